@@ -2,6 +2,7 @@
 
 #include "store/Counters.h"
 #include "store/Database.h"
+#include "store/WriteTransaction.h"
 
 namespace vorn {
 
@@ -20,32 +21,27 @@ QString tableName(int number)
 QString raiseCounter(Database& db, int counter, const QString& table)
 {
     const QVariantMap key{{QStringLiteral("id"), counter}};
-    db.beginWrite();
-    try {
-        // The table name comes from the fixed list above, never from input.
-        const qint64 max =
-            db.scalar(QStringLiteral("select max(id) as Num from ") + table).toLongLong();
-        db.exec(
-            QStringLiteral(
-                "INSERT INTO F00013ST (ID, NUMER) SELECT CAST(:id AS INTEGER), 0 WHERE NOT EXISTS "
-                "(SELECT 1 FROM F00013ST WHERE ID = :id)"),
-            key);
-        const qint64 old =
-            db.scalar(QStringLiteral("SELECT NUMER FROM F00013ST WHERE ID = :id"), key)
-                .toLongLong();
-        QString line;
-        if (old < max) {
-            db.exec(QStringLiteral("UPDATE F00013ST SET NUMER = :max WHERE ID = :id AND "
-                                   "(NUMER IS NULL OR NUMER < :max)"),
-                    {{QStringLiteral("id"), counter}, {QStringLiteral("max"), max}});
-            line = QStringLiteral("\"%1\"    %2 > %3").arg(CounterName(counter)).arg(old).arg(max);
-        }
-        db.commit();
-        return line;
-    } catch (...) {
-        db.rollback();
-        throw;
+    WriteTransaction tx(db);
+    // The table name comes from the fixed list above, never from input.
+    const qint64 max =
+        db.scalar(QStringLiteral("select max(id) as Num from ") + table).toLongLong();
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO F00013ST (ID, NUMER) SELECT CAST(:id AS INTEGER), 0 WHERE NOT EXISTS "
+            "(SELECT 1 FROM F00013ST WHERE ID = :id)"),
+        key);
+    const qint64 old =
+        db.scalar(QStringLiteral("SELECT NUMER FROM F00013ST WHERE ID = :id"), key)
+            .toLongLong();
+    QString line;
+    if (old < max) {
+        db.exec(QStringLiteral("UPDATE F00013ST SET NUMER = :max WHERE ID = :id AND "
+                               "(NUMER IS NULL OR NUMER < :max)"),
+                {{QStringLiteral("id"), counter}, {QStringLiteral("max"), max}});
+        line = QStringLiteral("\"%1\"    %2 > %3").arg(CounterName(counter)).arg(old).arg(max);
     }
+    tx.commit();
+    return line;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "store/Database.h"
+#include "store/WriteTransaction.h"
 
 namespace vorn {
 
@@ -97,16 +98,11 @@ void ApplyChanges(Database& db, const QList<RowSet*>& sets)
         any = any || s->hasChanges();
     if (!any)
         return;
-    db.beginWrite();
-    try {
-        for (const RowSet* s : sets)
-            for (const RowSet::Change& c : s->changes())
-                applyChange(db, s->table(), c);
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    WriteTransaction tx(db);
+    for (const RowSet* s : sets)
+        for (const RowSet::Change& c : s->changes())
+            applyChange(db, s->table(), c);
+    tx.commit();
     for (RowSet* s : sets)
         s->accept();
 }

@@ -2,6 +2,7 @@
 
 #include "store/KeyCheck.h"
 #include "store/TableDef.h"
+#include "store/WriteTransaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,17 +99,12 @@ void UpgradeScopeSchema(Database& db)
     for (const SchemaStep& step : SchemaSteps(db.scope())) {
         if (step.version <= stored)
             continue;
-        db.beginWrite();
-        try {
-            if (!db.hasTable(kVersionTable))
-                db.exec(QStringLiteral("CREATE TABLE %1 (VERSION INTEGER)").arg(kVersionTable));
-            step.apply(db);
-            writeVersion(db, step.version);
-            db.commit();
-        } catch (...) {
-            db.rollback();
-            throw;
-        }
+        WriteTransaction tx(db);
+        if (!db.hasTable(kVersionTable))
+            db.exec(QStringLiteral("CREATE TABLE %1 (VERSION INTEGER)").arg(kVersionTable));
+        step.apply(db);
+        writeVersion(db, step.version);
+        tx.commit();
     }
 }
 

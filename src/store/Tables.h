@@ -39,3 +39,18 @@ inline const QString RevaluationCoefficients = QStringLiteral("D00004ST");
 inline const QString Classification2002 = QStringLiteral("D00005ST");
 
 } // namespace vorn::tables
+
+namespace vorn::tables {
+
+// The Administrator module's tables: users and firms, rights, who works now.
+inline const QString AdArchiveDates = QStringLiteral("D00001AD");
+inline const QString AdFirms = QStringLiteral("D00002AD");
+inline const QString AdGroupFirmRights = QStringLiteral("D00003AD");
+inline const QString AdGroups = QStringLiteral("D00005AD");
+inline const QString AdGroupMembers = QStringLiteral("D00006AD");
+inline const QString AdUserFirmRights = QStringLiteral("D00008AD");
+inline const QString AdLogins = QStringLiteral("D00011AD");
+inline const QString AdLastChoices = QStringLiteral("D00012AD");
+inline const QString AdUsers = QStringLiteral("D00013AD");
+
+} // namespace vorn::tables
