@@ -1,5 +1,7 @@
 #include "common/Money.h"
 
+#include "common/Errors.h"
+
 #include <cmath>
 
 namespace vorn {
@@ -92,6 +94,16 @@ bool ParseAmount(const QString& text, double* value)
         return false;
     *value = v;
     return true;
+}
+
+std::optional<double> ParseAmountField(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    double value = 0;
+    if (!ParseAmount(text.trimmed(), &value))
+        throw ValidationError(kBadValue);
+    return value;
 }
 
 } // namespace vorn

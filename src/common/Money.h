@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace vorn {
 
@@ -21,5 +22,12 @@ QString FormatAmountEdit(double value);
 // no-break) between groups, one decimal comma or dot.
 // Returns false for anything else (empty text included); the value is not rounded.
 bool ParseAmount(const QString& text, double* value);
+
+inline const QString kBadValue = QStringLiteral("Błędna wartość.");
+inline const QString kNegativeValue = QStringLiteral("Ujemna wartość.");
+
+// An amount typed into an amount field; an empty text clears the field (nothing).
+// Anything else that is not a number throws ValidationError "Błędna wartość.".
+std::optional<double> ParseAmountField(const QString& text);
 
 } // namespace vorn

@@ -1,7 +1,7 @@
 #include "operations/EventQueries.h"
 
 #include "depreciation/AssetEvents.h"
-#include "store/StoreTestEnv.h"
+#include "support/StoreTestEnv.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "StoreTestEnv.h"
+#include "support/StoreTestEnv.h"
 
 #include "store/BitSelect.h"
 #include "support/TestEnv.h"

@@ -1,4 +1,4 @@
-#include "StoreTestEnv.h"
+#include "support/StoreTestEnv.h"
 
 #include "store/Counters.h"
 #include "store/KeyCheck.h"

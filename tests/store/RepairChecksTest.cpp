@@ -1,4 +1,4 @@
-#include "StoreTestEnv.h"
+#include "support/StoreTestEnv.h"
 
 #include "common/FiscalYear.h"
 #include "store/BitSelect.h"

@@ -1,4 +1,4 @@
-#include "store/ClassificationSymbol.h"
+#include "register/ClassificationSymbol.h"
 
 #include "common/Messages.h"
 #include "store/Database.h"

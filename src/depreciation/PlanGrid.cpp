@@ -1,8 +1,7 @@
-#include "store/PlanGrid.h"
+#include "depreciation/PlanGrid.h"
 
 #include "common/Errors.h"
 #include "common/Money.h"
-#include "store/FieldHandlers.h"
 
 namespace vorn {
 

@@ -10,13 +10,6 @@ namespace vorn {
 
 class Database;
 
-inline const QString kBadValue = QStringLiteral("Błędna wartość.");
-inline const QString kNegativeValue = QStringLiteral("Ujemna wartość.");
-
-// An amount typed into an amount field; an empty text clears the field (nothing).
-// Anything else that is not a number throws ValidationError "Błędna wartość.".
-std::optional<double> ParseAmountField(const QString& text);
-
 // Before an asset row is written: the current values and accumulated depreciation of both
 // kinds are rounded to the grosz.
 void RoundAssetBeforePost(Row& asset);

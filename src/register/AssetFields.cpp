@@ -1,20 +1,10 @@
-#include "store/FieldHandlers.h"
+#include "register/AssetFields.h"
 
 #include "common/Errors.h"
 #include "common/Money.h"
 #include "store/Database.h"
 
 namespace vorn {
-
-std::optional<double> ParseAmountField(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    double value = 0;
-    if (!ParseAmount(text.trimmed(), &value))
-        throw ValidationError(kBadValue);
-    return value;
-}
 
 void RoundAssetBeforePost(Row& asset)
 {

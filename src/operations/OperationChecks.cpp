@@ -1,4 +1,4 @@
-#include "store/OperationChecks.h"
+#include "operations/OperationChecks.h"
 
 #include "common/Dates.h"
 #include "common/Errors.h"
