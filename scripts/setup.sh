@@ -12,7 +12,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   libgl-dev libxkbcommon-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev clang-format
 )
 if [ "${WITH_SCREENSHOT_TOOLS:-0}" = 1 ]; then
   packages+=(xvfb xauth x11-utils imagemagick poppler-utils)
@@ -32,5 +32,9 @@ fi
 
 [ "${1:-}" = "--deps" ] && exit 0
 
-cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+# Extra configuration from the caller (the test command turns warnings into errors); ccache
+# when the machine has it.
+extra=(${VORN_CMAKE_ARGS:-})
+command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${extra[@]}"
 cmake --build "$build_dir"

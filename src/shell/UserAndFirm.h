@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Row.h"
+#include "common/UserRights.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@ QString UniteRights(const QString& a, const QString& b);
 bool RightSet(const QString& rights, int n);
 
 // The logged-in user.
-struct TV2User
+struct TV2User : UserRights
 {
     qint64 ID = 0;
     QString Identyfikator;
@@ -36,7 +37,7 @@ struct TV2User
     // Rights outside 1..255 are always granted. A missing right, with tell, shows
     // "Brak uprawnień" (code AD_0133 for module rights, AD_0134 for firm rights).
     bool HasModuleRight(int n, UserMessages* tell = nullptr) const;
-    bool HasFirmRight(int n, UserMessages* tell = nullptr) const;
+    bool HasFirmRight(int n, UserMessages* tell = nullptr) const override;
 };
 
 // The chosen firm: its identity and the register data printed on documents.

@@ -1,20 +1,20 @@
 #include "LoginFixture.h"
+#include "common/TextExport.h"
 #include "shell/AdministratorLauncher.h"
 #include "shell/Session.h"
 #include "store/Schema.h"
 #include "store/Scope.h"
 #include "support/TestEnv.h"
-#include "common/TextExport.h"
 #include "ui/grid/ExportGridToText.h"
 #include "ui/session/FirmDialog.h"
 #include "ui/session/LoginDialog.h"
 #include "ui/session/YearChooserDialog.h"
 #include "ui/session/YearEditorDialog.h"
 
+#include "ui/grid/TDBGridSel.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "ui/grid/TDBGridSel.h"
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -180,10 +180,11 @@ TEST_F(YearWindowsTest, ChooserKeepsItsLayoutAndExportsRokTxt)
 
     const QString file = FreshDir(QStringLiteral("rok")) + QStringLiteral("/Rok.txt");
     QString proposed;
-    ASSERT_TRUE(ExportGridToText(*second.grid(), QStringLiteral("Rok.txt"), m, [&](const QString& p) {
-        proposed = p;
-        return file;
-    }));
+    ASSERT_TRUE(
+        ExportGridToText(*second.grid(), QStringLiteral("Rok.txt"), m, [&](const QString& p) {
+            proposed = p;
+            return file;
+        }));
     EXPECT_EQ(proposed, QStringLiteral("Rok.txt"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
