@@ -180,17 +180,17 @@ DocumentTable DocumentTableOf(const QString& kind)
 {
     if (kind == kOrderDocument)
         return {
-            kind, tables::OrderHeaders, +Counter::OrderHeaders, {}, QStringLiteral("ZAKSIEGOWANE")};
+            kind, tables::OrderHeaders, Counter::OrderHeaders, {}, QStringLiteral("ZAKSIEGOWANE")};
     if (kind == kAcceptanceDocument)
         return {kind,
                 tables::AcceptanceDocuments,
-                +Counter::AcceptanceDocuments,
+                Counter::AcceptanceDocuments,
                 QStringLiteral("SYMBOL"),
                 {}};
     if (kind == kLiquidationDocument)
         return {kind,
                 tables::LiquidationDocuments,
-                +Counter::LiquidationDocuments,
+                Counter::LiquidationDocuments,
                 QStringLiteral("SYMBOL"),
                 {}};
     throw ValidationError(QStringLiteral("Nieznany rodzaj dokumentu \"%1\".").arg(kind));

@@ -97,13 +97,12 @@ bool NumberingParameters::postedDocumentsExist(const QString& kind)
                       {{QStringLiteral("pocz"), year.StartDate},
                        {QStringLiteral("koniec"), year.EndDate}})
             .has_value();
-    const EventType type =
-        kind == kAcceptanceDocument ? EventType::Acceptance : EventType::Liquidation;
+    const int type = kind == kAcceptanceDocument ? EventType::Acceptance : EventType::Liquidation;
     return firm
         .firstRow(QStringLiteral("SELECT ID FROM %1 WHERE TYP = :typ AND DATA1 >= :pocz "
                                  "AND DATA1 < :poZamknieciu")
                       .arg(tables::Events),
-                  {{QStringLiteral("typ"), +type},
+                  {{QStringLiteral("typ"), type},
                    {QStringLiteral("pocz"), year.StartDate},
                    {QStringLiteral("poZamknieciu"), year.ClosedTo.addDays(1)}})
         .has_value();

@@ -87,7 +87,7 @@ AssetAnalytics PostingAnalytics::of(const Row& asset, const Row& event)
     a.inventoryNumber = asset.str(QStringLiteral("NUMER_EWID"));
     a.name = asset.str(QStringLiteral("OKRESLENIE"));
     a.place = analytic(m_places, asset.integer(QStringLiteral("IDUZYT")));
-    if (event.integer(QStringLiteral("TYP")) == +EventType::PlaceChange) {
+    if (event.integer(QStringLiteral("TYP")) == EventType::PlaceChange) {
         if (event.isNull(QStringLiteral("LONG4"))) {
             const QString comment = event.str(QStringLiteral("KOMENTARZ"));
             a.previousPlace = orZero(comment.left(16));

@@ -122,9 +122,9 @@ bool PostingSchemes::postsEventType(qint64 schemeId, int eventType) const
     if (!code)
         return false;
     QChar amount;
-    if (eventType == +EventType::BookWriteOff)
+    if (eventType == EventType::BookWriteOff)
         amount = QLatin1Char('U');
-    else if (eventType == +EventType::TaxWriteOff)
+    else if (eventType == EventType::TaxWriteOff)
         amount = QLatin1Char('M');
     for (const TemplateLine& l : lines(schemeId, {*code}))
         if (amount.isNull() || l.amount == amount)
@@ -216,7 +216,7 @@ std::optional<qint64> SchemeEditing::saveScheme(std::optional<qint64> id, const 
             schemes.setValue(0, QStringLiteral("NAZWA_WZORCA"), trimmed);
             saved = *id;
         } else {
-            saved = NextNumber(firm, +Counter::Schemes);
+            saved = NextNumber(firm, Counter::Schemes);
             Row row;
             row.set(QStringLiteral("ID"), saved);
             row.set(QStringLiteral("NAZWA_WZORCA"), trimmed);
@@ -257,7 +257,7 @@ std::optional<qint64> SchemeEditing::saveLine(const TemplateLine& line)
             toSave.schemeId = lines.at(0).integer(QStringLiteral("ID_WZORCA"));
             lines.update(0, toSave.toRow());
         } else {
-            toSave.id = NextNumber(firm, +Counter::Templates);
+            toSave.id = NextNumber(firm, Counter::Templates);
             lines.append(toSave.toRow());
         }
         const qint64 scheme = toSave.schemeId;

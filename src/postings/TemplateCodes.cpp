@@ -94,7 +94,7 @@ const QList<TemplateEvent>& TemplateEvents()
 
 std::optional<int> TemplateCodeOf(int eventType)
 {
-    switch (static_cast<EventType>(eventType)) {
+    switch (eventType) {
     case EventType::Acceptance:
         return 1;
     case EventType::BookWriteOff:
@@ -102,7 +102,7 @@ std::optional<int> TemplateCodeOf(int eventType)
         return 5;
     case EventType::Revaluation:
         return 6;
-    case EventType::ValueChange:
+    case EventType::InitialValueChange:
         return 7;
     case EventType::Liquidation:
         return 9;
@@ -174,7 +174,7 @@ double EventAmount(QChar code, const Row& event)
     if (!r)
         return 0.0;
     const int type = int(event.integer(QStringLiteral("TYP")));
-    const auto is = [type](EventType t) { return type == +t; };
+    const auto is = [type](int t) { return type == t; };
     switch (r->code) {
     case 'P':
         return is(EventType::Acceptance) ? k(event, 1) : 0.0;
@@ -190,7 +190,7 @@ double EventAmount(QChar code, const Row& event)
     case 'X':
         return is(EventType::Revaluation) ? revaluationAmount(r->code, event) : 0.0;
     case 'Z':
-        return is(EventType::ValueChange) ? k(event, 3) : 0.0;
+        return is(EventType::InitialValueChange) ? k(event, 3) : 0.0;
     case 'N':
         return is(EventType::Liquidation) ? k(event, 1) - k(event, 2) : 0.0;
     case 'D':
@@ -216,8 +216,8 @@ double LineAmount(QChar code, double multiplier, const Row& event)
 double WriteOffDifference(const Row& event, const Row* partner, double multiplier)
 {
     const int type = int(event.integer(QStringLiteral("TYP")));
-    const int book = +EventType::BookWriteOff;
-    const int tax = +EventType::TaxWriteOff;
+    const int book = EventType::BookWriteOff;
+    const int tax = EventType::TaxWriteOff;
     if (type != book && type != tax)
         return 0.0;
     const int other = type == book ? tax : book;
