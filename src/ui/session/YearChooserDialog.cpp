@@ -22,6 +22,12 @@
 
 namespace vorn {
 
+namespace {
+
+constexpr int kTitleRoom = 16; // pixels beside a column title
+
+} // namespace
+
 TfrmGetRok::TfrmGetRok(Session& session, UserMessages& messages, QWidget* parent)
     : QDialog(parent), m_session(session), m_messages(messages)
 {
@@ -93,8 +99,11 @@ TfrmGetRok::TfrmGetRok(Session& session, UserMessages& messages, QWidget* parent
     layout->addWidget(grdLata);
     layout->addLayout(buttons);
     resize(560, 320);
-    // Titles are shown whole until the user sets widths of his own.
-    grdLata->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    // Titles are shown whole, with some room beside them, until the user sets widths of
+    // his own.
+    QHeaderView* titles = grdLata->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        titles->resizeSection(c, titles->sectionSizeHint(c) + kTitleRoom);
     m_layout = new TAutoPropertiesStore(this, kLayoutSection);
     m_layout->addItem(grdLata, {QStringLiteral("Columns")});
     m_layout->addItem(this, {QStringLiteral("Width"), QStringLiteral("Height")});
