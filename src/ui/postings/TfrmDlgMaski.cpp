@@ -2,7 +2,8 @@
 
 #include "postings/DocumentNumbering.h"
 #include "ui/DialogButtons.h"
-#include "ui/grid/DialogKeys.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 #include "ui/postings/MaskLegend.h"
 
 #include <QDateEdit>
@@ -25,9 +26,7 @@ TfrmDlgMaski::TfrmDlgMaski(const QString& mask, int maxLength, QWidget* parent) 
     edtMaska->setObjectName(QStringLiteral("edtMaska"));
     edtMaska->setMaxLength(maxLength);
     edtMaska->setText(mask);
-    auto* lblMaska = new QLabel(QStringLiteral("Maska numeracji :"));
-    lblMaska->setObjectName(QStringLiteral("lblMaska"));
-    lblMaska->setBuddy(edtMaska);
+    QLabel* lblMaska = FieldLabel(QStringLiteral("Maska numeracji :"), edtMaska);
 
     detData = new QDateEdit(QDate::currentDate());
     detData->setObjectName(QStringLiteral("detData"));
@@ -39,8 +38,8 @@ TfrmDlgMaski::TfrmDlgMaski(const QString& mask, int maxLength, QWidget* parent) 
         QRegularExpression(QStringLiteral("[0-9]{0,9}")), edtNumer));
     auto* test = new QGroupBox(QStringLiteral("Dane do testowania zachowania się maski :"));
     auto* testForm = new QFormLayout(test);
-    testForm->addRow(QStringLiteral("Data :"), detData);
-    testForm->addRow(QStringLiteral("Numer"), edtNumer);
+    testForm->addRow(FieldLabel(QStringLiteral("Data :"), detData), detData);
+    testForm->addRow(FieldLabel(QStringLiteral("Numer"), edtNumer), edtNumer);
 
     auto* lblWynikTytul = new QLabel(QStringLiteral("Wynik : "));
     lblWynik = new QLabel;
@@ -65,7 +64,7 @@ TfrmDlgMaski::TfrmDlgMaski(const QString& mask, int maxLength, QWidget* parent) 
     layout->addWidget(
         MakeMaskLegend(QStringLiteral("Np Maska : Rok/Miesiąc/Dzień/DOK/Numer  "), false));
     layout->addLayout(buttons.row);
-    DialogKeys::install(this);
+    PrepareDataEntryDialog(this);
 
     connect(edtMaska, &QLineEdit::textChanged, this, &TfrmDlgMaski::evaluate);
     connect(detData, &QDateEdit::dateChanged, this, &TfrmDlgMaski::evaluate);

@@ -5,7 +5,8 @@
 #include "postings/DocumentSymbols.h"
 #include "store/SaveOperation.h"
 #include "ui/DialogButtons.h"
-#include "ui/grid/DialogKeys.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 #include "ui/postings/MaskLegend.h"
 #include "ui/postings/TfrmDlgMaski.h"
 #include "ui/reports/ProgressBox.h"
@@ -71,7 +72,7 @@ TfrmEditSymbole::TfrmEditSymbole(const Workplace& workplace, QWidget* parent)
     layout->addWidget(MakeMaskLegend(
         QStringLiteral("Np. Maska :              Rok/Miesiąc/Dzień/DOK/Numer  "), true));
     layout->addLayout(buttons.row);
-    DialogKeys::install(this);
+    PrepareDataEntryDialog(this);
     try {
         m_parameters.load();
     } catch (const VornError& failure) {
@@ -99,8 +100,8 @@ QWidget* TfrmEditSymbole::makePage(const QString& kind, bool orders)
     maskRow->addWidget(c.mask, 1);
     maskRow->addWidget(c.maskButton);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Numer startowy :"), c.start);
-    form->addRow(QStringLiteral("Maska  :"), maskRow);
+    form->addRow(FieldLabel(QStringLiteral("Numer startowy :"), c.start), c.start);
+    form->addRow(FieldLabel(QStringLiteral("Maska  :"), c.mask), maskRow);
 
     QGroupBox* mode =
         radioGroup(QStringLiteral("Rodzaj numeracji"), c.manual, QStringLiteral("Ręczna"),

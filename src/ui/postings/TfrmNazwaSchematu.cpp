@@ -5,7 +5,8 @@
 #include "shell/EditorModes.h"
 #include "store/SaveOperation.h"
 #include "ui/DialogButtons.h"
-#include "ui/grid/DialogKeys.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,9 +27,7 @@ TfrmNazwaSchematu::TfrmNazwaSchematu(const Workplace& workplace, std::optional<q
     edtNazwa->setObjectName(QStringLiteral("edtNazwa"));
     edtNazwa->setMaxLength(20); // NAZWA_WZORCA
     edtNazwa->setToolTip(QStringLiteral("Nazwa schematu widoczna podczas eksportu"));
-    auto* label = new QLabel(QStringLiteral("Nazwa schematu :"));
-    label->setObjectName(QStringLiteral("lblNazwa"));
-    label->setBuddy(edtNazwa);
+    QLabel* label = FieldLabel(QStringLiteral("Nazwa schematu :"), edtNazwa);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(edtNazwa, 1);
@@ -37,7 +36,7 @@ TfrmNazwaSchematu::TfrmNazwaSchematu(const Workplace& workplace, std::optional<q
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(buttons.row);
-    DialogKeys::install(this);
+    PrepareDataEntryDialog(this);
     resize(380, sizeHint().height());
 }
 

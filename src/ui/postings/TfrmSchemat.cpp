@@ -64,8 +64,6 @@ TDBGridSel* makeGrid(const QString& name, RowListModel* model, TBitSelect& marks
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->hide();
     grid->setWordWrap(false);
-    // The current row of a grid without the focus stays readable: white on grey.
-    grid->BgInactive = QColor(128, 128, 128);
     grid->setButtonMDI(editButton);
     grid->setButtonModal(editButton);
     return grid;

@@ -5,7 +5,8 @@
 #include "shell/EditorModes.h"
 #include "store/SaveOperation.h"
 #include "ui/DialogButtons.h"
-#include "ui/grid/DialogKeys.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -72,12 +73,12 @@ TfrmWzorzec::TfrmWzorzec(const Workplace& workplace, const TemplateLine& line, Q
     edtMnoznik = field(QStringLiteral("edtMnoznik"), 12);
     edtOpis = field(QStringLiteral("edtOpis"), 40);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Typ wydarzenia :"), cbxWydarzenie);
-    form->addRow(QStringLiteral("Księgowana kwota :"), cbxKwota);
-    form->addRow(QStringLiteral("Konto Winien :"), edtKontoWn);
-    form->addRow(QStringLiteral("Konto Ma :"), edtKontoMa);
-    form->addRow(QStringLiteral("Mnożnik :"), edtMnoznik);
-    form->addRow(QStringLiteral("Opis operacji :"), edtOpis);
+    form->addRow(FieldLabel(QStringLiteral("Typ wydarzenia :"), cbxWydarzenie), cbxWydarzenie);
+    form->addRow(FieldLabel(QStringLiteral("Księgowana kwota :"), cbxKwota), cbxKwota);
+    form->addRow(FieldLabel(QStringLiteral("Konto Winien :"), edtKontoWn), edtKontoWn);
+    form->addRow(FieldLabel(QStringLiteral("Konto Ma :"), edtKontoMa), edtKontoMa);
+    form->addRow(FieldLabel(QStringLiteral("Mnożnik :"), edtMnoznik), edtMnoznik);
+    form->addRow(FieldLabel(QStringLiteral("Opis operacji :"), edtOpis), edtOpis);
 
     auto* legend = new QGroupBox(QStringLiteral(" Test maski "));
     auto* grid = new QGridLayout(legend);
@@ -109,7 +110,7 @@ TfrmWzorzec::TfrmWzorzec(const Workplace& workplace, const TemplateLine& line, Q
     layout->addLayout(form);
     layout->addWidget(legend);
     layout->addLayout(buttons.row);
-    DialogKeys::install(this);
+    PrepareDataEntryDialog(this);
     edtMnoznik->installEventFilter(this);
 
     // A new line starts with the multiplier 1; an edited one shows what is stored.
