@@ -10,7 +10,10 @@
 #include "store/RowSet.h"
 #include "store/Tables.h"
 
+#include <QMap>
 #include <QSet>
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -58,16 +61,31 @@ std::optional<qint64> highestNumber(Database& firm, const DocumentTable& t, cons
     return v.toLongLong();
 }
 
-bool numberTaken(Database& firm, const DocumentTable& t, const QString& text,
-                 std::optional<qint64> except = std::nullopt)
+// The texts among `texts` that documents of the table already carry (besides the
+// documents `except`); one statement for many texts, so a save of many documents reads the
+// table a few times, not once per document.
+QSet<QString> takenNumbers(Database& firm, const DocumentTable& t, const QStringList& texts,
+                           const QSet<qint64>& except = {})
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUMERDOK = :text").arg(t.table);
-    QVariantMap params{{QStringLiteral("text"), text}};
-    if (except) {
-        sql += QStringLiteral(" AND ID <> :id");
-        params.insert(QStringLiteral("id"), *except);
+    constexpr int kChunk = 500;
+    QSet<QString> taken;
+    for (qsizetype from = 0; from < texts.size(); from += kChunk) {
+        QVariantMap params;
+        QStringList names;
+        for (qsizetype i = from; i < std::min(texts.size(), from + kChunk); ++i) {
+            const QString name = QStringLiteral("t%1").arg(i - from);
+            names << QLatin1Char(':') + name;
+            params.insert(name, texts.at(i));
+        }
+        const QList<Row> rows =
+            firm.rows(QStringLiteral("SELECT ID, NUMERDOK FROM %1 WHERE NUMERDOK IN (%2)")
+                          .arg(t.table, names.join(QLatin1Char(','))),
+                      params);
+        for (const Row& r : rows)
+            if (!except.contains(r.integer(QStringLiteral("ID"))))
+                taken.insert(r.str(QStringLiteral("NUMERDOK")));
     }
-    return firm.scalar(sql, params).toLongLong() > 0;
+    return taken;
 }
 
 void checkLength(const QString& text)
@@ -77,49 +95,56 @@ void checkLength(const QString& text)
 }
 
 // Fixes the numbers of the documents appended to the set since its last save, in the
-// order they were appended. Runs inside the save's transaction.
+// order they were appended. Runs inside the save's transaction, where no other workstation
+// writes: the highest number of each period is read once and counted on from there.
 void numberNewDocuments(Database& firm, const FiscalYearContext& year, RowSet& documents)
 {
-    struct Given
-    {
-        QString kind;
-        DateRange period;
-        qint64 number;
-    };
-    QList<Given> given;
-    QSet<QString> texts;
-    bool locked = false;
+    QMap<QString, NumberingRecord> records;
+    QMap<QString, std::optional<qint64>> highest; // kind + first day of the period
+    QStringList texts;
+    QList<std::pair<int, qint64>> numbers;
+    std::optional<DocumentTable> table;
     for (int i = 0; i < documents.size(); ++i) {
         if (!documents.isNew(i))
             continue;
         const Row row = documents.at(i);
         const QString kind = row.str(QStringLiteral("SYMBOL"));
-        const DocumentTable t = DocumentTableOf(kind);
-        if (!locked) {
-            firm.lockTable(t.table);
-            locked = true;
+        if (!table) {
+            table = DocumentTableOf(kind);
+            firm.lockTable(table->table);
         }
-        const std::optional<NumberingRecord> record = FindNumberingBySymbol(firm, kind);
-        if (!record || record->mask.isEmpty() || !record->startNumber)
-            throw ValidationError(kNoDocumentNumber);
+        if (!records.contains(kind)) {
+            const std::optional<NumberingRecord> record = FindNumberingBySymbol(firm, kind);
+            if (!record || record->mask.isEmpty() || !record->startNumber)
+                throw ValidationError(kNoDocumentNumber);
+            records.insert(kind, *record);
+        }
+        const NumberingRecord& record = records[kind];
         const QDate date = row.date(QStringLiteral("DATAWYST"));
-        const DateRange period = NumberingPeriod(*record, date, year);
         qint64 number = row.integer(QStringLiteral("NUMER"));
-        if (record->automatic()) {
-            std::optional<qint64> highest = highestNumber(firm, t, period);
-            for (const Given& g : given)
-                if (g.kind == kind && g.period.first == period.first)
-                    highest = std::max(highest.value_or(g.number), g.number);
-            number = highest ? *highest + 1 : *record->startNumber;
+        if (record.automatic()) {
+            const DateRange period = NumberingPeriod(record, date, year);
+            const QString key = kind + period.first.toString(Qt::ISODate);
+            if (!highest.contains(key))
+                highest.insert(key, highestNumber(firm, DocumentTableOf(kind), period));
+            const std::optional<qint64> last = highest.value(key);
+            number = last ? *last + 1 : *record.startNumber;
+            highest.insert(key, number);
         }
-        const QString text = FormatDocumentNumber(record->mask, date, number);
+        const QString text = FormatDocumentNumber(record.mask, date, number);
         checkLength(text);
-        if (texts.contains(text) || numberTaken(firm, t, text))
+        if (texts.contains(text))
             throw ValidationError(kDocumentNumberNotUnique);
-        texts.insert(text);
-        given.append({kind, period, number});
-        documents.setValue(i, QStringLiteral("NUMER"), number);
-        documents.setValue(i, QStringLiteral("NUMERDOK"), text);
+        texts << text;
+        numbers.append({i, number});
+    }
+    if (!table)
+        return;
+    if (!takenNumbers(firm, *table, texts).isEmpty())
+        throw ValidationError(kDocumentNumberNotUnique);
+    for (int n = 0; n < numbers.size(); ++n) {
+        documents.setValue(numbers[n].first, QStringLiteral("NUMER"), numbers[n].second);
+        documents.setValue(numbers[n].first, QStringLiteral("NUMERDOK"), texts.at(n));
     }
 }
 
@@ -240,17 +265,18 @@ qint64 AppendNumberedDocument(Database& firm, const FiscalYearContext& year, Row
     if (documents.table().name != t.table)
         throw DataError(
             QStringLiteral("Dokumenty %1 należą do tabeli %2.").arg(document.kind, t.table));
-    const DocumentNumber shown =
-        FormatDocumentNumber(firm, year, document.kind, document.issueDate, document.typedNumber);
-    if (shown.text.isEmpty())
+    // The number is fixed by the save; until then the row carries the typed one.
+    const std::optional<NumberingRecord> record = FindNumberingBySymbol(firm, document.kind);
+    if (!record || record->mask.isEmpty() || !record->startNumber)
         throw ValidationError(kNoDocumentNumber);
     const qint64 id = document.id ? *document.id : NextNumber(firm, t.counter);
     Row row = document.more;
     row.set(QStringLiteral("ID"), id);
     row.set(QStringLiteral("SYMBOL"), document.kind);
     row.set(QStringLiteral("DATAWYST"), document.issueDate);
-    row.set(QStringLiteral("NUMER"), shown.number);
-    row.set(QStringLiteral("NUMERDOK"), shown.text);
+    row.set(QStringLiteral("NUMER"), document.typedNumber);
+    row.set(QStringLiteral("NUMERDOK"),
+            FormatDocumentNumber(record->mask, document.issueDate, document.typedNumber));
     documents.append(row);
     documents.completeOnSave(
         [year](Database& db, RowSet& set) { numberNewDocuments(db, year, set); });
@@ -354,8 +380,21 @@ int RenumberDocuments(Database& firm, const FiscalYearContext& year, const Numbe
     }
     // A number given twice (a mask without the month under monthly numbering, or one without
     // the year matching an earlier year's document) would make two documents one.
-    for (const auto& [id, text] : rewritten)
-        if (numberTaken(firm, t, text, id))
+    QStringList texts;
+    QSet<qint64> ids;
+    for (const auto& [id, text] : rewritten) {
+        texts << text;
+        ids << id;
+    }
+    QSet<QString> seen;
+    for (const QString& text : texts) {
+        if (seen.contains(text))
+            throw ValidationError(kDocumentNumberNotUnique + QStringLiteral("\r\n") + text);
+        seen.insert(text);
+    }
+    const QSet<QString> taken = takenNumbers(firm, t, texts, ids);
+    for (const QString& text : texts)
+        if (taken.contains(text))
             throw ValidationError(kDocumentNumberNotUnique + QStringLiteral("\r\n") + text);
     if (progress)
         progress->finish();

@@ -102,8 +102,8 @@ struct NewDocument
     Row more;                 // the table's other columns (DATAKSIEG, IDUZYTK, DATA, ...)
 };
 
-// Appends the document's row to the operation's row set of its table, with the number the
-// user sees now, and gives its ID. The number it keeps is fixed inside the save's
+// Appends the document's row to the operation's row set of its table and gives its ID. The
+// number it keeps (NUMER and NUMERDOK, until then the typed number) is fixed inside the save's
 // transaction, with other workstations' writes held off: with automatic numbering the next
 // one of its period at that moment (several documents of one save get consecutive numbers),
 // with manual numbering the typed one. The save fails with "Numer dokumentu musi być

@@ -105,7 +105,8 @@ TEST_F(DocumentNumberingTest, TheSaveFixesTheNumber)
         *firm, year, mine,
         {"PK", QDate(2003, 5, 7), 0, 500, Row(QVariantMap{{"ZAKSIEGOWANE", "N"}})});
     EXPECT_EQ(id, 500);
-    EXPECT_EQ(mine.at(0).str("NUMERDOK"), "2003/05/07/DOK/0001");
+    EXPECT_EQ(FormatDocumentNumber(*firm, year, "PK", QDate(2003, 5, 7), 0).text,
+              "2003/05/07/DOK/0001");
 
     auto other = OpenScope(Scope::Firm, folder, TestOptions(false));
     RowSet theirs(kOrders);
