@@ -258,6 +258,11 @@ DocumentNumber FormatDocumentNumber(Database& firm, const FiscalYearContext& yea
     return {FormatDocumentNumber(record->mask, date, number), number, record->automatic()};
 }
 
+bool DocumentNumberExists(Database& firm, const QString& kind, const QString& text)
+{
+    return !takenNumbers(firm, DocumentTableOf(kind), {text}).isEmpty();
+}
+
 qint64 AppendNumberedDocument(Database& firm, const FiscalYearContext& year, RowSet& documents,
                               const NewDocument& document)
 {

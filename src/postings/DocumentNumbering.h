@@ -91,6 +91,10 @@ struct DocumentNumber
 DocumentNumber FormatDocumentNumber(Database& firm, const FiscalYearContext& year,
                                     const QString& kind, const QDate& date, qint64 typed);
 
+// Whether a document of the kind's table carries the formatted number already: the check a
+// dialog makes before its save ("Numer dokumentu musi być unikalny."); the save checks again.
+bool DocumentNumberExists(Database& firm, const QString& kind, const QString& text);
+
 // A document about to be issued by an operation.
 struct NewDocument
 {

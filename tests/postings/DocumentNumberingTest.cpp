@@ -65,7 +65,9 @@ TEST_F(DocumentNumberingTest, ManualNumbersAreTypedAndMustBeUnique)
     const DocumentNumber shown = FormatDocumentNumber(*firm, year, "LT", QDate(2003, 5, 7), 25);
     EXPECT_EQ(shown.text, "LT-0025");
     EXPECT_FALSE(shown.automatic);
+    EXPECT_FALSE(DocumentNumberExists(*firm, "LT", "LT-0025"));
     EXPECT_EQ(issue("LT", QDate(2003, 5, 7), 25), "LT-0025");
+    EXPECT_TRUE(DocumentNumberExists(*firm, "LT", "LT-0025"));
 
     RowSet documents(QStringLiteral("F00011ST"));
     AppendNumberedDocument(*firm, year, documents, {"LT", QDate(2003, 6, 1), 25, 300, {}});
