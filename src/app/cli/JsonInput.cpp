@@ -1,11 +1,13 @@
 #include "app/cli/JsonInput.h"
 
 #include "common/Errors.h"
+#include "store/TableDef.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace vorn::cli {
@@ -39,6 +41,52 @@ QDateTime dateTime(const QJsonValue& value, const QString& where)
     return QDateTime(d, t);
 }
 
+QString parseFault(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::NoError:
+        break;
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("niezakończony obiekt (brak \"}\" lub przecinka)");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("brak dwukropka po nazwie pola");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("niezakończona tablica (brak \"]\" lub przecinka)");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("brak przecinka między wartościami");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("niedozwolona wartość");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("dane urywają się w środku liczby");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("niepoprawna liczba");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("niedozwolony znak po \"\\\" w tekście");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("tekst nie jest zapisany w UTF-8");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("niezakończony tekst (brak cudzysłowu)");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("oczekiwano obiektu");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("zbyt głębokie zagnieżdżenie");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("zbyt duże dane");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("nadmiarowe znaki po końcu danych");
+    }
+    return QStringLiteral("niepoprawny zapis");
+}
+
+// Line and column (from 1) of a byte offset, as an editor shows them.
+QString place(const QByteArray& text, qsizetype offset)
+{
+    const QByteArray before = text.left(std::clamp<qsizetype>(offset, 0, text.size()));
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const qsizetype column = QString::fromUtf8(before.mid(lineStart)).size() + 1;
+    return QStringLiteral("wiersz %1, znak %2").arg(before.count('\n') + 1).arg(column);
+}
+
 } // namespace
 
 QJsonObject JsonInput::parseObject(const QByteArray& text)
@@ -46,9 +94,8 @@ QJsonObject JsonInput::parseObject(const QByteArray& text)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
-        fail({}, QStringLiteral("niepoprawny JSON na wejściu (znak %1): %2")
-                     .arg(error.offset)
-                     .arg(error.errorString()));
+        fail({}, QStringLiteral("niepoprawny JSON na wejściu (%1): %2")
+                     .arg(place(text, error.offset), parseFault(error.error)));
     if (!doc.isObject())
         fail({}, QStringLiteral("na wejściu oczekiwano jednego obiektu JSON"));
     return doc.object();
@@ -105,22 +152,26 @@ QJsonArray JsonInput::array(const QJsonValue& value, const QString& where)
     return value.toArray();
 }
 
-Row JsonInput::row(const QJsonValue& value, const TableColumns& columns, const QString& where)
+Row JsonInput::row(const QJsonValue& value, const QString& table, const QString& where)
 {
+    const TableDef* layout = FindTable(table);
+    if (!layout)
+        fail(where, QStringLiteral("nieznana tabela %1").arg(table));
     const QJsonObject o = object(value, where);
     Row row;
     for (auto it = o.begin(); it != o.end(); ++it) {
         const QString column = it.key();
         const QString at = where + QLatin1Char('.') + column;
-        const auto type = columns.constFind(column);
-        if (type == columns.constEnd())
+        const ColumnDef* def = layout->column(column);
+        // Exact names only: a misspelt column must not pass as a missing value.
+        if (!def || def->name != column)
             fail(at, QStringLiteral("nieznana kolumna"));
         const QJsonValue v = it.value();
         if (v.isNull()) {
             row.setNull(column);
             continue;
         }
-        switch (*type) {
+        switch (def->type) {
         case ColumnType::Integer:
             row.set(column, integer(v, at));
             break;
@@ -128,6 +179,7 @@ Row JsonInput::row(const QJsonValue& value, const TableColumns& columns, const Q
             row.set(column, number(v, at));
             break;
         case ColumnType::Text:
+        case ColumnType::Memo:
             row.set(column, text(v, at));
             break;
         case ColumnType::Date:
