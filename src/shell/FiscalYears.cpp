@@ -172,7 +172,7 @@ std::optional<YearRefusal> FiscalYearService::CreateYear(const NewYearInput& inp
         const QDate closedTo = rows.isEmpty() ? input.start.addDays(-1) : rows.last().zamknietyDo;
         RowSet set(tables::FiscalYears);
         Row row;
-        row.set(QStringLiteral("ID"), NextNumber(m_db, +Counter::FiscalYears));
+        row.set(QStringLiteral("ID"), NextNumber(m_db, Counter::FiscalYears));
         row.set(QStringLiteral("ROK"), *input.rok);
         row.set(QStringLiteral("DATA_POCZ"), input.start);
         row.set(QStringLiteral("DATA_KONCA"), input.end);

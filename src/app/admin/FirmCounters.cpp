@@ -7,17 +7,17 @@
 
 namespace vorn::admin {
 
-int FirmCounters::stored(Counter counter)
+int FirmCounters::stored(int counter)
 {
     return m_db
         .scalar(QStringLiteral("SELECT NUMER FROM %1 WHERE ID=:id").arg(tables::Counters),
-                {{QStringLiteral("id"), +counter}})
+                {{QStringLiteral("id"), counter}})
         .toInt();
 }
 
-void FirmCounters::store(Counter counter, int value)
+void FirmCounters::store(int counter, int value)
 {
-    const QVariantMap params{{QStringLiteral("id"), +counter}, {QStringLiteral("n"), value}};
+    const QVariantMap params{{QStringLiteral("id"), counter}, {QStringLiteral("n"), value}};
     const QSqlQuery updated = m_db.exec(
         QStringLiteral("UPDATE %1 SET NUMER=:n WHERE ID=:id").arg(tables::Counters), params);
     if (updated.numRowsAffected() == 0)
@@ -32,14 +32,14 @@ int FirmCounters::highest(const QString& table)
     return m_db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toInt();
 }
 
-int FirmCounters::next(Counter counter, const QString& table)
+int FirmCounters::next(int counter, const QString& table)
 {
     const int value = std::max(stored(counter), highest(table)) + 1;
     store(counter, value);
     return value;
 }
 
-void FirmCounters::catchUp(Counter counter, const QString& table)
+void FirmCounters::catchUp(int counter, const QString& table)
 {
     const int top = highest(table);
     if (top > stored(counter))

@@ -18,15 +18,15 @@ class FirmCounters
 public:
     explicit FirmCounters(Database& firm) : m_db(firm) {}
 
-    // The next identifier of `counter`, whose rows live in `table`; the counter row is
+    // The next identifier of `counter` (Counter::…), whose rows live in `table`; the counter row is
     // stored at once. Call inside the caller's transaction.
-    int next(Counter counter, const QString& table);
+    int next(int counter, const QString& table);
     // Raises the counter to the table's highest ID (for rows inserted with fixed IDs).
-    void catchUp(Counter counter, const QString& table);
+    void catchUp(int counter, const QString& table);
 
 private:
-    int stored(Counter counter);
-    void store(Counter counter, int value);
+    int stored(int counter);
+    void store(int counter, int value);
     int highest(const QString& table);
 
     Database& m_db;

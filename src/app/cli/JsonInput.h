@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QStringList>
 
 namespace vorn::cli {
 
@@ -19,6 +20,9 @@ public:
     // Polish ("niepoprawny JSON na wejściu (wiersz 2, znak 7): brak przecinka ...").
     static QJsonObject parseObject(const QByteArray& text);
 
+    // Refuses a key of the object that is not among the known ones ("nieznane pole").
+    static void onlyFields(const QJsonObject& object, const QStringList& known,
+                           const QString& where);
     static QJsonValue required(const QJsonObject& object, const QString& key, const QString& where);
     static int integer(const QJsonValue& value, const QString& where);
     static double number(const QJsonValue& value, const QString& where);
