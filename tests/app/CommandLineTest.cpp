@@ -36,15 +36,18 @@ Program testProgram(Seen& seen)
     Program program(QStringLiteral("prog"),
                     {{QStringLiteral("root"), QStringLiteral("KATALOG"), QStringLiteral("a")},
                      {QStringLiteral("json"), {}, QStringLiteral("b")}});
-    program.add({{{QStringLiteral("year"), QStringLiteral("list")}, {}, QStringLiteral("c"), {},
-                  record},
-                 {{QStringLiteral("year"), QStringLiteral("add")},
-                  QStringLiteral("--rok N"),
-                  QStringLiteral("d"),
-                  {{QStringLiteral("rok"), QStringLiteral("N"), QStringLiteral("e")}},
+    program.add(
+        {{{QStringLiteral("year"), QStringLiteral("list")}, {}, QStringLiteral("c"), {}, record},
+         {{QStringLiteral("year"), QStringLiteral("add")},
+          QStringLiteral("--rok N"),
+          QStringLiteral("d"),
+          {{QStringLiteral("rok"), QStringLiteral("N"), QStringLiteral("e")}},
+          record}});
+    program.add({{{QStringLiteral("plan"), QStringLiteral("compute")},
+                  {},
+                  QStringLiteral("f"),
+                  {},
                   record}});
-    program.add({{{QStringLiteral("plan"), QStringLiteral("compute")}, {}, QStringLiteral("f"),
-                  {}, record}});
     return program;
 }
 
@@ -72,8 +75,20 @@ TEST(CommandLine, OptionsAnywhereOneMeaningAndTheExitCodes)
          {},
          "",
          false},
-        {"unknown option", {"year", "list", "--colour"}, 2, "nieznana opcja --colour", {}, "", false},
-        {"value missing", {"year", "add", "--rok"}, 2, "opcja --rok wymaga wartości", {}, "", false},
+        {"unknown option",
+         {"year", "list", "--colour"},
+         2,
+         "nieznana opcja --colour",
+         {},
+         "",
+         false},
+        {"value missing",
+         {"year", "add", "--rok"},
+         2,
+         "opcja --rok wymaga wartości",
+         {},
+         "",
+         false},
         {"option twice",
          {"--root", "A", "year", "list", "--root", "B"},
          2,
@@ -81,13 +96,28 @@ TEST(CommandLine, OptionsAnywhereOneMeaningAndTheExitCodes)
          {},
          "",
          false},
-        {"switch with a value", {"year", "list", "--json=1"}, 2, "nie przyjmuje wartości", {}, "",
+        {"switch with a value",
+         {"year", "list", "--json=1"},
+         2,
+         "nie przyjmuje wartości",
+         {},
+         "",
          false},
         {"no command", {"--json"}, 2, "nie podano polecenia", {}, "", false},
         {"half a command", {"year"}, 2, "nieznane polecenie \"year\"", {}, "", false},
-        {"bad input", {"year", "add", "bad"}, 2, "prog: pole X: oczekiwano liczby", {"bad"}, "",
+        {"bad input",
+         {"year", "add", "bad"},
+         2,
+         "prog: pole X: oczekiwano liczby",
+         {"bad"},
+         "",
          false},
-        {"refused", {"year", "add", "refused"}, 1, "prog: BŁĄD NR AD_0001.", {"refused"}, "",
+        {"refused",
+         {"year", "add", "refused"},
+         1,
+         "prog: BŁĄD NR AD_0001.",
+         {"refused"},
+         "",
          false},
         {"usage from the command",
          {"year", "add", "usage"},
@@ -97,7 +127,12 @@ TEST(CommandLine, OptionsAnywhereOneMeaningAndTheExitCodes)
          "",
          false},
         {"help", {"--help"}, 0, "Polecenia:", {}, "", false},
-        {"help of a command", {"year", "add", "--colour", "--help"}, 0, "Użycie: prog", {}, "",
+        {"help of a command",
+         {"year", "add", "--colour", "--help"},
+         0,
+         "Użycie: prog",
+         {},
+         "",
          false},
     };
     for (const auto& c : cases) {
@@ -109,9 +144,8 @@ TEST(CommandLine, OptionsAnywhereOneMeaningAndTheExitCodes)
         out.open(QIODevice::WriteOnly);
         err.open(QIODevice::WriteOnly);
         EXPECT_EQ(program.run(c.args, &in, &out, &err), c.exitCode);
-        const QString text = QString::fromUtf8(c.exitCode == 0 && !out.data().isEmpty()
-                                                   ? out.data()
-                                                   : err.data());
+        const QString text =
+            QString::fromUtf8(c.exitCode == 0 && !out.data().isEmpty() ? out.data() : err.data());
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.err))) << text.toStdString();
         if (c.exitCode == 0 && out.data().isEmpty()) {
             EXPECT_EQ(seen.arguments, c.arguments);

@@ -125,6 +125,29 @@ TEST_F(YearCliTest, UsageErrorsAndRefusedLogins)
     }
 }
 
+// The usage is Polish and on request; after a command it is that command's.
+TEST(CliHelp, UsageOfTheProgramAndOfOneCommand)
+{
+    struct
+    {
+        QStringList args;
+        const char* expected;
+    } cases[] = {
+        {{"--help"}, "Użycie: vornst-cli [opcje] POLECENIE [argumenty]"},
+        {{"year", "add", "--help"}, "Użycie: vornst-cli [opcje] year add --rok N"},
+        {{"--json", "year", "list", "--help"}, "lata obrachunkowe firmy"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.start(QStringLiteral(VORN_CLI_PROGRAM), c.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.expected))) << out.toStdString();
+        EXPECT_TRUE(p.readAllStandardError().isEmpty());
+    }
+}
+
 // Two firms and two users, as an office has them: ADMIN (no password, every right, firm 1
 // his last) works on both firms; JAN (a password) only on firm 2. Every command must work on
 // exactly the user and firm it names, or refuse and change nothing.
