@@ -6,7 +6,6 @@
 #include "shell/Modules.h"
 #include "shell/Profiles.h"
 #include "shell/Session.h"
-#include "shell/SessionWorkplace.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowHelpers.h"
 #include "ui/postings/TfrmEditSymbole.h"
@@ -48,7 +47,7 @@ void PostingCommands::openSchemes()
         return;
     TfrmSchemat* created = nullptr;
     const bool opened = m_window.windows().OpenOnce(frmSchemat, [this, &created]() -> QWidget* {
-        created = new TfrmSchemat(SessionWorkplace(m_session, m_window.messages()),
+        created = new TfrmSchemat(m_session.workplace(m_window.messages()),
                                   TfrmSchemat::Mode::Editing);
         return created;
     });
@@ -64,7 +63,7 @@ void PostingCommands::openNumberingParameters()
 {
     TfrmEditSymbole* dialog = nullptr;
     const bool opened = m_window.windows().OpenOnce(frmEditSymbole, [this, &dialog]() -> QWidget* {
-        dialog = new TfrmEditSymbole(SessionWorkplace(m_session, m_window.messages()), &m_window);
+        dialog = new TfrmEditSymbole(m_session.workplace(m_window.messages()), &m_window);
         return dialog;
     });
     if (!opened || !dialog)
