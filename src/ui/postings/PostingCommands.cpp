@@ -47,8 +47,8 @@ void PostingCommands::openSchemes()
         return;
     TfrmSchemat* created = nullptr;
     const bool opened = m_window.windows().OpenOnce(frmSchemat, [this, &created]() -> QWidget* {
-        created = new TfrmSchemat(m_session.workplace(m_window.messages()),
-                                  TfrmSchemat::Mode::Editing);
+        created =
+            new TfrmSchemat(m_session.workplace(m_window.messages()), TfrmSchemat::Mode::Editing);
         return created;
     });
     if (!opened || !created)
