@@ -83,6 +83,7 @@ public:
     {
         PageSetup s;
         s.landscape = true;
+        s.keepBlocksTogether = true;
         return s;
     }
 

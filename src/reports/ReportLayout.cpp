@@ -47,12 +47,24 @@ Paginator::Paginator(const Report& report)
     probe.page = 1;
     probe.carried = probe.pageSums = probe.totals = m_carried;
     m_footerHeight = report.design->pageFooter(report, probe, m_width).height;
+    const Band later = m_setup.headerOnEveryPage ? report.design->pageHeader(report, m_width)
+                                                 : report.design->columnTitles(m_width);
+    m_pageRoom = m_setup.paper().height() - 2 * m_setup.margin - m_footerHeight - later.height;
     skipEmptyBlocks();
 }
 
 bool Paginator::rowsLeft() const
 {
     return m_cursor.block < m_report.table.blocks.size();
+}
+
+double Paginator::blockHeight(int block) const
+{
+    double h = m_report.design->blockHeader(m_report, block, block + 1, m_width).height;
+    const int rows = int(m_report.table.blocks[block].rows.size());
+    for (int r = 0; r < rows; ++r)
+        h += m_report.design->detail(m_report, block, r, m_rowNumber + 1 + r, m_width).height;
+    return h;
 }
 
 void Paginator::skipEmptyBlocks()
@@ -118,6 +130,11 @@ ReportPage Paginator::next()
                 first = design.detail(m_report, m_cursor.block, 0, m_rowNumber + 1, m_width);
             if (placed && y + header.height + first.height > limit)
                 break;
+            if (placed && m_setup.keepBlocksTogether) {
+                const double whole = blockHeight(m_cursor.block);
+                if (y + whole > limit && whole <= m_pageRoom)
+                    break;
+            }
             place(header);
             placed = placed || header.height > 0;
             m_cursor.headerDone = true;

@@ -19,6 +19,8 @@ struct PageSetup
     bool headerOnEveryPage = true;
     // The page footer on every page; otherwise on the last page only.
     bool footerOnEveryPage = true;
+    // A block that would be split goes to the next page whole, when it fits on one page.
+    bool keepBlocksTogether = false;
 
     QSizeF paper() const;
     double contentWidth() const { return paper().width() - 2 * margin; }
@@ -90,6 +92,7 @@ private:
     double m_width;
     QList<SumColumn> m_sums;
     double m_footerHeight;
+    double m_pageRoom = 0; // below the header of a later page
     Cursor m_cursor;
     QList<double> m_carried;
     PagePosition m_position;
@@ -99,6 +102,7 @@ private:
     bool m_finished = false;
 
     bool rowsLeft() const;
+    double blockHeight(int block) const;
     void skipEmptyBlocks();
     void addSums(const QVariantList& row, QList<double>& pageSums) const;
 };

@@ -21,7 +21,13 @@ public:
     // measure it).
     std::shared_ptr<QMap<int, FooterState>> footers = std::make_shared<QMap<int, FooterState>>();
 
-    PageSetup setup() const override { return {}; }
+    bool keepBlocksTogether = false;
+    PageSetup setup() const override
+    {
+        PageSetup s;
+        s.keepBlocksTogether = keepBlocksTogether;
+        return s;
+    }
     Band columnTitles(double) const override { return band(7.0, QStringLiteral("titles")); }
     Band pageHeader(const Report&, double) const override
     {
@@ -154,6 +160,22 @@ TEST(PaginatorTest, BlockHeaderStaysWithItsFirstRow)
     EXPECT_TRUE(second.contains(QStringLiteral("row 1.0")));
     // Later pages repeat the page header.
     EXPECT_TRUE(second.contains(QStringLiteral("header")));
+}
+
+TEST(PaginatorTest, ABlockKeptTogetherMovesWhole)
+{
+    // Blocks of a 10 mm header and three 40 mm rows (130 mm). The second block starts at
+    // 167 mm of the 237 mm: its header and first row fit, the whole block does not.
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        auto design = std::make_shared<FixedDesign>(40.0, 10.0);
+        design->keepBlocksTogether = keep;
+        const QList<ReportPage> pages =
+            LayOutReport(reportOf(design, {{1.0, 1.0, 1.0}, {2.0, 2.0, 2.0}}));
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_EQ(textsOf(pages[0]).contains(QStringLiteral("block 1")), !keep);
+        EXPECT_EQ(textsOf(pages[1]).contains(QStringLiteral("row 1.0")), keep);
+    }
 }
 
 TEST(PaginatorTest, OversizedRowAndEmptyReportStillEnd)

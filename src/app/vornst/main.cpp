@@ -11,6 +11,7 @@
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/reports/CheckReportWindow.h"
+#include "ui/reports/ReportCommands.h"
 #include "ui/session/FirmDialog.h"
 #include "ui/session/LoginDialog.h"
 #include "ui/session/SplashWindow.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
         window, vorn::MainCommands::Services{&session, session.launcher(), &years, &reports,
                                              QStringLiteral(VORN_STR(PROJECT_VERSION_FULL))});
     commands->releaseOwnLocks();
+    new vorn::ReportCommands(window, [&session] { return session.firmDb(); });
     window.showSession();
     // Without a window manager maximizing does nothing; the window takes the screen itself.
     window.resize(window.screen()->availableSize());
