@@ -42,10 +42,10 @@ struct CardColumns
 const CardColumns& cardColumns(Kind kind)
 {
     static const CardColumns book{QStringLiteral("WARTOSC_POCZ"), QStringLiteral("KWOTABOB"),
-                                  QStringLiteral("ULGA"), +EventType::BookPlan,
+                                  QStringLiteral("ULGA"), EventType::BookPlan,
                                   QStringLiteral("KWOTA1")};
     static const CardColumns tax{QStringLiteral("POD_WARTOSC_POCZ"), QStringLiteral("KWOTABOP"),
-                                 QStringLiteral("POD_ULGA"), +EventType::TaxPlan,
+                                 QStringLiteral("POD_ULGA"), EventType::TaxPlan,
                                  QStringLiteral("KWOTA13")};
     return kind == Kind::Book ? book : tax;
 }
@@ -83,12 +83,12 @@ double impairmentUpTo(const QList<Row>& events, const QString& slot, const QDate
     long double sum = 0;
     for (const Row& e : events) {
         const int type = typeOf(e);
-        if (type != +EventType::WriteDown && type != +EventType::WriteDownReversal)
+        if (type != EventType::WriteDown && type != EventType::WriteDownReversal)
             continue;
         const QDate d = e.date(QStringLiteral("DATA1"));
         if (!d.isValid() || d > day)
             continue;
-        sum += type == +EventType::WriteDown ? e.num(slot) : -e.num(slot);
+        sum += type == EventType::WriteDown ? e.num(slot) : -e.num(slot);
     }
     return R(sum);
 }
@@ -146,8 +146,8 @@ AssetCardRow planRow(const Row& asset, const Row& plan, const QList<Row>& events
 
     const DateRange fiscal = fiscalBounds(yearRows, rok);
     const bool gone =
-        (kod == kAssetLiquidated && eventWithin(events, +EventType::Liquidation, fiscal)) ||
-        (kod == kAssetSold && eventWithin(events, +EventType::Sale, fiscal));
+        (kod == kAssetLiquidated && eventWithin(events, EventType::Liquidation, fiscal)) ||
+        (kod == kAssetSold && eventWithin(events, EventType::Sale, fiscal));
     if (!gone) {
         r.W_B_K = R(static_cast<long double>(plan.num(QStringLiteral("KWOTA11"))) - atEnd);
         r.U_K = R(plan.num(QStringLiteral("KWOTA12")));
@@ -235,8 +235,8 @@ AssetCardData BuildAssetCard(Workplace& workplace, Kind kind, const QList<qint64
     const QHash<qint64, Row> rows = ReadAssets(db, assets, columns);
     const QHash<qint64, QList<Row>> events =
         ReadEvents(db, assets,
-                   {+EventType::Acceptance, cardColumns(kind).planType, +EventType::Liquidation,
-                    +EventType::Sale, +EventType::WriteDown, +EventType::WriteDownReversal},
+                   {EventType::Acceptance, cardColumns(kind).planType, EventType::Liquidation,
+                    EventType::Sale, EventType::WriteDown, EventType::WriteDownReversal},
                    kEventColumns);
     QHash<qint64, QString> places;
     for (const Row& p : db.rows(QStringLiteral("SELECT ID, NAZWA FROM %1").arg(tables::Places)))
@@ -294,7 +294,7 @@ AssetCardData BuildAssetCard(Workplace& workplace, Kind kind, const QList<qint64
         const QList<Row> assetEvents = events.value(id);
         entry.dataPrzyjecia = kNone;
         for (const Row& e : assetEvents)
-            if (typeOf(e) == +EventType::Acceptance) {
+            if (typeOf(e) == EventType::Acceptance) {
                 if (!e.isNull(QStringLiteral("DATA2")))
                     entry.dataPrzyjecia = e.date(QStringLiteral("DATA2"));
                 break;

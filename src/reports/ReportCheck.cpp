@@ -134,8 +134,8 @@ QHash<qint64, AssetFacts> readFacts(Workplace& wp, const QList<qint64>& ids)
     const QHash<qint64, Row> assets = ReadAssets(wp.firm, ids, kAssetColumns);
     const QHash<qint64, QList<Row>> events =
         ReadEvents(wp.firm, ids,
-                   {+EventType::Acceptance, +EventType::BookPlan, +EventType::TaxPlan,
-                    +EventType::BookWriteOff, +EventType::TaxWriteOff},
+                   {EventType::Acceptance, EventType::BookPlan, EventType::TaxPlan,
+                    EventType::BookWriteOff, EventType::TaxWriteOff},
                    QStringLiteral("ID, ID_SRODKA, TYP, DATA1"));
     for (qint64 id : ids) {
         AssetFacts f;
@@ -147,15 +147,15 @@ QHash<qint64, AssetFacts> readFacts(Workplace& wp, const QList<qint64>& ids)
             const int type = int(e.integer(QStringLiteral("TYP")));
             const QDate day = e.date(QStringLiteral("DATA1"));
             const bool inYear = day.isValid() && day >= wp.year.StartDate && day <= wp.year.EndDate;
-            if (type == +EventType::Acceptance)
+            if (type == EventType::Acceptance)
                 f.accepted = true;
-            else if (type == +EventType::BookWriteOff)
+            else if (type == EventType::BookWriteOff)
                 f.writeOffs[0] = true;
-            else if (type == +EventType::TaxWriteOff)
+            else if (type == EventType::TaxWriteOff)
                 f.writeOffs[1] = true;
-            else if (type == +EventType::BookPlan && inYear)
+            else if (type == EventType::BookPlan && inYear)
                 f.planInYear[0] = true;
-            else if (type == +EventType::TaxPlan && inYear)
+            else if (type == EventType::TaxPlan && inYear)
                 f.planInYear[1] = true;
         }
         // An identifier the register does not hold has nothing to print.

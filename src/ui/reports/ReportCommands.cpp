@@ -79,12 +79,8 @@ TV2Preview1* ReportCommands::printAssetCard(Kind kind)
         auto* preview = new TV2Preview1(std::move(*report), messages);
         // Closing the card gives up every lock the user holds.
         preview->onClosed = [firm = m_firm, owner, &messages] {
-            try {
-                if (Database* open = firm())
-                    OperationLocks(*open, owner).ReleaseLocks(-1, QLatin1Char('W'));
-            } catch (const VornError& e) {
-                messages.error(e);
-            }
+            if (Database* open = firm())
+                OperationLocks(*open, owner).ReleaseLocks(-1, QLatin1Char('W'), messages);
         };
         m_window.windows().ShowChild(preview);
         return preview;
