@@ -20,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -86,16 +87,17 @@ protected:
 
 TV2Preview1::TV2Preview1(Report report, UserMessages& messages, QWidget* parent)
     : QWidget(parent), m_report(std::make_unique<Report>(std::move(report))),
-      m_title(m_report->table.title), m_messages(messages),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_timer(new QTimer(this))
+      m_title(m_report->table.title), m_messages(messages), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TV2Preview1"));
     setWindowTitle(m_title.isEmpty() ? kCaption : m_title);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
 
+    // Page turning, saving, loading and leaving are glyphs with their names as hints; the
+    // others are named buttons.
     auto* bar = new QToolBar;
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const auto add = [&](QAction*& action, const char* name, const QString& text, auto slot) {
         action = bar->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
@@ -130,6 +132,13 @@ TV2Preview1::TV2Preview1(Report report, UserMessages& messages, QWidget* parent)
         else
             close();
     });
+    const std::pair<QAction*, QStyle::StandardPixmap> glyphs[] = {
+        {sbnPierwsza, QStyle::SP_MediaSkipBackward}, {sbnPoprzednia, QStyle::SP_MediaSeekBackward},
+        {sbnNastepna, QStyle::SP_MediaSeekForward},  {sbnOstatnia, QStyle::SP_MediaSkipForward},
+        {sbnZapisz, QStyle::SP_DialogSaveButton},    {sbnOtworz, QStyle::SP_DialogOpenButton},
+        {sbnWyjscie, QStyle::SP_DialogCloseButton}};
+    for (const auto& [action, glyph] : glyphs)
+        action->setIcon(style()->standardIcon(glyph));
     for (QWidget* w : bar->findChildren<QWidget*>())
         w->setFocusPolicy(Qt::NoFocus);
 
@@ -256,8 +265,11 @@ double TV2Preview1::pixelsPerMm() const
     case Zoom::WholePage:
         return std::max(0.5,
                         std::min(room.width() / paper.width(), room.height() / paper.height()));
-    case Zoom::PageWidth:
-        return std::max(0.5, room.width() / paper.width());
+    case Zoom::PageWidth: {
+        // Room for the vertical scroll bar that a page taller than the window brings.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return std::max(0.5, (room.width() - bar) / paper.width());
+    }
     case Zoom::Normal:
         return natural;
     case Zoom::Percent:
@@ -326,25 +338,34 @@ void TV2Preview1::print()
     }
     if (m_pages.isEmpty())
         return;
-    if (QPrinterInfo::availablePrinters().isEmpty() && m_printer->outputFileName().isEmpty()) {
+    if (QPrinterInfo::availablePrinters().isEmpty() &&
+        (!m_printer || m_printer->outputFileName().isEmpty())) {
         m_messages.information(kNoPrinter);
         return;
     }
-    m_printer->setFullPage(true);
-    m_printer->setPageOrientation(m_pages.first().landscape() ? QPageLayout::Landscape
-                                                              : QPageLayout::Portrait);
-    m_printer->setDocName(m_title);
+    QPrinter& printer = this->printer();
+    printer.setFullPage(true);
+    printer.setPageOrientation(m_pages.first().landscape() ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
+    printer.setDocName(m_title);
     QPainter painter;
-    if (!painter.begin(m_printer.get())) {
+    if (!painter.begin(&printer)) {
         m_messages.error(kNoPrinter);
         return;
     }
     for (int i = 0; i < m_pages.size(); ++i) {
         if (i > 0)
-            m_printer->newPage();
-        PaintPage(painter, m_pages[i], QRectF(0, 0, m_printer->width(), m_printer->height()));
+            printer.newPage();
+        PaintPage(painter, m_pages[i], QRectF(0, 0, printer.width(), printer.height()));
     }
     painter.end();
+}
+
+QPrinter& TV2Preview1::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 void TV2Preview1::printerSetup()
@@ -357,7 +378,7 @@ void TV2Preview1::printerSetup()
         m_messages.information(kNoPrinter);
         return;
     }
-    QPrintDialog dialog(m_printer.get(), this);
+    QPrintDialog dialog(&printer(), this);
     dialog.setWindowTitle(QStringLiteral("Ustawienia drukarki"));
     dialog.exec();
 }

@@ -80,7 +80,7 @@ private:
     QList<ReportPage> m_pages;
     QString m_title;
     UserMessages& m_messages;
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_printer; // made when first needed
     QTimer* m_timer;
     int m_page = 0;
     Zoom m_zoom = Zoom::PageWidth;
@@ -106,6 +106,7 @@ private:
     QAction* sbnOtworz;
     QAction* sbnWyjscie;
 
+    QPrinter& printer();
     void generateSlice();
     void stopGeneration();
     void failed();
