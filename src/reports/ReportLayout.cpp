@@ -30,7 +30,8 @@ QList<SumColumn> ReportDesign::sumColumns(double) const
 
 Band ReportDesign::pageFooter(const Report& report, const FooterState& state, double width) const
 {
-    return FrameFooter(report.frame, state, sumColumns(width), width);
+    return FrameFooter(report.frame, state,
+                       setup().sumsInFooter ? sumColumns(width) : QList<SumColumn>{}, width);
 }
 
 Band ReportDesign::summary(const Report&, const QList<double>&, double width) const

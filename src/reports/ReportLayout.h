@@ -19,6 +19,9 @@ struct PageSetup
     bool headerOnEveryPage = true;
     // The page footer on every page; otherwise on the last page only.
     bool footerOnEveryPage = true;
+    // The sums of the sum columns in every page footer ("Z przeniesienia", "Suma strony",
+    // "Razem"); otherwise they are only added up and handed to the summary.
+    bool sumsInFooter = true;
     // A block that would be split goes to the next page whole, when it fits on one page.
     bool keepBlocksTogether = false;
 

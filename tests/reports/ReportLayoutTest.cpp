@@ -21,13 +21,8 @@ public:
     // measure it).
     std::shared_ptr<QMap<int, FooterState>> footers = std::make_shared<QMap<int, FooterState>>();
 
-    bool keepBlocksTogether = false;
-    PageSetup setup() const override
-    {
-        PageSetup s;
-        s.keepBlocksTogether = keepBlocksTogether;
-        return s;
-    }
+    PageSetup page;
+    PageSetup setup() const override { return page; }
     Band columnTitles(double) const override { return band(7.0, QStringLiteral("titles")); }
     Band pageHeader(const Report&, double) const override
     {
@@ -47,10 +42,12 @@ public:
         footers->insert(state.page, state);
         return band(50.0, QStringLiteral("footer:") + state.position);
     }
-    Band summary(const Report&, const QList<double>&, double) const override
+    Band summary(const Report&, const QList<double>& totals, double) const override
     {
+        *summaryTotals = totals;
         return band(m_summary, QStringLiteral("summary"));
     }
+    std::shared_ptr<QList<double>> summaryTotals = std::make_shared<QList<double>>();
 
 private:
     static Band band(double height, const QString& text)
@@ -169,13 +166,32 @@ TEST(PaginatorTest, ABlockKeptTogetherMovesWhole)
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep);
         auto design = std::make_shared<FixedDesign>(40.0, 10.0);
-        design->keepBlocksTogether = keep;
+        design->page.keepBlocksTogether = keep;
         const QList<ReportPage> pages =
             LayOutReport(reportOf(design, {{1.0, 1.0, 1.0}, {2.0, 2.0, 2.0}}));
         ASSERT_EQ(pages.size(), 2);
         EXPECT_EQ(textsOf(pages[0]).contains(QStringLiteral("block 1")), !keep);
         EXPECT_EQ(textsOf(pages[1]).contains(QStringLiteral("row 1.0")), keep);
     }
+}
+
+TEST(PaginatorTest, HeaderAndFooterOnTheirPagesOnly)
+{
+    // Header on the first page only: the later pages begin with the column titles. Footer on
+    // the last page only: its position text still counts from the first page.
+    auto design = std::make_shared<FixedDesign>();
+    design->page.headerOnEveryPage = false;
+    design->page.footerOnEveryPage = false;
+    const QList<ReportPage> pages = LayOutReport(reportOf(design, {QList<QVariant>(9, 1.0)}));
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(textsOf(pages[0]).contains(QStringLiteral("header")));
+    EXPECT_FALSE(textsOf(pages[1]).contains(QStringLiteral("header")));
+    EXPECT_TRUE(textsOf(pages[1]).contains(QStringLiteral("titles")));
+    EXPECT_EQ(footerOf(pages[0]), QStringLiteral("(no footer)"));
+    EXPECT_EQ(footerOf(pages[1]), QStringLiteral("(no footer)"));
+    EXPECT_EQ(footerOf(pages[2]), QStringLiteral("OSTATNIA STRONA WYDRUKU"));
+    // The summary gets the totals of the whole report: 9 x 1.00.
+    EXPECT_EQ(*design->summaryTotals, QList<double>{9.0});
 }
 
 TEST(PaginatorTest, OversizedRowAndEmptyReportStillEnd)
@@ -200,6 +216,55 @@ TEST(PaginatorTest, PagesComeOneAtATime)
     EXPECT_EQ(paginator.rest().size(), 2);
     EXPECT_TRUE(paginator.finished());
     EXPECT_EQ(paginator.totals().value(0), 9.0);
+}
+
+TEST(ReportFrameTest, TheCommonFrameCarriesItsTexts)
+{
+    const ReportFrame frame{QStringLiteral("Firma Testowa"), QStringLiteral("Długa 5, Łódź"),
+                            QStringLiteral("JANEK"), QStringLiteral("Jan Kowal"),
+                            QDateTime(QDate(2024, 5, 6), QTime(10, 11, 12))};
+    const auto texts = [](const Band& b) {
+        QStringList out;
+        for (const TextItem& t : b.texts)
+            out << t.text;
+        return out;
+    };
+    const QStringList header = texts(FrameHeader(frame, QStringLiteral("TYTUŁ"), {}, 277));
+    for (const char* t : {"Nazwa firmy", "Firma Testowa", "Adres firmy", "Długa 5, Łódź", "TYTUŁ",
+                          "Użytkownik", "Identyfikator :", "JANEK", "Nazwa :", "Jan Kowal"})
+        EXPECT_TRUE(header.contains(QString::fromUtf8(t))) << t;
+
+    const FooterState state{2, QString(), {1.5}, {2.25}, {3.75}};
+    const QStringList withSums = texts(FrameFooter(frame, state, {{0, 100.0, 40.0}}, 277));
+    for (const char* t : {"Z przeniesienia", "1,50", "Suma strony", "2,25", "Razem", "3,75",
+                          "DRUK : 06-05-2024 10:11:12", "STRONA : 2"})
+        EXPECT_TRUE(withSums.contains(QString::fromUtf8(t))) << t;
+    EXPECT_TRUE(withSums.contains(kReportProductLine));
+    EXPECT_FALSE(texts(FrameFooter(frame, state, {}, 277)).contains(QStringLiteral("Razem")));
+
+    EXPECT_EQ(texts(SignatureBand(277)), (QStringList{QStringLiteral("   Sprawdził   "),
+                                                      QStringLiteral("   Zatwierdził   ")}));
+}
+
+TEST(ReportFrameTest, FirmAddressFromTheRegister)
+{
+    const struct
+    {
+        QVariantMap firm;
+        const char* address;
+    } cases[] = {
+        {{{"Ulica", "Długa"},
+          {"Dom", "5"},
+          {"Lokal", "2"},
+          {"KodPocztowy", "00-950"},
+          {"Miejscowosc", "Łódź"}},
+         "Długa 5/2, 00-950 Łódź"},
+        {{{"Miejscowosc", "Łódź"}}, "Łódź"},
+        {{{"Ulica", "Polna"}, {"Dom", " 7 "}}, "Polna 7"},
+        {{}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirmAddressText(Row(c.firm)), QString::fromUtf8(c.address));
 }
 
 TEST(CellTextTest, ValuesAsPrinted)
