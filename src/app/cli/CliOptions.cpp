@@ -1,6 +1,7 @@
 #include "app/cli/CliOptions.h"
 
 #include "app/cli/PlanComputeCommand.h"
+#include "app/cli/ReportCommands.h"
 #include "app/cli/YearCommands.h"
 
 namespace vorn::cli {
@@ -26,6 +27,7 @@ cmdline::Program CliProgram()
     cmdline::Program program(QStringLiteral("vornst-cli"), CliOptions());
     program.add(YearCommands());
     program.add(PlanCommands());
+    program.add(ReportCommands());
     return program;
 }
 
