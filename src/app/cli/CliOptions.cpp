@@ -2,6 +2,7 @@
 
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PostingCommands.h"
+#include "app/cli/ReportCommands.h"
 #include "app/cli/YearCommands.h"
 
 namespace vorn::cli {
@@ -29,6 +30,7 @@ cmdline::Program CliProgram()
     program.add(PlanCommands());
     program.add(NumberingCommands());
     program.add(SchemeCommands());
+    program.add(ReportCommands());
     return program;
 }
 
