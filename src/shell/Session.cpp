@@ -122,10 +122,8 @@ bool Session::OpenGlobalDatabase()
 {
     m_globalDb.reset();
     m_paths.globalFolder = GlobalFolder(m_paths.rootPath);
-    const auto dialect = DefaultDialect();
     // No dictionaries database at all: the program ends without a word.
-    if (!QFileInfo::exists(
-            dialect->databaseName(m_paths.globalFolder, ScopeFileName(Scope::Global))))
+    if (!ScopeDatabaseExists(Scope::Global, m_paths.globalFolder))
         return false;
     m_globalDb = OpenScope(Scope::Global, m_paths.globalFolder);
     return true;

@@ -40,7 +40,9 @@ Attempt drawOnce(Database& db, int counter, qint64* value)
                             .arg(tables::Counters),
                         key);
             } catch (const SqlFailure& e) {
-                if (db.dialect().isBusy(e.sqlError()))
+                // Busy, or another workstation has just written the counter's first row:
+                // the next attempt counts on from it.
+                if (db.dialect().isBusy(e.sqlError()) || db.dialect().isDuplicateKey(e.sqlError()))
                     throw;
                 throw DataError(kCounterInsertError); // the transaction ends unkept
             }
@@ -56,7 +58,7 @@ Attempt drawOnce(Database& db, int counter, qint64* value)
         return Attempt::Done;
     } catch (const SqlFailure& e) {
         tx->rollback();
-        if (db.dialect().isBusy(e.sqlError()))
+        if (db.dialect().isBusy(e.sqlError()) || db.dialect().isDuplicateKey(e.sqlError()))
             return Attempt::Busy;
         throw DataError(kCounterAccessError + kCounterOpenSuffix);
     }

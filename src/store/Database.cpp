@@ -76,6 +76,19 @@ QSqlDatabase Database::handle() const
 
 QSqlQuery Database::exec(const QString& sql, const QVariantMap& params)
 {
+    try {
+        return run(sql, params);
+    } catch (const SqlFailure&) {
+        // A failed statement ends a PostgreSQL transaction (what follows is refused until the
+        // rollback); SQLite would go on. Neither commits any more: nothing half-done is kept.
+        if (m_inTransaction)
+            m_transactionFailed = true;
+        throw;
+    }
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
+{
     // Named parameters: ":name", not a "::" cast and not inside a word.
     static const QRegularExpression placeholder(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
     QStringList names;
@@ -87,7 +100,13 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params)
             names << name;
     }
     QSqlQuery q(handle());
-    q.setForwardOnly(true);
+    q.setForwardOnly(m_dialect->forwardOnlyQueries());
+    if (names.isEmpty()) {
+        // Nothing to bind: sent as it is (a server cannot prepare every kind of statement).
+        if (!q.exec(sql))
+            throw SqlFailure(q.lastError().text(), q.lastError());
+        return q;
+    }
     if (!q.prepare(sql))
         throw SqlFailure(q.lastError().text(), q.lastError());
     for (const QString& name : names)
@@ -141,17 +160,29 @@ void Database::beginWrite()
         throw DataError(QStringLiteral("Transakcja jest już rozpoczęta."));
     exec(m_dialect->beginWrite());
     m_inTransaction = true;
+    m_transactionFailed = false;
 }
 
 void Database::commit()
 {
-    exec(QStringLiteral("COMMIT"));
+    if (m_transactionFailed) {
+        rollback();
+        throw DataError(QStringLiteral("Polecenie bazy danych w transakcji nie powiodło się; "
+                                       "nic z niej nie zapisano."));
+    }
+    try {
+        run(QStringLiteral("COMMIT"), {});
+    } catch (const SqlFailure&) {
+        rollback();
+        throw;
+    }
     m_inTransaction = false;
 }
 
 void Database::rollback()
 {
     m_inTransaction = false;
+    m_transactionFailed = false;
     QSqlQuery q(handle());
     q.exec(QStringLiteral("ROLLBACK"));
 }

@@ -44,10 +44,11 @@ public:
     const SqlDialect& dialect() const { return *m_dialect; }
     QSqlDatabase handle() const;
 
-    // Runs one statement. Every write of the program goes through here, so stored values
-    // keep the one form the dialect gives them (the optimistic checks compare them). Every
-    // value is bound to its named parameter (":name" in the text);
-    // nothing is pasted into the text. Throws SqlFailure with the database's text.
+    // Runs one statement. A statement that fails inside a write transaction dooms it: its
+    // commit() rolls back and throws, on every engine. Every write of the program goes through
+    // here, so stored values keep the one form the dialect gives them (the optimistic checks
+    // compare them). Every value is bound to its named parameter (":name" in the text); nothing is
+    // pasted into the text. Throws SqlFailure with the database's text.
     QSqlQuery exec(const QString& sql, const QVariantMap& params = {});
     // The rows of a query, keyed by upper-case column names. With the table the values take
     // the table's column types; without, columns of date name are read back as dates.
@@ -59,7 +60,8 @@ public:
     QVariant scalar(const QString& sql, const QVariantMap& params = {});
     Row rowFromRecord(const QSqlQuery& query, const TableDef* table) const;
 
-    // One write transaction at a time per connection.
+    // One write transaction at a time per connection. A commit that fails (a lost connection)
+    // rolls back and throws.
     void beginWrite();
     void commit();
     void rollback();
@@ -75,11 +77,14 @@ public:
     bool setBusyTimeout(int ms);
 
 private:
+    QSqlQuery run(const QString& sql, const QVariantMap& params);
+
     Scope m_scope;
     QString m_folder;
     QString m_connection;
     std::shared_ptr<const SqlDialect> m_dialect;
     bool m_inTransaction = false;
+    bool m_transactionFailed = false;
     int m_busyTimeoutMs = 0;
 };
 

@@ -104,6 +104,8 @@ LockState OperationLocks::TryLock(qint64 asset, QChar code)
     const qint64 id = NextNumber(m_db, +Counter::Locks);
     try {
         WriteTransaction tx(m_db);
+        // The look and the new row are one step: no other workstation writes a lock between.
+        m_db.lockTable(tables::Locks);
         const LockState state = statusInside(asset);
         if (state.free())
             append(id, asset, code);

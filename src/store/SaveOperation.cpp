@@ -16,14 +16,19 @@ QString keyText(const TableDef& table, const Row& row)
     return parts.join(QStringLiteral(", "));
 }
 
-// The condition that finds a row by every value it was read with.
-QString sameAsRead(const Database& db, const Row& original, QVariantMap& params)
+// The condition that finds a row by every value it was read with. Plain equality for a value
+// and IS NULL for a null, so every engine can find the row by its key's index.
+QString sameAsRead(const Row& original, QVariantMap& params)
 {
     QStringList conds;
     int n = 0;
     for (auto it = original.values().constBegin(); it != original.values().constEnd(); ++it) {
+        if (it.value().isNull()) {
+            conds << it.key() + QStringLiteral(" IS NULL");
+            continue;
+        }
         const QString p = QStringLiteral("o%1").arg(n++);
-        conds << db.dialect().nullSafeEquals(it.key(), QLatin1Char(':') + p);
+        conds << it.key() + QStringLiteral(" = :") + p;
         params.insert(p, it.value());
     }
     return conds.join(QStringLiteral(" AND "));
@@ -66,7 +71,7 @@ void applyChange(Database& db, const TableDef& table, const RowSet::Change& c)
             sets << it.key() + QStringLiteral(" = :") + p;
             params.insert(p, it.value());
         }
-        const QString where = sameAsRead(db, c.original, params);
+        const QString where = sameAsRead(c.original, params);
         QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                   .arg(table.name, sets.join(QStringLiteral(", ")), where),
                               params);
@@ -74,7 +79,7 @@ void applyChange(Database& db, const TableDef& table, const RowSet::Change& c)
         return;
     }
     case RowSet::Change::Delete: {
-        const QString where = sameAsRead(db, c.original, params);
+        const QString where = sameAsRead(c.original, params);
         QSqlQuery q =
             db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where), params);
         expectOneRow(table, c.original, q);

@@ -5,7 +5,6 @@
 #include "store/WriteTransaction.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace vorn {
 
@@ -44,9 +43,26 @@ void createBaseTables(Database& db)
                 {{QStringLiteral("w"), kFirmDataVersion}});
 }
 
-QList<SchemaStep> stepsOf(Scope)
+// The group symbols' index on UPPER(NAZWA), which folds Polish letters on every engine (it
+// was NAZWA COLLATE NOCASE, which folds A-Z only).
+void foldGroupNames(Database& db)
 {
-    return {{1, QStringLiteral("Tabele podstawowe"), createBaseTables}};
+    const TableDef* groups = FindTable(QStringLiteral("F00002ST"));
+    for (const IndexDef& i : groups->indexes) {
+        if (!i.caseInsensitive)
+            continue;
+        db.exec(QStringLiteral("DROP INDEX %1").arg(i.name));
+        db.exec(createIndexSql(db.dialect(), *groups, i));
+    }
+}
+
+QList<SchemaStep> stepsOf(Scope scope)
+{
+    QList<SchemaStep> steps{{1, QStringLiteral("Tabele podstawowe"), createBaseTables}};
+    if (scope == Scope::Firm)
+        steps.append({2, QStringLiteral("Indeks symboli grup bez względu na wielkość liter"),
+                      foldGroupNames});
+    return steps;
 }
 
 void writeVersion(Database& db, int version)
@@ -114,17 +130,17 @@ QString TableOpenError(const QString& table)
            QStringLiteral("Opis: ") + table;
 }
 
-std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder, const OpenOptions& options,
-                                    std::shared_ptr<const SqlDialect> dialect)
+std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder, const OpenOptions& options)
 {
     const QList<const TableDef*> tables = ScopeTables(scope);
-    const QString file = dialect->databaseName(folder, ScopeFileName(scope));
-    if (!options.createSchema && !QFileInfo::exists(file))
-        throw DataError(TableOpenError(tables.first()->name));
-    if (options.createSchema)
+    if (options.createSchema) {
         QDir().mkpath(folder);
+        PlaceNewScope(scope, folder);
+    } else if (!ScopeDatabaseExists(scope, folder)) {
+        throw DataError(TableOpenError(tables.first()->name));
+    }
 
-    auto db = std::make_unique<Database>(scope, folder, dialect, options);
+    auto db = std::make_unique<Database>(scope, folder, ScopeDialect(scope, folder), options);
     if (options.createSchema && StoredSchemaVersion(*db) == 0)
         CreateScopeSchema(*db);
     for (const TableDef* t : tables)
@@ -135,13 +151,12 @@ std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder, const Op
     return db;
 }
 
-int FirmDataVersion(const QString& firmFolder, const OpenOptions& options,
-                    std::shared_ptr<const SqlDialect> dialect)
+int FirmDataVersion(const QString& firmFolder, const OpenOptions& options)
 {
-    if (!QFileInfo::exists(dialect->databaseName(firmFolder, ScopeFileName(Scope::Firm))))
+    if (!ScopeDatabaseExists(Scope::Firm, firmFolder))
         return -1;
     try {
-        Database db(Scope::Firm, firmFolder, dialect, options);
+        Database db(Scope::Firm, firmFolder, ScopeDialect(Scope::Firm, firmFolder), options);
         const QVariant v = db.scalar(QStringLiteral("SELECT Wersja FROM verinf"));
         return v.isValid() ? v.toInt() : -1;
     } catch (const VornError&) {

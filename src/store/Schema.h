@@ -31,19 +31,19 @@ void CreateScopeSchema(Database& db);
 // Runs the steps above the stored version, each in its own transaction.
 void UpgradeScopeSchema(Database& db);
 
-// Opens the database of a scope in its folder. Every table of the scope must exist;
-// the first missing one fails with "Błąd podczas otwierania tabeli\r\nOpis: " + its name.
-// With options.createSchema a new database gets the scope's schema first. Opening a firm
+// Opens the database of a scope in its folder: the SQLite file, or the schema on the server
+// that the folder's server file names (ServerPlacement.h). Every table of the scope must
+// exist; the first missing one fails with "Błąd podczas otwierania tabeli\r\nOpis: " + its
+// name. With options.createSchema a folder without a database gets one (where
+// SetNewScopePlacement says) and a new database gets the scope's schema first. Opening a firm
 // opens its counters, which repairs them silently (CheckPrimaryKeys).
 std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder,
-                                    const OpenOptions& options = {},
-                                    std::shared_ptr<const SqlDialect> dialect = DefaultDialect());
+                                    const OpenOptions& options = {});
 
 QString TableOpenError(const QString& table);
 
 // The data version `Wersja` of the firm whose folder is given; -1 when the database or its
 // version record cannot be read.
-int FirmDataVersion(const QString& firmFolder, const OpenOptions& options = {},
-                    std::shared_ptr<const SqlDialect> dialect = DefaultDialect());
+int FirmDataVersion(const QString& firmFolder, const OpenOptions& options = {});
 
 } // namespace vorn

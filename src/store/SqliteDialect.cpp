@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace vorn {
 
@@ -34,6 +36,33 @@ QDateTime parseDateTime(const QString& s)
     return dt;
 }
 
+// UPPER() and LOWER() over all of Unicode, as PostgreSQL folds in a UTF-8 database.
+template <bool Upper> void foldCase(sqlite3_context* context, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QString in = QString::fromUtf8(text, sqlite3_value_bytes(args[0]));
+    const QByteArray out = (Upper ? in.toUpper() : in.toLower()).toUtf8();
+    sqlite3_result_text(context, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
+void registerCaseFolding(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DataError(QStringLiteral("Sterownik SQLite nie udostępnia połączenia."));
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    if (sqlite3_create_function_v2(connection, "upper", 1, flags, nullptr, &foldCase<true>, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(connection, "lower", 1, flags, nullptr, &foldCase<false>,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DataError(QString::fromUtf8(sqlite3_errmsg(connection)));
+}
+
 } // namespace
 
 QString SqliteDialect::driverName() const
@@ -58,6 +87,8 @@ QString SqliteDialect::busyTimeout(int ms) const
 
 void SqliteDialect::afterOpen(QSqlDatabase& db, const OpenOptions& options) const
 {
+    registerCaseFolding(db);
+    execPragma(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
     execPragma(db, busyTimeout(options.busyTimeoutMs));
     execPragma(db, options.writeAheadLog ? QStringLiteral("PRAGMA journal_mode = WAL")
                                          : QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -84,9 +115,19 @@ QString SqliteDialect::columnType(const ColumnDef& column) const
     return {};
 }
 
+QString SqliteDialect::engineName() const
+{
+    return QStringLiteral("SQLite");
+}
+
 QString SqliteDialect::caseInsensitiveColumn(const QString& column) const
 {
-    return column + QStringLiteral(" COLLATE NOCASE");
+    return QStringLiteral("UPPER(%1)").arg(column);
+}
+
+bool SqliteDialect::forwardOnlyQueries() const
+{
+    return true;
 }
 
 QString SqliteDialect::beginWrite() const
@@ -110,6 +151,19 @@ bool SqliteDialect::isBusy(const QSqlError& error) const
     // SQLITE_BUSY and SQLITE_LOCKED, also in their extended forms.
     const int code = error.nativeErrorCode().toInt();
     return (code & 0xff) == 5 || (code & 0xff) == 6;
+}
+
+bool SqliteDialect::isDuplicateKey(const QSqlError& error) const
+{
+    // SQLITE_CONSTRAINT_PRIMARYKEY and SQLITE_CONSTRAINT_UNIQUE, or their plain code.
+    const int code = error.nativeErrorCode().toInt();
+    return code == 1555 || code == 2067 ||
+           (code == 19 && error.databaseText().contains(QLatin1String("UNIQUE constraint")));
+}
+
+bool SqliteDialect::isConnectionLost(const QSqlError&) const
+{
+    return false; // the file is opened, not connected to
 }
 
 QStringList SqliteDialect::tables(QSqlDatabase& db) const
@@ -199,6 +253,13 @@ std::shared_ptr<const SqlDialect> DefaultDialect()
 {
     static const auto dialect = std::make_shared<SqliteDialect>();
     return dialect;
+}
+
+std::shared_ptr<const SqlDialect> ScopeDialect(Scope scope, const QString& folder)
+{
+    if (auto placement = ReadServerPlacement(scope, folder))
+        return std::make_shared<PostgresDialect>(std::move(*placement));
+    return DefaultDialect();
 }
 
 } // namespace vorn

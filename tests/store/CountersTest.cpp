@@ -94,7 +94,7 @@ TEST(NextNumber, WaitForAHeldCounterIsBoundedToSeconds)
         EXPECT_EQ(e.message(), "Problem z dostępem do bazy numerów. (Zajęte pole)");
     }
     EXPECT_LT(waited.elapsed(), 10000); // one attempt alone used to wait 5 s
-    EXPECT_EQ(mine->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+    EXPECT_EQ(EngineBusyTimeoutMs(*mine), 5000);
 
     holder->rollback();
     EXPECT_EQ(NextNumber(*mine, 1), 1);

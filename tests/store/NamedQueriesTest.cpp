@@ -16,11 +16,15 @@ TEST(NamedQueries, EveryStatementRunsOnTheFirmLayout)
 {
     auto db = FreshScope(Scope::Firm, QStringLiteral("queries"));
     static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z_]\\w*)"));
+    // A server checks every value against its column: the dates get dates.
+    static const QRegularExpression dateParameter(QStringLiteral("DATA\\w*\\s*[<>=]+\\s*:(\\w+)"));
     for (const QString& name : NamedQueryNames()) {
         SCOPED_TRACE(name.toStdString());
         QVariantMap params;
         for (auto m = placeholder.globalMatch(NamedQuerySql(name)); m.hasNext();)
             params.insert(m.next().captured(1), 1);
+        for (auto m = dateParameter.globalMatch(NamedQuerySql(name)); m.hasNext();)
+            params.insert(m.next().captured(1), QDate(2024, 1, 31));
         EXPECT_NO_THROW(RunNamedQuery(*db, name, params));
         if (NamedQueryIsLive(name)) {
             EXPECT_NO_THROW(LoadNamedRowSet(*db, name, params));

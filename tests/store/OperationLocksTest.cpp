@@ -114,6 +114,14 @@ protected:
     // The rows stay readable but nothing may be added to or removed from them.
     void refuseWrites()
     {
+        if (!OnSqliteFile(*db)) {
+            db->exec(QStringLiteral("CREATE FUNCTION refuse_locks() RETURNS trigger LANGUAGE "
+                                    "plpgsql AS $$ BEGIN RAISE EXCEPTION 'blokady tylko do "
+                                    "odczytu'; END $$"));
+            db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT OR DELETE ON F00012ST "
+                                    "FOR EACH ROW EXECUTE FUNCTION refuse_locks()"));
+            return;
+        }
         for (const char* event : {"INSERT", "DELETE"})
             db->exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON F00012ST BEGIN "
                                     "SELECT RAISE(ABORT, 'blokady tylko do odczytu'); END")
@@ -127,7 +135,8 @@ protected:
             ADD_FAILURE() << "no failure for " << message.toStdString();
         } catch (const SqlFailure& e) {
             EXPECT_EQ(e.message(), message);
-            EXPECT_TRUE(e.sqlError().text().contains(QString::fromLatin1(databaseText)))
+            EXPECT_TRUE(e.sqlError().text().contains(QString::fromLatin1(databaseText),
+                                                     Qt::CaseInsensitive))
                 << e.sqlError().text().toStdString();
         }
     }
@@ -172,7 +181,7 @@ TEST_F(BrokenLockTable, ReleaseAtTheEndOfAnOperationWarnsWithTheDetails)
     EXPECT_EQ(w.text, kLockReleaseError);
     EXPECT_EQ(w.iconType, IconType::itWarning);
     ASSERT_EQ(w.info.size(), 1);
-    EXPECT_TRUE(w.info.front().contains(QStringLiteral("F00012ST")))
+    EXPECT_TRUE(w.info.front().contains(QStringLiteral("F00012ST"), Qt::CaseInsensitive))
         << w.info.front().toStdString();
 }
 

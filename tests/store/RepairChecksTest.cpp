@@ -28,6 +28,14 @@ protected:
         InsertRow(*db, "F00004ST", {{"ID", 2}, {"OKRESLENIE", "Frezarka"}, {"NUMER_EWID", "F-2"}});
     }
     QString str(const QString& sql) { return db->scalar(sql).toString(); }
+    // The first column of every row, comma-separated.
+    QString list(const QString& sql)
+    {
+        QStringList out;
+        for (const Row& r : db->rows(sql))
+            out << r.values().first().toString();
+        return out.join(QLatin1Char(','));
+    }
     double num(const QString& sql) { return db->scalar(sql).toDouble(); }
     void plan(int id, int asset, int month, double kwota, const char* stan, const char* kind = "B",
               int year = 2024)
@@ -130,7 +138,7 @@ TEST_F(RepairTest, CheckPlansFollowsEventsAndOrders)
     EXPECT_TRUE(db->scalar("SELECT LONG2 FROM F00007ST WHERE ID = 11").isNull());
     EXPECT_TRUE(db->scalar("SELECT LONG2 FROM F00007ST WHERE ID = 17").isNull());
     // The orphan line of the deleted order is gone; the live order 7 keeps its line.
-    EXPECT_EQ(str("SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM F00009ST ORDER BY ID)"), "3,4");
+    EXPECT_EQ(list("SELECT ID FROM F00009ST ORDER BY ID"), "3,4");
 
     // Run again over all assets: the first asset has only its fault left.
     messages.answer(true);

@@ -134,7 +134,8 @@ TEST_P(SaveFailureTest, KeepsNothingAndTellsTheUser)
               "ponownie.");
     EXPECT_EQ(m.window.iconType, IconType::itError);
     ASSERT_EQ(m.window.info.size(), 1);
-    EXPECT_TRUE(m.window.info.first().contains(QString::fromUtf8(GetParam().detail)))
+    EXPECT_TRUE(
+        m.window.info.first().contains(QString::fromUtf8(GetParam().detail), Qt::CaseInsensitive))
         << m.window.info.first().toStdString();
     // The operation's changes are gone from memory too: it can be repeated from scratch.
     EXPECT_FALSE(assets.hasChanges() || events.hasChanges() || plans.hasChanges());
@@ -160,11 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
                                       // database refuses it after the first insert succeeded.
                                       events.append(row({{"ID", 7}, {"ID_SRODKA", 1}, {"TYP", 4}}));
                                   },
-                                  "UNIQUE"},
-                      FailureCase{"database_held_by_other_user",
+                                  "unique"},
+                      FailureCase{"asset_held_by_other_user",
                                   [](Database& o, RowSet&) {
+                                      // Another workstation's write of the asset is under
+                                      // way; the save's own writes before it are undone.
                                       o.beginWrite();
-                                      o.exec("UPDATE F00005ST SET ID_G = 0");
+                                      o.exec("UPDATE F00004ST SET UWAGI = UWAGI WHERE ID = 1");
                                   },
                                   "lock"}));
 

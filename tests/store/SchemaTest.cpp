@@ -178,31 +178,57 @@ TEST(Schema, FirmVersionRecordAndSchemaVersion)
 TEST(Schema, LookupIndexesExist)
 {
     auto db = FreshScope(Scope::Firm, QStringLiteral("idx"));
-    auto indexColumns = [&](const QString& index) {
-        QStringList cols;
-        for (const Row& r : db->rows(QStringLiteral("SELECT name FROM pragma_index_info(:i)"),
-                                     {{QStringLiteral("i"), index}}))
-            cols << r.str(QStringLiteral("NAME"));
-        return cols.join(QLatin1Char(','));
-    };
-    EXPECT_EQ(indexColumns(QStringLiteral("F00007ST_IDXSRTYPLONG3")), "ID_SRODKA,TYP,LONG3");
-    EXPECT_EQ(indexColumns(QStringLiteral("F00002ST_IDXNAZWA")), "NAZWA");
-    EXPECT_EQ(indexColumns(QStringLiteral("F00006ST_IDXSRRAROK")), "ID_SRODKA,RODZAJ_AMORT,ROK");
-    EXPECT_EQ(indexColumns(QStringLiteral("F00006ST_IDXROKSRRA")), "ROK,ID_SRODKA,RODZAJ_AMORT");
-    EXPECT_EQ(indexColumns(QStringLiteral("F00006ST_IDXSRUM")), "ID_SRODKA,UMORZENIE");
-    EXPECT_EQ(indexColumns(QStringLiteral("F00006ST_IDXSRUMRA")),
+    EXPECT_EQ(IndexColumns(*db, QStringLiteral("F00007ST_IDXSRTYPLONG3")), "ID_SRODKA,TYP,LONG3");
+    EXPECT_EQ(IndexColumns(*db, QStringLiteral("F00006ST_IDXSRRAROK")),
+              "ID_SRODKA,RODZAJ_AMORT,ROK");
+    EXPECT_EQ(IndexColumns(*db, QStringLiteral("F00006ST_IDXROKSRRA")),
+              "ROK,ID_SRODKA,RODZAJ_AMORT");
+    EXPECT_EQ(IndexColumns(*db, QStringLiteral("F00006ST_IDXSRUM")), "ID_SRODKA,UMORZENIE");
+    EXPECT_EQ(IndexColumns(*db, QStringLiteral("F00006ST_IDXSRUMRA")),
               "ID_SRODKA,UMORZENIE,RODZAJ_AMORT");
+}
 
-    // The group-symbol index ignores case: the planner uses it for a case-blind look-up.
+// The group-symbol index ignores case, Polish letters too, on every engine: a case-blind
+// look-up written once finds the row and goes through the index.
+TEST(Schema, CaseBlindLookUpFoldsPolishLettersThroughTheIndex)
+{
+    auto db = FreshScope(Scope::Firm, QStringLiteral("idx-fold"));
     InsertRow(*db, QStringLiteral("F00002ST"),
-              {{QStringLiteral("ID"), 1}, {QStringLiteral("NAZWA"), QStringLiteral("Komputery")}});
-    const QString plan =
-        db->rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT ID FROM F00002ST WHERE NAZWA = :n "
-                                "COLLATE NOCASE"),
-                 {{QStringLiteral("n"), QStringLiteral("KOMPUTERY")}})
-            .first()
-            .str(QStringLiteral("DETAIL"));
-    EXPECT_TRUE(plan.contains(QStringLiteral("F00002ST_IDXNAZWA"))) << plan.toStdString();
+              {{QStringLiteral("ID"), 1}, {QStringLiteral("NAZWA"), QStringLiteral("Łódź-Żuraw")}});
+    InsertRow(*db, QStringLiteral("F00002ST"),
+              {{QStringLiteral("ID"), 2}, {QStringLiteral("NAZWA"), QStringLiteral("Lodz-Zuraw")}});
+    const QString lookUp = QStringLiteral("SELECT ID FROM F00002ST WHERE UPPER(NAZWA) = UPPER(:n)");
+    for (const char* typed : {"ŁÓDŹ-ŻURAW", "łódź-żuraw", "ŁóDź-żUrAw"}) {
+        SCOPED_TRACE(typed);
+        const QList<Row> found =
+            db->rows(lookUp, {{QStringLiteral("n"), QString::fromUtf8(typed)}});
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first().integer(QStringLiteral("ID")), 1);
+    }
+    EXPECT_EQ(db->rows(lookUp, {{QStringLiteral("n"), QStringLiteral("LODZ-ZURAW")}}).size(), 1);
+    const QString plan = QueryPlan(
+        *db, QStringLiteral("SELECT ID FROM F00002ST WHERE UPPER(NAZWA) = UPPER('komputery')"));
+    EXPECT_TRUE(plan.contains(QStringLiteral("F00002ST_IDXNAZWA"), Qt::CaseInsensitive))
+        << plan.toStdString();
+}
+
+// Case matters to LIKE as it does on a server; a case-blind search folds both sides.
+TEST(Schema, LikeTellsCaseApartUnlessBothSidesAreFolded)
+{
+    auto db = FreshScope(Scope::Firm, QStringLiteral("like"));
+    InsertRow(*db, QStringLiteral("F00002ST"),
+              {{QStringLiteral("ID"), 1}, {QStringLiteral("NAZWA"), QStringLiteral("Środki")}});
+    const auto count = [&](const QString& sql, const QString& pattern) {
+        return db->scalar(sql, {{QStringLiteral("p"), pattern}}).toInt();
+    };
+    const QString plain = QStringLiteral("SELECT COUNT(*) FROM F00002ST WHERE NAZWA LIKE :p");
+    const QString folded =
+        QStringLiteral("SELECT COUNT(*) FROM F00002ST WHERE UPPER(NAZWA) LIKE UPPER(:p)");
+    EXPECT_EQ(count(plain, QStringLiteral("Śr%")), 1);
+    EXPECT_EQ(count(plain, QStringLiteral("śr%")), 0);
+    EXPECT_EQ(count(plain, QStringLiteral("ŚR%")), 0);
+    EXPECT_EQ(count(folded, QStringLiteral("śr%")), 1);
+    EXPECT_EQ(count(folded, QStringLiteral("%DKI")), 1);
 }
 
 TEST(Schema, OpeningFailsOnTheFirstMissingTable)
@@ -214,7 +240,7 @@ TEST(Schema, OpeningFailsOnTheFirstMissingTable)
     } catch (const DataError& e) {
         EXPECT_EQ(e.message(), "Błąd podczas otwierania tabeli\r\nOpis: F00001ST");
     }
-    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(ScopeFileName(Scope::Firm))));
+    EXPECT_FALSE(ScopeDatabaseExists(Scope::Firm, folder));
 
     {
         auto db = OpenScope(Scope::Firm, folder, TestOptions(true));
@@ -228,24 +254,29 @@ TEST(Schema, OpeningFailsOnTheFirstMissingTable)
     }
 }
 
-TEST(Schema, JournalModeAndFirmVersion)
+TEST(Schema, FirmDataVersion)
+{
+    const QString folder = FreshDir(QStringLiteral("version"));
+    EXPECT_EQ(FirmDataVersion(folder), -1);
+    OpenScope(Scope::Firm, folder, TestOptions(true));
+    EXPECT_EQ(FirmDataVersion(folder), 10);
+    OpenScope(Scope::Firm, folder, TestOptions(false))->exec(QStringLiteral("DELETE FROM verinf"));
+    EXPECT_EQ(FirmDataVersion(folder), -1);
+}
+
+TEST(Schema, SharedFileKeepsTheRollbackJournal)
 {
     const QString folder = FreshDir(QStringLiteral("journal"));
-    EXPECT_EQ(FirmDataVersion(folder), -1);
-    {
-        auto db = OpenScope(Scope::Firm, folder, TestOptions(true));
-        // Several workstations on a shared folder: the rollback journal.
-        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), "delete");
-    }
-    EXPECT_EQ(FirmDataVersion(folder), 10);
+    auto db = OpenScope(Scope::Firm, folder, TestOptions(true));
+    if (!OnSqliteFile(*db))
+        GTEST_SKIP() << "a server keeps its own log";
+    // Several workstations on a shared folder: the rollback journal.
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), "delete");
+    db.reset();
     OpenOptions local = TestOptions(false);
     local.writeAheadLog = true;
-    {
-        auto db = OpenScope(Scope::Firm, folder, local);
-        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), "wal");
-        db->exec(QStringLiteral("DELETE FROM verinf"));
-    }
-    EXPECT_EQ(FirmDataVersion(folder), -1);
+    db = OpenScope(Scope::Firm, folder, local);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), "wal");
 }
 
 TEST(Schema, TextColumnsHoldAtMostTheirLength)

@@ -2,6 +2,7 @@
 
 #include "store/CheckReport.h"
 #include "store/Schema.h"
+#include "store/ServerPlacement.h"
 
 #include <QStringList>
 
@@ -9,11 +10,38 @@
 
 namespace vorn::test {
 
+// The engine of the test run: SQLite files, unless VORN_TEST_ENGINE=postgresql; then every
+// database a test creates (FreshScope, OpenScope with createSchema on a new folder, the
+// installations of the administrator tool) is a schema or a database of its own on the
+// server VORN_TEST_SERVER ("postgresql://postgres@host:port/database"), dropped when the test
+// process ends, so tests running side by side never meet.
+bool TestOnServer();
+// The server of the run; only when TestOnServer().
+ServerAddress TestServer();
+// Sets the placement of new databases for the run's engine; the test main calls it first.
+void UseTestEngine();
+// Drops what the run created on the server; the test main calls it last.
+void DropTestDatabases();
+// A name for a database of its own for one installation on the test server (made by whoever
+// uses it first), dropped at the end like the schemas.
+QString NewTestDatabaseName();
+
 // Options for throw-away test databases: no waiting for the disk.
 OpenOptions TestOptions(bool create = true);
 
 // A new database of the scope with its complete schema, in a fresh folder.
 std::unique_ptr<Database> FreshScope(Scope scope, const QString& name);
+
+// Whether the database is an SQLite file (tests of what only a file has).
+bool OnSqliteFile(const Database& db);
+// How the engine would run a query, as its own planner tells (for tests that a query uses an
+// index). The statement must not need parameters.
+QString QueryPlan(Database& db, const QString& sql);
+// The columns of an index as its engine lists them, upper-case and comma-separated; an
+// expression counts as no column.
+QString IndexColumns(Database& db, const QString& index);
+// How long the connection waits for another's write, in milliseconds, as the engine says.
+int EngineBusyTimeoutMs(Database& db);
 
 // Inserts a row into a table; the values keyed by column names.
 void InsertRow(Database& db, const QString& table, const QVariantMap& values);
