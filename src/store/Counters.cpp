@@ -30,11 +30,13 @@ Attempt drawOnce(Database& db, int counter, qint64* value)
         throw DataError(kCounterAccessError + kCounterOpenSuffix);
     }
     try {
-        const QSqlQuery q =
-            db.exec(QStringLiteral("UPDATE %1 SET NUMER = COALESCE(NUMER, 0) + 1 WHERE ID = :id")
-                        .arg(tables::Counters),
-                    key);
-        if (q.numRowsAffected() == 0) {
+        // The row is held from its update to the commit, which follows at once.
+        const QVariant drawn =
+            db.scalar(QStringLiteral("UPDATE %1 SET NUMER = COALESCE(NUMER, 0) + 1 WHERE ID = :id "
+                                     "RETURNING NUMER")
+                          .arg(tables::Counters),
+                      key);
+        if (!drawn.isValid()) {
             try {
                 db.exec(QStringLiteral("INSERT INTO %1 (ID, NUMER) VALUES (:id, 1)")
                             .arg(tables::Counters),
@@ -48,11 +50,7 @@ Attempt drawOnce(Database& db, int counter, qint64* value)
             }
             *value = 1;
         } else {
-            *value =
-                db.scalar(
-                      QStringLiteral("SELECT NUMER FROM %1 WHERE ID = :id").arg(tables::Counters),
-                      key)
-                    .toLongLong();
+            *value = drawn.toLongLong();
         }
         tx->commit();
         return Attempt::Done;

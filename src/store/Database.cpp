@@ -41,12 +41,20 @@ Database::Database(Scope scope, const QString& folder, std::shared_ptr<const Sql
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connection);
     db.setDatabaseName(m_dialect->databaseName(folder, ScopeFileName(scope)));
-    m_dialect->beforeOpen(db, options);
+    try {
+        m_dialect->beforeOpen(db, options);
+    } catch (...) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        throw;
+    }
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
-        throw SqlFailure(error.text(), error);
+        throw SqlFailure(QStringLiteral("Nie można otworzyć bazy danych (%1).\r\n%2")
+                             .arg(m_dialect->engineName(), error.text()),
+                         error);
     }
     try {
         m_dialect->afterOpen(db, options);

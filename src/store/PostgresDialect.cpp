@@ -140,8 +140,10 @@ void PostgresDialect::afterOpen(QSqlDatabase& db, const OpenOptions& options) co
     }
     run(db, QStringLiteral("SET search_path TO %1").arg(m_placement.schema));
     run(db, busyTimeout(options.busyTimeoutMs));
-    if (!options.synchronousWrites)
-        run(db, QStringLiteral("SET synchronous_commit = off"));
+    // A commit returns when the server has its record on disk, whatever the server's default:
+    // a saved operation survives the server's crash.
+    run(db, options.synchronousWrites ? QStringLiteral("SET synchronous_commit = on")
+                                      : QStringLiteral("SET synchronous_commit = off"));
 }
 
 QString PostgresDialect::engineName() const

@@ -123,17 +123,23 @@ bool SaveOperation(Database& db, const QList<RowSet*>& sets, bool commit, bool a
         cancelAll(sets);
         return true;
     }
+    QStringList details;
     try {
         ApplyChanges(db, sets);
         return true;
+    } catch (const SqlFailure& e) {
+        details << e.message();
+        if (db.dialect().isConnectionLost(e.sqlError()))
+            details << kConnectionLostText;
     } catch (const VornError& e) {
-        InfoWindowRequest w;
-        w.caption = kCaptionError;
-        w.text = kSaveConflictText;
-        w.info = QStringList{e.message()};
-        w.iconType = IconType::itError;
-        messages.infoWindow(w);
+        details << e.message();
     }
+    InfoWindowRequest w;
+    w.caption = kCaptionError;
+    w.text = kSaveConflictText;
+    w.info = details;
+    w.iconType = IconType::itError;
+    messages.infoWindow(w);
     cancelAll(sets);
     return false;
 }

@@ -12,6 +12,10 @@ class UserMessages;
 inline const QString kSaveConflictText =
     QStringLiteral("Danych nie można zapisać. Inny użytkownik zmienił dane.\n\rProszę spróbować "
                    "ponownie.");
+// Added to the details when the database server went away during the save.
+inline const QString kConnectionLostText = QStringLiteral(
+    "Połączenie z serwerem bazy danych zostało przerwane. Z tej operacji nic nie zapisano; dane "
+    "zapisane wcześniej są bezpieczne. Po przywróceniu serwera należy zalogować się ponownie.");
 inline const QString kUnsavedDataQuestion =
     QStringLiteral("Niezapisane dane. Czy chcesz kontynuować wyjście?");
 
@@ -23,7 +27,8 @@ inline const QString kUnsavedDataQuestion =
 void ApplyChanges(Database& db, const QList<RowSet*>& sets);
 
 // Ends an operation. With commit: ApplyChanges, and on a failure the information window
-// "Błąd" with the database's text in its details; the changes of every row set are then
+// "Błąd" with the database's text in its details (and, when the server went away, a word
+// that nothing of the operation was kept); the changes of every row set are then
 // cancelled, so nothing of the operation is kept. Without commit: with ask the user is asked
 // "Niezapisane dane. Czy chcesz kontynuować wyjście?" first (No: false, nothing changes),
 // then all changes are cancelled.

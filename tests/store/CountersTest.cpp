@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -100,10 +101,10 @@ TEST(NextNumber, WaitForAHeldCounterIsBoundedToSeconds)
     EXPECT_EQ(NextNumber(*mine, 1), 1);
 }
 
-QStringList runDrawers(const QString& folder, int counter, int each)
+QStringList runDrawers(const QString& folder, int counter, int processes, int each)
 {
     QList<QProcess*> procs;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < processes; ++i) {
         auto* p = new QProcess;
         p->start(QStringLiteral(VORN_COUNTER_DRAWER),
                  {folder, QString::number(counter), QString::number(each)});
@@ -120,13 +121,17 @@ QStringList runDrawers(const QString& folder, int counter, int each)
     return lines;
 }
 
-TEST(NextNumber, TwoProcessesNeverDrawTheSameNumber)
+// Four workstations drawing from one counter as fast as they can.
+TEST(NextNumber, FourProcessesNeverDrawTheSameNumberNorSkipOne)
 {
     const QString folder = FreshDir(QStringLiteral("counter-race"));
     OpenScope(Scope::Firm, folder, TestOptions(true));
+    const int processes = 4;
     const int each = 10000;
-    const QStringList lines = runDrawers(folder, 5, each);
-    ASSERT_EQ(lines.size(), 2 * each);
+    QElapsedTimer took;
+    took.start();
+    const QStringList lines = runDrawers(folder, 5, processes, each);
+    ASSERT_EQ(lines.size(), processes * each);
 
     QSet<qint64> seen;
     int refused = 0;
@@ -143,10 +148,15 @@ TEST(NextNumber, TwoProcessesNeverDrawTheSameNumber)
         highest = std::max(highest, n);
     }
     // A refused draw takes no number, so the numbers given run from 1 without a gap.
-    EXPECT_EQ(seen.size(), 2 * each - refused);
+    EXPECT_EQ(seen.size(), processes * each - refused);
     EXPECT_EQ(highest, seen.size());
     auto db = OpenScope(Scope::Firm, folder, TestOptions(false));
     EXPECT_EQ(storedCounter(*db, 5), highest);
+    RecordProperty("numbers", static_cast<int>(seen.size()));
+    RecordProperty("refused", refused);
+    RecordProperty("milliseconds", static_cast<int>(took.elapsed()));
+    std::printf("%s: %d numbers, %d refused, %lld ms\n", qPrintable(db->dialect().engineName()),
+                static_cast<int>(seen.size()), refused, static_cast<long long>(took.elapsed()));
 }
 
 TEST(CheckPrimaryKeys, RaisesCountersBelowTheirTablesAndReportsThem)
