@@ -3,6 +3,7 @@
 # Idempotent and non-interactive; installs only what is missing.
 #   scripts/setup.sh            install packages, configure, build (build/)
 #   scripts/setup.sh --deps     install packages only
+#   WITH_POSTGRESQL=1 ...       also the PostgreSQL server, for the tests on a server
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   libgl-dev libxkbcommon-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev clang-format libxlsxwriter-dev
+  libsqlite3-dev libqt6sql6-psql
 )
+if [ "${WITH_POSTGRESQL:-0}" = 1 ]; then
+  packages+=(postgresql)
+fi
 if [ "${WITH_SCREENSHOT_TOOLS:-0}" = 1 ]; then
   packages+=(xvfb xauth x11-utils imagemagick poppler-utils)
 fi
