@@ -1,6 +1,8 @@
 #include "OperationFixture.h"
 
+#include "common/Domain.h"
 #include "common/Messages.h"
+#include "store/Counters.h"
 #include "store/FirmFiscalYears.h"
 #include "support/StoreTestEnv.h"
 
@@ -89,7 +91,10 @@ qint64 OperationFixture::asset(const QVariantMap& values)
 void OperationFixture::event(qint64 asset, int type, const QDate& date)
 {
     InsertRow(*db, QStringLiteral("F00007ST"),
-              {{"ID", m_nextEvent++}, {"ID_SRODKA", asset}, {"TYP", type}, {"DATA1", date}});
+              {{"ID", NextNumber(*db, Counter::Events)},
+               {"ID_SRODKA", asset},
+               {"TYP", type},
+               {"DATA1", date}});
 }
 
 qint64 OperationFixture::accepted(const QVariantMap& values)
@@ -117,7 +122,7 @@ void OperationFixture::planRow(qint64 asset, QChar kind, int rok, int month, QCh
 void OperationFixture::lockBy(const QString& user, qint64 asset, QChar code)
 {
     InsertRow(*db, QStringLiteral("F00012ST"),
-              {{"ID", m_nextLock++},
+              {{"ID", NextNumber(*db, Counter::Locks)},
                {"IDUZK", user},
                {"NAZWAUZK", user},
                {"IDSRODKA", asset},

@@ -50,9 +50,7 @@ protected:
 
 private:
     qint64 m_nextAsset = 1;
-    qint64 m_nextEvent = 1;
     qint64 m_nextPlan = 1;
-    qint64 m_nextLock = 1000;
 };
 
 } // namespace vorn::test
