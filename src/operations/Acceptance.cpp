@@ -138,6 +138,18 @@ bool SingleAcceptance::documentAllowed() const
     return !IsYes(m_asset, "BOB");
 }
 
+bool SingleAcceptance::automaticNumbering() const
+{
+    return true;
+}
+
+SingleAcceptance::ShownNumber SingleAcceptance::shownNumber(const QDate& date, qint64 typed) const
+{
+    (void)date;
+    (void)typed;
+    return {};
+}
+
 bool SingleAcceptance::CheckDepreciationStart(const QDate& date, Row& changes)
 {
     const QDate bookStart = m_asset.date(QStringLiteral("POCZ_AMORTYZACJI"));
@@ -287,6 +299,11 @@ void MarkedAcceptance::buildRows(const QDate& date)
             r.documentNumber = kOpeningBalance;
         m_rows << r;
     }
+}
+
+bool MarkedAcceptance::automaticNumbering() const
+{
+    return true;
 }
 
 void MarkedAcceptance::WithoutDocuments()

@@ -51,6 +51,16 @@ public:
     // The document is issued only for a user who may print it (right 31).
     bool printAllowed() const { return m_printAllowed; }
     bool issuesDocument() const { return documentAllowed() && m_printAllowed; }
+    // The document's number is the next one of its period, not typed.
+    bool automaticNumbering() const;
+    // The number the dialog shows for the date and the typed number; empty when the
+    // acceptance issues no document or the numbering of "OT" is missing.
+    struct ShownNumber
+    {
+        QString text;
+        qint64 number = 0;
+    };
+    ShownNumber shownNumber(const QDate& date, qint64 typed) const;
 
     struct Input
     {
@@ -112,6 +122,7 @@ public:
     bool CheckMarkedAcceptanceDates(const QDate& date);
 
     const QList<AcceptanceRow>& rows() const { return m_rows; }
+    bool automaticNumbering() const;
     // Gives the list no documents (the command line's choice).
     void WithoutDocuments();
     // A number typed in a row with a document.

@@ -29,6 +29,11 @@ OperationDateQuestion::OperationDateQuestion(OperationRun& run, DateDialogTag ta
 {
 }
 
+UserMessages& OperationDateQuestion::messages() const
+{
+    return m_run.messages();
+}
+
 QString OperationDateQuestion::lastOperationNote(const QList<qint64>& assets) const
 {
     QString text;

@@ -8,6 +8,7 @@
 namespace vorn {
 
 class OperationRun;
+class UserMessages;
 
 // Which operation asks for one date over many assets; the dialog's tag.
 enum class DateDialogTag
@@ -42,6 +43,7 @@ public:
                           AssetDateCheck assetCheck = {});
 
     DateDialogTag tag() const { return m_tag; }
+    UserMessages& messages() const;
     DateDialogLook look() const { return DateDialogLookOf(m_tag); }
     QDate proposed() const { return m_proposed; }
     // Plan determination and correction: what the date should precede, with the last

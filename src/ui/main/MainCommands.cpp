@@ -16,6 +16,7 @@
 #include "ui/main/InfoBands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SmallDialogs.h"
+#include "ui/operations/AcceptanceCommand.h"
 #include "ui/reports/ProgressBox.h"
 
 #include <QDateTime>
@@ -33,6 +34,8 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindSessionChanges();
     bindAdministrator();
     bindChecks();
+    if (m_services.session)
+        BindOperationCommands(m_window, *m_services.session);
 }
 
 void MainCommands::bindWindows()
