@@ -53,7 +53,7 @@ void requireAssets(Database& firm, const QList<qint64>& ids)
     for (qint64 id : ids)
         if (!firm.firstRow(QStringLiteral("SELECT ID FROM %1 WHERE ID = :id").arg(tables::Assets),
                            {{QStringLiteral("id"), id}}))
-            throw ValidationError(
+            throw DataError(
                 QStringLiteral("Nie znaleziono środka trwałego o identyfikatorze %1.").arg(id));
 }
 
