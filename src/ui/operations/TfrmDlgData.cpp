@@ -37,6 +37,8 @@ TfrmDlgData::TfrmDlgData(OperationDateQuestion& question, QWidget* parent)
     const DialogButtons buttons = MakeDialogButtons(this);
     connect(buttons.confirm, &QPushButton::clicked, this, &TfrmDlgData::confirm);
     layout->addLayout(buttons.row);
+    // Room for the title in the frame.
+    setMinimumWidth(fontMetrics().horizontalAdvance(look.title) + 120);
     PrepareDataEntryDialog(this);
     detData->setFocus();
 }
