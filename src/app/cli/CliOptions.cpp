@@ -2,6 +2,7 @@
 
 #include "app/cli/AssetCommands.h"
 #include "app/cli/PlanComputeCommand.h"
+#include "app/cli/ReportCommands.h"
 #include "app/cli/YearCommands.h"
 
 namespace vorn::cli {
@@ -29,6 +30,7 @@ cmdline::Program CliProgram()
     program.add(PlanCommands());
     program.add(AssetCommands());
     program.add(EventCommands());
+    program.add(ReportCommands());
     return program;
 }
 
