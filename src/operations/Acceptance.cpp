@@ -6,6 +6,7 @@
 #include "operations/EventQueries.h"
 #include "operations/EventWriter.h"
 #include "operations/Preconditions.h"
+#include "postings/DocumentSymbols.h"
 #include "store/Counters.h"
 #include "store/Database.h"
 #include "store/RowSet.h"
@@ -26,6 +27,14 @@ constexpr int kPrintRight = 31;
 bool IsYes(const Row& asset, const char* column)
 {
     return asset.str(QString::fromLatin1(column)).trimmed() == QStringLiteral("T");
+}
+
+bool NumberTaken(Database& firm, const QString& number)
+{
+    return firm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUMERDOK = :n")
+                           .arg(tables::AcceptanceDocuments),
+                       {{QStringLiteral("n"), number}})
+               .toInt() > 0;
 }
 
 std::optional<Row> StoredAsset(Database& firm, qint64 id)
@@ -75,6 +84,13 @@ public:
                              m_run.messages());
     }
 
+    // The number a document kept, once saved.
+    QString documentNumber(qint64 id) const
+    {
+        const int i = documents.indexOfId(id);
+        return i < 0 ? QString() : documents.at(i).str(QStringLiteral("NUMERDOK"));
+    }
+
     RowSet assets{tables::Assets};
     RowSet events{tables::Events};
     RowSet documents{tables::AcceptanceDocuments};
@@ -116,6 +132,7 @@ bool SingleAcceptance::Begin(qint64 asset)
     m_id = asset;
     reload();
     m_printAllowed = m_place.rights.HasFirmRight(kPrintRight);
+    m_numbering = FindNumberingBySymbol(m_place.firm, kAcceptanceDocument);
     return true;
 }
 
@@ -140,14 +157,16 @@ bool SingleAcceptance::documentAllowed() const
 
 bool SingleAcceptance::automaticNumbering() const
 {
-    return true;
+    return m_numbering && m_numbering->automatic();
 }
 
 SingleAcceptance::ShownNumber SingleAcceptance::shownNumber(const QDate& date, qint64 typed) const
 {
-    (void)date;
-    (void)typed;
-    return {};
+    if (!issuesDocument() || !date.isValid())
+        return {};
+    const DocumentNumber n =
+        FormatDocumentNumber(m_place.firm, m_place.year, kAcceptanceDocument, date, typed);
+    return {n.text, n.number};
 }
 
 bool SingleAcceptance::CheckDepreciationStart(const QDate& date, Row& changes)
@@ -210,7 +229,27 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
         return out;
     }
     AcceptanceWork work(m_run, date);
-    work.accept(m_asset, changes, std::nullopt);
+    std::optional<qint64> document;
+    if (issuesDocument() && input.withDocument) {
+        const ShownNumber shown = shownNumber(date, input.typedNumber);
+        if (shown.text.isEmpty()) {
+            m.error(kNoDocumentNumber);
+            out.focus = AcceptanceField::Number;
+            return out;
+        }
+        // An automatic number is fixed by the save; a typed one must be new.
+        if (!automaticNumbering() && NumberTaken(m_place.firm, shown.text)) {
+            m.error(kDocumentNumberNotUnique);
+            out.focus = AcceptanceField::Number;
+            return out;
+        }
+        NewDocument d;
+        d.kind = kAcceptanceDocument;
+        d.issueDate = date;
+        d.typedNumber = input.typedNumber;
+        document = AppendNumberedDocument(m_place.firm, m_place.year, work.documents, d);
+    }
+    work.accept(m_asset, changes, document);
     if (!work.save()) {
         // Another workstation changed the asset: the next try starts from what it stored.
         reload();
@@ -218,6 +257,9 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
     }
     m_run.ReleaseLocks();
     out.accepted = true;
+    out.document = document;
+    if (document)
+        out.documentNumber = work.documentNumber(*document);
     return out;
 }
 
@@ -284,7 +326,8 @@ bool MarkedAcceptance::CheckMarkedAcceptanceDates(const QDate& date)
 
 void MarkedAcceptance::buildRows(const QDate& date)
 {
-    (void)date;
+    m_numbering = FindNumberingBySymbol(m_place.firm, kAcceptanceDocument);
+    m_listDate = date;
     m_rows.clear();
     for (const Row& a : std::as_const(m_assets)) {
         const qint64 id = a.integer(QStringLiteral("ID"));
@@ -299,17 +342,33 @@ void MarkedAcceptance::buildRows(const QDate& date)
             r.documentNumber = kOpeningBalance;
         m_rows << r;
     }
+    // The first document takes the next number of its period (or 0 typed), each later one
+    // the number after the one before.
+    const DocumentNumber first =
+        FormatDocumentNumber(m_place.firm, m_place.year, kAcceptanceDocument, date, 0);
+    NumberFrom(first.number);
+}
+
+void MarkedAcceptance::NumberFrom(qint64 first)
+{
+    qint64 n = first;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].withDocument)
+            SetNumber(i, n++);
 }
 
 bool MarkedAcceptance::automaticNumbering() const
 {
-    return true;
+    return m_numbering && m_numbering->automatic();
 }
 
 void MarkedAcceptance::WithoutDocuments()
 {
     for (AcceptanceRow& r : m_rows) {
+        if (!r.withDocument)
+            continue;
         r.withDocument = false;
+        r.sequence = 0;
         r.typedNumber.clear();
         r.documentNumber.clear();
     }
@@ -319,26 +378,35 @@ void MarkedAcceptance::SetNumber(int row, qint64 number)
 {
     if (row < 0 || row >= m_rows.size() || !m_rows[row].withDocument)
         return;
-    m_rows[row].typedNumber = QString::number(number);
+    AcceptanceRow& r = m_rows[row];
+    r.sequence = number;
+    r.typedNumber = QString::number(number);
+    r.documentNumber = m_numbering && !m_numbering->mask.isEmpty() && m_numbering->startNumber
+                           ? FormatDocumentNumber(m_numbering->mask, m_listDate, number)
+                           : QString();
 }
 
 bool MarkedAcceptance::CheckDocumentNumbers()
 {
     m_run.ClearLines();
     QHash<QString, int> uses;
+    bool documents = false;
     for (const AcceptanceRow& r : std::as_const(m_rows))
-        if (r.withDocument)
+        if (r.withDocument) {
+            documents = true;
             ++uses[r.documentNumber];
+        }
+    if (documents && (!m_numbering || m_numbering->mask.isEmpty() || !m_numbering->startNumber)) {
+        m_place.messages.error(kNoDocumentNumber);
+        return false;
+    }
+    // Automatic numbers are fixed by the save, after those stored meanwhile.
+    const bool typed = !automaticNumbering();
     for (const AcceptanceRow& r : std::as_const(m_rows)) {
-        if (!r.withDocument || r.documentNumber.isEmpty())
+        if (!r.withDocument)
             continue;
-        const bool stored =
-            m_place.firm
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUMERDOK = :n")
-                            .arg(tables::AcceptanceDocuments),
-                        {{QStringLiteral("n"), r.documentNumber}})
-                .toInt() > 0;
-        if (stored || uses.value(r.documentNumber) > 1)
+        if (uses.value(r.documentNumber) > 1 ||
+            (typed && NumberTaken(m_place.firm, r.documentNumber)))
             m_run.AddLine(r.name + QStringLiteral(" - ") +
                           QStringLiteral("Numer dokumentu musi być unikalny"));
     }
@@ -353,15 +421,34 @@ bool MarkedAcceptance::Accept()
         return false;
     const QDate date = m_date->date();
     AcceptanceWork work(m_run, date);
-    for (const AcceptanceRow& r : std::as_const(m_rows)) {
+    QHash<int, qint64> documents; // row -> F00010ST.ID
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const AcceptanceRow& r = m_rows[i];
+        std::optional<qint64> document;
+        if (r.withDocument) {
+            NewDocument d;
+            d.kind = kAcceptanceDocument;
+            d.issueDate = date;
+            d.typedNumber = r.sequence;
+            document = AppendNumberedDocument(m_place.firm, m_place.year, work.documents, d);
+            documents.insert(i, *document);
+        }
         for (const Row& a : std::as_const(m_assets))
             if (a.integer(QStringLiteral("ID")) == r.asset)
-                work.accept(a, Row(), std::nullopt);
+                work.accept(a, Row(), document);
     }
     if (m_place.lastOperationDate)
         *m_place.lastOperationDate = date;
     if (!work.save())
         return false;
+    // The numbers the documents kept.
+    for (auto it = documents.constBegin(); it != documents.constEnd(); ++it) {
+        AcceptanceRow& r = m_rows[it.key()];
+        r.documentNumber = work.documentNumber(it.value());
+        const int d = work.documents.indexOfId(it.value());
+        r.sequence = work.documents.at(d).integer(QStringLiteral("NUMER"));
+        r.typedNumber = QString::number(r.sequence);
+    }
     m_run.ReleaseLocks();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "common/Row.h"
 #include "operations/OperationDate.h"
 #include "operations/OperationRun.h"
+#include "postings/DocumentNumbering.h"
 
 #include <QDate>
 #include <QList>
@@ -90,6 +91,7 @@ private:
     qint64 m_id = 0;
     Row m_asset;
     bool m_printAllowed = false;
+    std::optional<NumberingRecord> m_numbering;
 };
 
 // One row of the list of marked assets being accepted.
@@ -98,7 +100,8 @@ struct AcceptanceRow
     int number = 0; // running number from 1
     qint64 asset = 0;
     QString name;
-    QString typedNumber;    // NUMER as shown: the sequence number given or typed
+    qint64 sequence = 0;    // NUMER: the sequence number given or typed
+    QString typedNumber;    // NUMER as shown
     QString documentNumber; // NUMERDOK, or "BILANS OTWARCIA"
     bool withDocument = false;
 };
@@ -125,8 +128,11 @@ public:
     bool automaticNumbering() const;
     // Gives the list no documents (the command line's choice).
     void WithoutDocuments();
-    // A number typed in a row with a document.
+    // A number typed in a row with a document (manual numbering).
     void SetNumber(int row, qint64 number);
+    // The rows with a document numbered from `first` on, one after another (manual
+    // numbering).
+    void NumberFrom(qint64 first);
     // Every document number must be new and different from the others of the list.
     bool CheckDocumentNumbers();
     // Writes everything in one save; false when refused or not saved (told).
@@ -145,6 +151,8 @@ private:
     QList<qint64> m_accepted; // by the date as well
     QList<Row> m_assets;      // rows of m_passed as read
     QList<AcceptanceRow> m_rows;
+    QDate m_listDate; // the date the rows were numbered for
+    std::optional<NumberingRecord> m_numbering;
 };
 
 } // namespace vorn

@@ -62,7 +62,9 @@ TEST_F(AssetCliTest, AcceptsOneAssetOrSeveralAndListsTheirEvents)
 {
     auto one = cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")});
     ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
-    EXPECT_TRUE(one.out.contains(QStringLiteral("2\tKserokopiarka wielofunkcyjna")))
+    // The demo numbers acceptance documents automatically, by month.
+    EXPECT_TRUE(one.out.contains(
+        QStringLiteral("2\tKserokopiarka wielofunkcyjna\t%1/02/01/OT/0001").arg(rok)))
         << one.out.toStdString();
 
     auto again = cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")});
@@ -77,6 +79,8 @@ TEST_F(AssetCliTest, AcceptsOneAssetOrSeveralAndListsTheirEvents)
     const QJsonArray accepted = QJsonDocument::fromJson(several.out.toUtf8()).array();
     ASSERT_EQ(accepted.size(), 1) << several.out.toStdString();
     EXPECT_EQ(accepted[0].toObject().value(QStringLiteral("ID")).toInt(), 3);
+    EXPECT_EQ(accepted[0].toObject().value(QStringLiteral("NUMERDOK")).toString(),
+              QStringLiteral("%1/02/01/OT/0002").arg(rok));
     EXPECT_TRUE(several.err.contains(QStringLiteral("Kserokopiarka wielofunkcyjna - środek został "
                                                     "przyjęty")))
         << several.err.toStdString();
@@ -95,6 +99,17 @@ TEST_F(AssetCliTest, AcceptsOneAssetOrSeveralAndListsTheirEvents)
     EXPECT_EQ(e.value(QStringLiteral("DATA1")).toString(), QDate(rok, 2, 1).toString(Qt::ISODate));
     EXPECT_EQ(e.value(QStringLiteral("KOMENTARZ")).toString(),
               QStringLiteral("Przyjęcie środka trwałego do programu"));
+    // Left without a document on purpose.
+    auto bare = cli({QStringLiteral("--json"), QStringLiteral("asset"), QStringLiteral("accept"),
+                     QStringLiteral("4"), QStringLiteral("--no-document")});
+    ASSERT_EQ(bare.exitCode, 0) << bare.err.toStdString();
+    EXPECT_TRUE(QJsonDocument::fromJson(bare.out.toUtf8())
+                    .array()[0]
+                    .toObject()
+                    .value(QStringLiteral("NUMERDOK"))
+                    .isNull());
+    EXPECT_EQ(tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00010ST")).toInt(), 2);
+
     auto text = cli({QStringLiteral("event"), QStringLiteral("list"), QStringLiteral("3")});
     EXPECT_TRUE(text.out.contains(date(2, 1) + QStringLiteral("\t1\tPrzyjęcie środka")))
         << text.out.toStdString();

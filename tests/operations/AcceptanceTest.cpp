@@ -11,6 +11,16 @@ namespace {
 class AcceptanceTest : public OperationFixture
 {
 protected:
+    AcceptanceTest() { acceptanceNumbering('A'); }
+    void manualNumbering() { db->exec(QStringLiteral("UPDATE F00015ST SET NUMERAUTO = 'R'")); }
+    // Depreciated from 1 April: an acceptance in February or March moves nothing.
+    qint64 fromApril(const QVariantMap& values = {})
+    {
+        QVariantMap v{{"POCZ_AMORTYZACJI", QDate(2010, 4, 1)},
+                      {"POD_POCZ_AMORT", QDate(2010, 4, 1)}};
+        v.insert(values);
+        return asset(v);
+    }
     Row stored(qint64 id)
     {
         return *db->firstRow(QStringLiteral("SELECT * FROM F00004ST WHERE ID = :id"),
@@ -243,6 +253,175 @@ TEST_F(AcceptanceTest, MarkedAssetsShareOneDate)
         EXPECT_EQ(stored(a).date(QStringLiteral("POCZ_AMORTYZACJI")), QDate(2010, 3, 1));
     }
     EXPECT_EQ(lastDate, QDate(2010, 2, 26));
+}
+
+} // namespace
+
+namespace {
+
+class AcceptanceDocumentTest : public AcceptanceTest
+{
+protected:
+    Row documentOf(qint64 asset)
+    {
+        const auto row = db->firstRow(
+            QStringLiteral("SELECT D.* FROM F00010ST D, F00004ST S WHERE S.ID = :id AND "
+                           "D.ID = S.ID_PRZYJ"),
+            {{QStringLiteral("id"), asset}});
+        return row ? *row : Row();
+    }
+    int documents() { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM F00010ST")).toInt(); }
+};
+
+TEST_F(AcceptanceDocumentTest, OneAssetGetsTheNextNumberOfTheMonth)
+{
+    // Two documents of February already: the next is the third.
+    document(1, QDate(2010, 2, 3));
+    document(2, QDate(2010, 2, 10));
+    document(1, QDate(2010, 3, 1));
+    const qint64 a = fromApril();
+    SingleAcceptance acceptance(place);
+    ASSERT_TRUE(acceptance.Begin(a));
+    EXPECT_TRUE(acceptance.issuesDocument());
+    EXPECT_TRUE(acceptance.automaticNumbering());
+    EXPECT_EQ(acceptance.shownNumber(QDate(2010, 2, 15), 0).text,
+              QStringLiteral("2010/02/15/OT/0003"));
+    const auto out = acceptance.Accept({QDate(2010, 2, 15)});
+    ASSERT_TRUE(out.accepted);
+    EXPECT_EQ(out.documentNumber, QStringLiteral("2010/02/15/OT/0003"));
+    const Row d = documentOf(a);
+    EXPECT_EQ(d.integer(QStringLiteral("ID")), *out.document);
+    EXPECT_EQ(d.integer(QStringLiteral("NUMER")), 3);
+    EXPECT_EQ(d.str(QStringLiteral("SYMBOL")), QStringLiteral("OT"));
+    EXPECT_EQ(d.date(QStringLiteral("DATAWYST")), QDate(2010, 2, 15));
+    EXPECT_TRUE(d.isNull(QStringLiteral("DATA")));
+    EXPECT_EQ(events(a)[0].integer(QStringLiteral("LONG4")), *out.document);
+}
+
+TEST_F(AcceptanceDocumentTest, NoDocumentForTheOpeningBalanceOrWithoutThePrintingRight)
+{
+    const qint64 bookOpening = asset({{"BOB", "T"}});
+    const qint64 taxOpening = asset({{"BOP", "T"}});
+    const qint64 plain = asset();
+    struct
+    {
+        const char* name;
+        qint64 asset;
+        bool printRight;
+        bool document;
+    } cases[] = {
+        {"book opening balance", bookOpening, true, false},
+        // Alone, an asset with only the tax opening balance still gets its document.
+        {"tax opening balance", taxOpening, true, true},
+        {"no right to print", plain, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rights.missing = c.printRight ? QSet<int>{} : QSet<int>{31};
+        SingleAcceptance acceptance(place);
+        ASSERT_TRUE(acceptance.Begin(c.asset));
+        EXPECT_EQ(acceptance.issuesDocument(), c.document);
+        const auto out = acceptance.Accept({QDate(2010, 2, 1)});
+        ASSERT_TRUE(out.accepted);
+        EXPECT_EQ(out.document.has_value(), c.document);
+        EXPECT_EQ(stored(c.asset).isNull(QStringLiteral("ID_PRZYJ")), !c.document);
+        EXPECT_EQ(events(c.asset)[0].isNull(QStringLiteral("LONG4")), !c.document);
+    }
+    EXPECT_EQ(documents(), 1);
+}
+
+TEST_F(AcceptanceDocumentTest, TypedNumberMustBeNew)
+{
+    manualNumbering();
+    document(7, QDate(2010, 2, 1));
+    const qint64 a = fromApril();
+    SingleAcceptance acceptance(place);
+    ASSERT_TRUE(acceptance.Begin(a));
+    EXPECT_FALSE(acceptance.automaticNumbering());
+    const auto taken = acceptance.Accept({QDate(2010, 2, 1), 7});
+    EXPECT_FALSE(taken.accepted);
+    EXPECT_EQ(taken.focus, AcceptanceField::Number);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Numer dokumentu musi być unikalny.")});
+    EXPECT_TRUE(events(a).isEmpty());
+    // The same number in another month is another document number.
+    const auto out = acceptance.Accept({QDate(2010, 3, 1), 7});
+    ASSERT_TRUE(out.accepted);
+    EXPECT_EQ(out.documentNumber, QStringLiteral("2010/03/01/OT/0007"));
+}
+
+TEST_F(AcceptanceDocumentTest, WithoutNumberingNothingIsAccepted)
+{
+    db->exec(QStringLiteral("DELETE FROM F00015ST"));
+    const qint64 a = asset();
+    SingleAcceptance acceptance(place);
+    ASSERT_TRUE(acceptance.Begin(a));
+    const auto out = acceptance.Accept({QDate(2010, 2, 1)});
+    EXPECT_FALSE(out.accepted);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Brak numeru dokumentu.")});
+    // Left out on purpose (the command line's --no-document), it is accepted.
+    EXPECT_TRUE(acceptance.Accept({QDate(2010, 2, 1), 0, false}).accepted);
+    EXPECT_EQ(documents(), 0);
+}
+
+TEST_F(AcceptanceDocumentTest, MarkedAssetsGetConsecutiveNumbers)
+{
+    document(4, QDate(2010, 2, 2));
+    const qint64 a1 = fromApril();
+    const qint64 opening = fromApril({{"BOP", "T"}});
+    const qint64 a2 = fromApril();
+    const qint64 a3 = fromApril();
+    MarkedAcceptance acceptance(place);
+    ASSERT_EQ(acceptance.Begin({a1, opening, a2, a3}).size(), 4);
+    ASSERT_TRUE(acceptance.dateQuestion().Confirm(QDate(2010, 2, 15)));
+    QStringList shown;
+    for (const AcceptanceRow& r : acceptance.rows())
+        shown << r.documentNumber;
+    // After number 4 of February: 5, 6, 7; the opening balance takes none.
+    const QStringList expected{
+        QStringLiteral("2010/02/15/OT/0005"), QStringLiteral("BILANS OTWARCIA"),
+        QStringLiteral("2010/02/15/OT/0006"), QStringLiteral("2010/02/15/OT/0007")};
+    EXPECT_EQ(shown, expected);
+    // Another workstation issues number 5 meanwhile: the save gives the next ones.
+    document(5, QDate(2010, 2, 20));
+    ASSERT_TRUE(acceptance.Accept());
+    EXPECT_EQ(documentOf(a1).str(QStringLiteral("NUMERDOK")), QStringLiteral("2010/02/15/OT/0006"));
+    EXPECT_EQ(documentOf(a2).str(QStringLiteral("NUMERDOK")), QStringLiteral("2010/02/15/OT/0007"));
+    EXPECT_EQ(documentOf(a3).str(QStringLiteral("NUMERDOK")), QStringLiteral("2010/02/15/OT/0008"));
+    EXPECT_EQ(acceptance.rows()[3].documentNumber, QStringLiteral("2010/02/15/OT/0008"));
+    EXPECT_TRUE(stored(opening).isNull(QStringLiteral("ID_PRZYJ")));
+    EXPECT_TRUE(events(opening)[0].isNull(QStringLiteral("LONG4")));
+    EXPECT_EQ(events(a3)[0].integer(QStringLiteral("LONG4")),
+              documentOf(a3).integer(QStringLiteral("ID")));
+}
+
+TEST_F(AcceptanceDocumentTest, TypedNumbersOfTheListMustBeNewAndDifferent)
+{
+    manualNumbering();
+    document(9, QDate(2010, 2, 1));
+    const qint64 a1 = asset();
+    const qint64 a2 = asset();
+    const qint64 a3 = asset();
+    MarkedAcceptance acceptance(place);
+    ASSERT_EQ(acceptance.Begin({a1, a2, a3}).size(), 3);
+    ASSERT_TRUE(acceptance.dateQuestion().Confirm(QDate(2010, 2, 1)));
+    // Typed numbering starts from 0 and runs on.
+    EXPECT_EQ(acceptance.rows()[2].documentNumber, QStringLiteral("2010/02/01/OT/0002"));
+    acceptance.NumberFrom(8);
+    EXPECT_EQ(acceptance.rows()[1].documentNumber, QStringLiteral("2010/02/01/OT/0009"));
+    acceptance.SetNumber(2, 8);
+    messages.clear();
+    EXPECT_FALSE(acceptance.Accept());
+    ASSERT_EQ(messages.messages().size(), 1);
+    const InfoWindowRequest w = messages.messages()[0].window;
+    EXPECT_EQ(w.caption, QStringLiteral("Przyjęcie środków"));
+    EXPECT_EQ(w.info,
+              (QStringList{name(a1) + QStringLiteral(" - Numer dokumentu musi być unikalny"),
+                           name(a2) + QStringLiteral(" - Numer dokumentu musi być unikalny"),
+                           name(a3) + QStringLiteral(" - Numer dokumentu musi być unikalny")}));
+    EXPECT_EQ(documents(), 1);
+    acceptance.NumberFrom(10);
+    EXPECT_TRUE(acceptance.Accept());
+    EXPECT_EQ(documentOf(a3).str(QStringLiteral("NUMERDOK")), QStringLiteral("2010/02/01/OT/0012"));
 }
 
 } // namespace

@@ -140,6 +140,29 @@ QStringList OperationFixture::locksOf(qint64 asset)
     return out;
 }
 
+void OperationFixture::acceptanceNumbering(QChar mode)
+{
+    InsertRow(*db, QStringLiteral("F00015ST"),
+              {{"ID", 2},
+               {"SYMBOL", "OT"},
+               {"NAZWA", "OT"},
+               {"NUMERSTARTOWY", 1},
+               {"MASKADOKUMENTU", "$$$$/@@/%%/OT/####"},
+               {"NUMERAUTO", QString(mode)},
+               {"NUMERNARAST", "M"}});
+}
+
+void OperationFixture::document(qint64 number, const QDate& issued)
+{
+    InsertRow(*db, QStringLiteral("F00010ST"),
+              {{"ID", NextNumber(*db, Counter::AcceptanceDocuments)},
+               {"NUMER", number},
+               {"NUMERDOK", issued.toString(QStringLiteral("yyyy/MM/dd/OT/")) +
+                                QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'))},
+               {"SYMBOL", "OT"},
+               {"DATAWYST", issued}});
+}
+
 QString OperationFixture::name(qint64 asset)
 {
     return QStringLiteral("Środek %1").arg(asset);

@@ -40,6 +40,11 @@ protected:
     // The lock rows of the asset as "user:code", in the order taken.
     QStringList locksOf(qint64 asset);
     QString name(qint64 asset);
+    // The numbering of acceptance documents: mask "$$$$/@@/%%/OT/####" from 1, automatic
+    // ('A') or manual ('R'), restarting every month.
+    void acceptanceNumbering(QChar mode);
+    // A stored acceptance document, numbered as the mask above numbers it.
+    void document(qint64 number, const QDate& issued);
     void setYear(int rok);
 
     std::unique_ptr<Database> db;

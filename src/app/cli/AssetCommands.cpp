@@ -111,11 +111,7 @@ int acceptMarked(const Invocation& inv, Workplace& place, const QList<qint64>& i
     if (inv.flag(QStringLiteral("no-document")))
         acceptance.WithoutDocuments();
     if (const auto n = inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max()))
-        for (int i = 0; i < acceptance.rows().size(); ++i)
-            if (acceptance.rows()[i].withDocument) {
-                acceptance.SetNumber(i, *n);
-                break;
-            }
+        acceptance.NumberFrom(*n);
     if (!acceptance.Accept())
         return ExitFailure;
     QList<Accepted> accepted;

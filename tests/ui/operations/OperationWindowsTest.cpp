@@ -20,6 +20,7 @@ namespace {
 class OperationWindowsTest : public OperationFixture
 {
 protected:
+    OperationWindowsTest() { acceptanceNumbering('A'); }
     int events(qint64 asset)
     {
         return db
@@ -88,6 +89,9 @@ TEST_F(OperationWindowsTest, SingleAcceptanceDialog)
     dialog.show();
     EXPECT_EQ(dialog.dateEdit()->text(), QStringLiteral("15-01-2010"));
     EXPECT_TRUE(dialog.printBox()->isEnabled());
+    // The automatic number follows the date and is not typed.
+    EXPECT_FALSE(dialog.numberEdit()->isEnabled());
+    EXPECT_EQ(dialog.documentNumberLabel()->text(), QStringLiteral("2010/01/15/OT/0001"));
     // The start of depreciation is not moved: the dialog stays open.
     dialog.dateEdit()->setText(QStringLiteral("15-03-2010"));
     messages.answer(false);
@@ -95,6 +99,8 @@ TEST_F(OperationWindowsTest, SingleAcceptanceDialog)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(events(plain), 0);
     dialog.dateEdit()->setText(QStringLiteral("01-03-2010"));
+    EXPECT_EQ(dialog.documentNumberLabel()->text(), QStringLiteral("2010/03/01/OT/0001"));
+    EXPECT_EQ(dialog.numberEdit()->text(), QStringLiteral("1"));
     dialog.confirm();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(events(plain), 1);
@@ -102,6 +108,7 @@ TEST_F(OperationWindowsTest, SingleAcceptanceDialog)
 
 TEST_F(OperationWindowsTest, ListOfMarkedAssets)
 {
+    db->exec(QStringLiteral("UPDATE F00015ST SET NUMERAUTO = 'R'"));
     const qint64 a1 = asset({{"OKRESLENIE", QStringLiteral("Regał")}});
     const qint64 a2 = asset({{"BOB", "T"}});
     MarkedAcceptance acceptance(place);
@@ -116,6 +123,10 @@ TEST_F(OperationWindowsTest, ListOfMarkedAssets)
     EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("Regał"));
     EXPECT_EQ(m->data(m->index(1, 3)).toString(), QStringLiteral("BILANS OTWARCIA"));
     EXPECT_FALSE(m->flags(m->index(1, 2)) & Qt::ItemIsEditable);
+    // A typed number is formatted at once.
+    ASSERT_TRUE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->setData(m->index(0, 2), QStringLiteral("12")));
+    EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("2010/02/01/OT/0012"));
     dialog.confirm();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(events(a1), 1);
