@@ -3,6 +3,8 @@
 #include "FirmCounters.h"
 #include "TableRows.h"
 #include "common/Domain.h"
+#include "postings/DocumentNumbering.h"
+#include "postings/DocumentSymbols.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
@@ -83,18 +85,16 @@ void FirmStart::numbering(Database& firm)
     // Automatic numbers restarting every month, with the date in the number:
     // "2010/02/01/OT/0001".
     int id = NextFreeId(firm, tables::DocumentSymbols);
-    for (const char* code : {"PK", "OT", "LT"}) {
-        const QString symbol = QString::fromLatin1(code);
-        const bool orders = symbol == QLatin1String("PK");
+    for (const QString& symbol : DocumentKinds()) {
+        const bool orders = symbol == kOrderDocument;
         InsertRow(firm, tables::DocumentSymbols,
                   {{QStringLiteral("ID"), id++},
                    {QStringLiteral("SYMBOL"), symbol},
                    {QStringLiteral("NAZWA"), symbol},
                    {QStringLiteral("NUMERSTARTOWY"), 1},
-                   {QStringLiteral("MASKADOKUMENTU"),
-                    QStringLiteral("$$$$/@@/%%/") + symbol + QStringLiteral("/####")},
-                   {QStringLiteral("NUMERAUTO"), QStringLiteral("A")},
-                   {QStringLiteral("NUMERNARAST"), QStringLiteral("M")},
+                   {QStringLiteral("MASKADOKUMENTU"), DefaultDocumentMask(symbol)},
+                   {QStringLiteral("NUMERAUTO"), QString(kAutomaticNumbering)},
+                   {QStringLiteral("NUMERNARAST"), QString(kMonthlyNumbering)},
                    {QStringLiteral("WSZYSTKIE"), yes(false)},
                    {QStringLiteral("PKWSZYSTKIE"), yes(false)},
                    {QStringLiteral("PKPOTWIERDZ"), yes(orders)}});
