@@ -265,7 +265,10 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
 
 // --- marked assets ---------------------------------------------------------------------
 
-MarkedAcceptance::MarkedAcceptance(Workplace& place) : m_place(place), m_run(place) {}
+MarkedAcceptance::MarkedAcceptance(Workplace& place, ProgressSink* progress)
+    : m_place(place), m_run(place, progress)
+{
+}
 
 MarkedAcceptance::~MarkedAcceptance() = default;
 

@@ -112,7 +112,8 @@ struct AcceptanceRow
 class MarkedAcceptance
 {
 public:
-    explicit MarkedAcceptance(Workplace& place);
+    // The progress box, when given, shows the assets being checked.
+    explicit MarkedAcceptance(Workplace& place, ProgressSink* progress = nullptr);
     ~MarkedAcceptance();
 
     // Right 11 and the shared check over the marked assets; the assets that passed.

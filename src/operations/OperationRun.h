@@ -34,7 +34,7 @@ bool ReleasesEveryAsset(QChar code);
 class OperationRun
 {
 public:
-    OperationRun(Workplace& place, ProgressSink* progress = nullptr);
+    explicit OperationRun(Workplace& place, ProgressSink* progress = nullptr);
     ~OperationRun();
     OperationRun(const OperationRun&) = delete;
     OperationRun& operator=(const OperationRun&) = delete;

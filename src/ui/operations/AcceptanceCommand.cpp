@@ -11,6 +11,7 @@
 #include "ui/operations/TfrmDataPrzyjecia.h"
 #include "ui/operations/TfrmDlgData.h"
 #include "ui/operations/TfrmPrzyjecieZazn.h"
+#include "ui/reports/ProgressBox.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,7 +22,8 @@ namespace {
 
 void acceptMarked(Workplace& place, const QList<qint64>& marked, QWidget* parent)
 {
-    MarkedAcceptance acceptance(place);
+    ProgressBox progress(parent);
+    MarkedAcceptance acceptance(place, &progress);
     if (acceptance.Begin(marked).isEmpty())
         return;
     TfrmDlgData date(acceptance.dateQuestion(), parent);
