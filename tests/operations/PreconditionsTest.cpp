@@ -1,8 +1,11 @@
 #include "OperationFixture.h"
 
 #include "common/Domain.h"
+#include "operations/DepreciationChecks.h"
 #include "operations/OperationRun.h"
+#include "operations/PlanChecks.h"
 #include "operations/Preconditions.h"
+#include "support/StoreTestEnv.h"
 
 #include <functional>
 
@@ -196,6 +199,45 @@ TEST_F(PreconditionsTest, DeletionRefusesAcceptedAndLockedAssets)
         EXPECT_EQ(locksOf(a3), QStringList{QStringLiteral("ANNA:D")});
     }
     EXPECT_TRUE(locksOf(a3).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The progress box names each operation's check and then each asset it examines.
+TEST_F(PreconditionsTest, ProgressCaptionsOfTheMarkedChecks)
+{
+    const qint64 a = accepted();
+    using Check = std::function<void(OperationRun&)>;
+    struct
+    {
+        Check check;
+        QStringList log;
+    } cases[] = {
+        {[&](OperationRun& r) {
+             CheckMarkedAssets(r, {a}, operations::PlaceChange.check,
+                               operations::PlaceChange.progressCaption);
+         },
+         {QStringLiteral("Zmiana miejsca użytkowania 1"), name(a)}},
+        {[&](OperationRun& r) { CheckDepreciationAssets(r, {a}); },
+         {QStringLiteral("Umorzenie miesięczne 1"),
+          QStringLiteral("Trwa sprawdzanie środków trwałych..."), name(a)}},
+        {[&](OperationRun& r) { CheckPlanDetermination(r, {a}); },
+         {QStringLiteral("Wyznaczanie planu amortyzacji 1"), name(a)}},
+        {[&](OperationRun& r) { CheckPlanCorrection(r, {a}); },
+         {QStringLiteral("Korekta planu amortyzacji 1"), name(a)}},
+        {[&](OperationRun& r) { CheckDeletion(r, {a}); },
+         {QStringLiteral("Usuwanie środków trwałych 1"), name(a)}},
+    };
+    for (const auto& c : cases) {
+        RecordingProgress progress;
+        OperationRun run(place, &progress);
+        c.check(run);
+        EXPECT_EQ(progress.log, c.log);
+        EXPECT_EQ(progress.steps, 1);
+        EXPECT_TRUE(progress.finished);
+    }
 }
 
 } // namespace
