@@ -2,9 +2,11 @@
 
 #include "common/Domain.h"
 #include "register/AssetCard.h"
+#include "register/AssetCardViews.h"
 #include "store/SaveOperation.h"
 #include "support/StoreTestEnv.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -506,6 +508,74 @@ TEST_F(AssetCardTest, UnknownSymbolIsToldAndChangesNoRate)
     EXPECT_EQ(messages.texts(),
               QStringList{"Wprowadzony symbol nie znajduje się w wybranej tabeli KŚT."});
     EXPECT_DOUBLE_EQ(card->asset().num("STAWKA"), 7.0);
+}
+
+} // namespace
+
+namespace {
+
+// Two workstations: another process edits the asset while this one opens its card.
+TEST_F(AssetCardTest, CardOfAnAssetEditedInAnotherProcessCannotBeSaved)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    QProcess holder;
+    holder.start(QStringLiteral(VORN_CARD_HOLDER),
+                 {firm->folder(), QStringLiteral("EWA"), QString::number(id)});
+    ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
+    ASSERT_EQ(holder.readLine().trimmed(), "open");
+
+    auto card = openEdit(id);
+    EXPECT_TRUE(card->readOnly());
+    EXPECT_EQ(messages.texts(), QStringList{"Dane środka są używane przez innego użytkownika."});
+    const CardSaveResult r = card->save();
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.refusal.has_value());
+    card.reset();
+
+    holder.write("\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(holder.exitCode(), 0);
+    card = openEdit(id);
+    EXPECT_FALSE(card->readOnly());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssetCardTest, YearPlanAndEventsAsTheTabsShowThem)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    storePlanRow(id, 'B', 3, 100.00, 'Z');
+    storePlanRow(id, 'B', 4, 100.00, 'T');
+    storePlanRow(id, 'B', 5, 100.01, 'U');
+    storePlanRow(id, 'P', 3, 55.00, 'U');
+    const QList<FiscalYearRow> years{
+        {2024, QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2023, 12, 31)}};
+    const CardPlan plan = CardYearPlan(*firm, id, vorn::Kind::Book, 2024, years);
+    ASSERT_EQ(plan.periods.size(), 3);
+    EXPECT_EQ(plan.periods[0].month, "03.2024");
+    EXPECT_TRUE(plan.periods[1].writtenOff);
+    EXPECT_FALSE(plan.periods[2].writtenOff);
+    EXPECT_DOUBLE_EQ(plan.yearTotal, 300.01); // 100.00 + 100.00 + 100.01
+    EXPECT_DOUBLE_EQ(plan.writtenOff, 200.00);
+
+    InsertRow(*firm, "F00008ST", {{"ID", 5}, {"ZAKSIEGOWANE", "T"}});
+    InsertRow(*firm, "F00008ST", {{"ID", 6}, {"ZAKSIEGOWANE", "N"}});
+    const QList<Row> events{
+        Row({{"TYP", 1}, {"LONG2", 5}, {"KWOTA2", 12000.0}, {"KWOTA8", 11000.0}}),
+        Row({{"TYP", 4}, {"LONG2", 6}, {"KWOTA1", 100.0}}),
+        Row({{"TYP", 2}, {"LONG2", 5}, {"KWOTA8", 1000.0}}), Row({{"TYP", 11}})};
+    const QList<CardEventLine> lines = CardEventLines(*firm, events);
+    EXPECT_TRUE(lines[0].booked);
+    EXPECT_EQ(lines[0].book, 12000.0);
+    EXPECT_EQ(lines[0].tax, 11000.0);
+    EXPECT_FALSE(lines[1].booked);
+    EXPECT_EQ(lines[1].book, 100.0);
+    EXPECT_FALSE(lines[1].tax.has_value());
+    EXPECT_FALSE(lines[2].booked); // plans are never booked
+    EXPECT_FALSE(lines[3].book.has_value());
 }
 
 } // namespace
