@@ -45,7 +45,7 @@ bool planEventInYear(const QList<Row>& events, int type, int year)
 
 int planType(Kind kind)
 {
-    return kind == Kind::Book ? +EventType::BookPlan : +EventType::TaxPlan;
+    return kind == Kind::Book ? EventType::BookPlan : EventType::TaxPlan;
 }
 
 bool kindFullyDepreciated(const Row& asset, Kind kind)
@@ -102,7 +102,7 @@ void AssetCard::openNew(const CardOpening& opening)
     m_group = opening.group;
     Row& a = m_state.asset;
     if (opening.drawId)
-        a.set(QStringLiteral("ID"), NextNumber(m_workplace.firm, +Counter::Assets));
+        a.set(QStringLiteral("ID"), NextNumber(m_workplace.firm, Counter::Assets));
     for (const char* column : {"WARTOSC_POCZ", "WART_ZAKT", "ODPISY_AKT", "DOTYCHCZAS_UMORZ",
                                "ZAKTUAL_UMORZ", "KWOTABOB", "ULGA", "STAWKA", "ODPIS_JEDN"})
         a.set(QString::fromLatin1(column), 0.0);
@@ -189,7 +189,7 @@ void AssetCard::openExisting(const CardOpening& opening)
             releaseLock();
         }
     }
-    m_valueChanged = hasEventOfType(m_facts.events, +EventType::ValueChange);
+    m_valueChanged = hasEventOfType(m_facts.events, EventType::InitialValueChange);
     m_access.readOnly = readOnly;
     decideAccess();
     for (const char* column : {"ODPISY_AKT", "POD_ODPISY_AKT", "ODPIS_JEDN", "POD_ODPIS_JEDN"})
@@ -568,7 +568,7 @@ CardSaveResult AssetCard::save()
     RowSet members(tables::GroupMembers);
     if (m_mode == CardMode::New && m_group)
         members.append(
-            Row({{QStringLiteral("ID"), NextNumber(m_workplace.firm, +Counter::GroupMembers)},
+            Row({{QStringLiteral("ID"), NextNumber(m_workplace.firm, Counter::GroupMembers)},
                  {QStringLiteral("ID_S"), id()},
                  {QStringLiteral("ID_G"), *m_group}}));
     // The save works on copies: a failed save cancels them and keeps what was typed here.

@@ -3,7 +3,10 @@
 #include "common/Dates.h"
 #include "common/Domain.h"
 #include "common/Money.h"
+#include "depreciation/DepreciationRules.h"
+#include "depreciation/PlanInputs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -96,7 +99,7 @@ QDate eventDate(const Row& event)
 
 int planEventType(Kind kind)
 {
-    return kind == Kind::Book ? +EventType::BookPlan : +EventType::TaxPlan;
+    return kind == Kind::Book ? EventType::BookPlan : EventType::TaxPlan;
 }
 
 bool kindFieldEnabled(const CardState& state, const CardAccess& access, const CardField& field)
@@ -304,7 +307,7 @@ private:
         if (!planEventInMonthOf(kind, start) && m_facts.year.ClosedTo.isValid() &&
             start <= m_facts.year.ClosedTo)
             return refuse(t.startInClosedMonth, c.start);
-        if (const Row* acceptance = firstEvent(+EventType::Acceptance))
+        if (const Row* acceptance = firstEvent(EventType::Acceptance))
             if (start < eventDate(*acceptance))
                 return refuse(t.startBeforeEvents, c.start);
         return std::nullopt;
@@ -315,7 +318,7 @@ private:
     std::optional<CardRefusal> taxStartAMonthAfterAcceptance() const
     {
         const CardKindColumns& tax = CardKindColumns::of(Kind::Tax);
-        if (rounded(m_a, tax.oneOffAmount) != 0 || hasEvent(+EventType::ValueChange) ||
+        if (rounded(m_a, tax.oneOffAmount) != 0 || hasEvent(EventType::InitialValueChange) ||
             isOneOff(m_a, tax))
             return std::nullopt;
         const QDate accepted = m_a.date(QStringLiteral("DATA_PRZYJ"));
@@ -443,6 +446,56 @@ std::optional<QString> OpeningBalanceRefusal(const Row& asset, Kind kind)
     if (isOneOff(asset, c) && sum != value)
         return cardtext::kOpeningNotEqualValue;
     return std::nullopt;
+}
+
+bool FirstYearHasDepreciationMonth(const Row& asset, Kind kind,
+                                   const QList<FiscalYearRow>& fiscalYears)
+{
+    const CardKindColumns& c = CardKindColumns::of(kind);
+    const QChar frequency = asset.chr(c.frequency);
+    if (frequency == kYearly)
+        return true;
+    const QDate start = asset.date(c.start);
+    const auto fy = FiscalYearOf(FiscalYearList(fiscalYears), start);
+    if (!fy)
+        return false;
+    if (frequency == kQuarterly)
+        return true;
+    const int mask = static_cast<int>(asset.integer(c.months)) & kAllMonths;
+    return CountUseMonths(FiscalYearContext::fromRow(*fy), mask, start).count > 0;
+}
+
+namespace {
+
+// The first year's write-off by the kind's method, before the 30 % comparison.
+long double FirstYearWriteOff(const Row& asset, Kind kind, const QList<FiscalYearRow>& fiscalYears)
+{
+    const CardKindColumns& c = CardKindColumns::of(kind);
+    const KindParameters p = KindParameters::fromRow(asset, kind);
+    const auto fy = FiscalYearOf(FiscalYearList(fiscalYears), p.start);
+    if (!fy) // no year holds the start: a whole year's amount
+        return static_cast<long double>(p.rate) / 100 * p.grossValue *
+               (p.coefficient == 0 ? 1.0 : p.coefficient);
+    const PlanYear year = PlanYear::make(fiscalYears, fy->rok, p.start);
+    const AssetKindInput in = AssetKindInput::fromRows(asset, asset, {}, kind);
+    if (asset.chr(c.method) == kMethodDegressive) {
+        if (p.coefficient != 1)
+            return DegressiveAmount(year, in, p.accumulated, 0);
+        return LinearAmount(year, in, false, 0);
+    }
+    return LinearAmount(year, in, true, 0);
+}
+
+} // namespace
+
+double InitialWriteOffAmount(const Row& asset, Kind kind, const QList<FiscalYearRow>& fiscalYears)
+{
+    const CardKindColumns& c = CardKindColumns::of(kind);
+    const long double value = asset.num(c.currentValue);
+    const long double share = value * 3 / 10;
+    const long double amount =
+        std::min(value, std::max(share, FirstYearWriteOff(asset, kind, fiscalYears)));
+    return RoundAmount(2, amount);
 }
 
 std::optional<QString> InitialWriteOffRefusal(const Row& asset, Kind kind,

@@ -63,7 +63,7 @@ struct AmountSlots
 // impairment write-down and its reversal.
 std::optional<AmountSlots> SlotsOf(int type)
 {
-    switch (static_cast<EventType>(type)) {
+    switch (type) {
     case EventType::Acceptance:
         return AmountSlots{"KWOTA2", "KWOTA8"};
     case EventType::BookPlan:
@@ -76,7 +76,7 @@ std::optional<AmountSlots> SlotsOf(int type)
         return AmountSlots{nullptr, "KWOTA1"};
     case EventType::Revaluation:
         return AmountSlots{"KWOTA1", "KWOTA7"};
-    case EventType::ValueChange:
+    case EventType::InitialValueChange:
         return AmountSlots{"KWOTA3", "KWOTA10"};
     case EventType::Liquidation:
     case EventType::Sale:
@@ -109,9 +109,9 @@ QList<CardEventLine> CardEventLines(Database& firm, const QList<Row>& events)
             line.book = slot(e, s->book);
             line.tax = slot(e, s->tax);
         }
-        const bool planType = type == +EventType::BookPlan || type == +EventType::TaxPlan ||
-                              type == +EventType::TaxPlanCorrection ||
-                              type == +EventType::BookPlanCorrection;
+        const bool planType = type == EventType::BookPlan || type == EventType::TaxPlan ||
+                              type == EventType::TaxPlanCorrection ||
+                              type == EventType::BookPlanCorrection;
         if (!planType && !e.isNull(QStringLiteral("LONG2")))
             line.booked = firm.scalar(QStringLiteral("SELECT ZAKSIEGOWANE FROM %1 WHERE ID = :id")
                                           .arg(tables::OrderHeaders),
