@@ -134,6 +134,7 @@ void CardPlanPanel::showPlan(const Row& asset, const CardPlan& plan)
     series->attachAxis(x);
     auto* y = new QValueAxis;
     y->setRange(0, highest > 0 ? highest * 1.15 : 1);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
     m_chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);

@@ -51,6 +51,16 @@ const QStringList kMonthNames{
 
 const QStringList kFrequencies{QString(kMonthly), QString(kQuarterly), QString(kYearly)};
 
+// A field that only shows a value: not reached by the keyboard, on the window's colour.
+void showOnly(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    edit->setPalette(p);
+}
+
 QString kindSuffix(Kind kind)
 {
     return kind == Kind::Book ? QStringLiteral("B") : QStringLiteral("P");
@@ -145,6 +155,8 @@ QWidget* TfrmPrzyjecieSrodka::amountField(const QString& column, bool signedAmou
 {
     auto* edit = new TFloatEdit;
     edit->Signed = signedAmount;
+    // A disabled amount stays readable.
+    edit->ColorDisabled = edit->palette().color(QPalette::Disabled, QPalette::Text);
     edit->setMinimumWidth(110);
     return addField(column, edit);
 }
@@ -192,8 +204,7 @@ QWidget* TfrmPrzyjecieSrodka::buildRegistration()
     const auto shownName = [&](QLineEdit*& edit, const QString& name) {
         edit = new QLineEdit;
         edit->setObjectName(name);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
+        showOnly(edit);
         return edit;
     };
 
@@ -270,8 +281,7 @@ QGroupBox* TfrmPrzyjecieSrodka::buildKindColumn(Kind kind)
     };
     const auto computed = [&](const QString& column) {
         auto* edit = qobject_cast<TFloatEdit*>(amountField(column, true));
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
+        showOnly(edit);
         return edit;
     };
 
@@ -305,8 +315,7 @@ QGroupBox* TfrmPrzyjecieSrodka::buildKindColumn(Kind kind)
     k.afterWriteDowns = new QLineEdit;
     k.afterWriteDowns->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     k.afterWriteDowns->setObjectName(QStringLiteral("edtPoOdpisach") + suffix);
-    k.afterWriteDowns->setReadOnly(true);
-    k.afterWriteDowns->setFocusPolicy(Qt::NoFocus);
+    showOnly(k.afterWriteDowns);
     add(QStringLiteral("Wartość po odpisach :"), k.afterWriteDowns);
     k.oneOffMode = new QComboBox;
     k.oneOffMode->setObjectName(QStringLiteral("cmbOdpisTryb") + suffix);
