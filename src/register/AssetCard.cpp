@@ -99,6 +99,13 @@ std::unique_ptr<AssetCard> AssetCard::Open(Workplace& workplace, const CardOpeni
 void AssetCard::openNew(const CardOpening& opening)
 {
     const QDate today = opening.today.isValid() ? opening.today : QDate::currentDate();
+    if (opening.group &&
+        m_workplace.firm
+                .scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = :id").arg(tables::Groups),
+                    {{QStringLiteral("id"), *opening.group}})
+                .toInt() == 0)
+        throw ValidationError(cardtext::kNoSuchGroup.arg(*opening.group));
     m_group = opening.group;
     Row& a = m_state.asset;
     if (opening.drawId)
@@ -275,11 +282,11 @@ void AssetCard::set(const QString& column, const QVariant& value)
     m_state.asset.set(column, value);
 }
 
-bool AssetCard::leave(const QString& column)
+std::optional<QString> AssetCard::leave(const QString& column)
 {
     if (column == QLatin1String("WARTOSC_POCZ")) {
         leaveInitialValue();
-        return true;
+        return std::nullopt;
     }
     if (column == QLatin1String("KRST"))
         return chooseSymbol(m_state.asset.str(column));
@@ -287,15 +294,12 @@ bool AssetCard::leave(const QString& column)
         const CardKindColumns& c = CardKindColumns::of(kind);
         if (column == c.coefficient) {
             m_state.asset.set(column, CoefficientOnLeave(m_state.asset.value(column)));
-            return true;
+            return std::nullopt;
         }
-        if (column == c.openingAmount || column == c.relief) {
-            bool ok = true;
-            leaveOpeningAmount(kind, &ok);
-            return ok;
-        }
+        if (column == c.openingAmount || column == c.relief)
+            return leaveOpeningAmount(kind);
     }
-    return true;
+    return std::nullopt;
 }
 
 void AssetCard::leaveInitialValue()
@@ -309,21 +313,20 @@ void AssetCard::leaveInitialValue()
             a.set(QString::fromLatin1(column), value);
 }
 
-void AssetCard::leaveOpeningAmount(Kind kind, bool* ok)
+std::optional<QString> AssetCard::leaveOpeningAmount(Kind kind)
 {
     const CardKindColumns& c = CardKindColumns::of(kind);
     Row& a = m_state.asset;
-    if (const auto refusal = OpeningBalanceRefusal(a, kind)) {
+    if (auto refusal = OpeningBalanceRefusal(a, kind)) {
         a.setNull(c.accumulated);
         a.setNull(c.revalued);
-        m_workplace.messages.error(*refusal);
-        *ok = false;
-        return;
+        return refusal;
     }
     const double sum =
         RoundAmount(2, static_cast<long double>(a.num(c.openingAmount)) + a.num(c.relief));
     a.set(c.accumulated, sum);
     a.set(c.revalued, sum);
+    return std::nullopt;
 }
 
 void AssetCard::setMethod(Kind kind, const QString& code)
@@ -390,18 +393,16 @@ void AssetCard::setOneOffMode(Kind kind, int mode)
         m_state.asset.set(c.oneOffAmount, 0.0);
 }
 
-bool AssetCard::recalculateOneOff(Kind kind)
+std::optional<QString> AssetCard::recalculateOneOff(Kind kind)
 {
     const CardKindColumns& c = CardKindColumns::of(kind);
     if (!enabled(c.oneOffAmount))
-        return false;
-    if (const auto refusal = InitialWriteOffRefusal(m_state.asset, kind, m_facts.fiscalYears)) {
-        m_workplace.messages.error(*refusal);
-        return false;
-    }
+        return std::nullopt;
+    if (auto refusal = InitialWriteOffRefusal(m_state.asset, kind, m_facts.fiscalYears))
+        return refusal;
     m_state.asset.set(c.oneOffAmount,
                       InitialWriteOffAmount(m_state.asset, kind, m_facts.fiscalYears));
-    return true;
+    return std::nullopt;
 }
 
 void AssetCard::setTaxOn(bool on)
@@ -431,24 +432,59 @@ void AssetCard::setTaxOn(bool on)
 
 void AssetCard::choosePlace(qint64 place)
 {
+    const bool live = m_workplace.firm
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = :id AND "
+                                                 "USUNIETA = 'N'")
+                                      .arg(tables::Places),
+                                  {{QStringLiteral("id"), place}})
+                          .toInt() > 0;
+    if (!live)
+        throw ValidationError(cardtext::kNoSuchPlace.arg(place));
     set(QStringLiteral("IDUZYT"), place);
 }
 
 void AssetCard::chooseKind(qint64 kind)
 {
+    const bool known =
+        m_workplace.firm
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = :id").arg(tables::Kinds),
+                    {{QStringLiteral("id"), kind}})
+            .toInt() > 0;
+    if (!known)
+        throw ValidationError(cardtext::kNoSuchKind.arg(kind));
     set(QStringLiteral("IDRODZ"), kind);
     if (const auto rodz = KindClassOf(m_workplace.firm, kind))
         m_state.asset.set(QStringLiteral("RODZ"), *rodz);
 }
 
-bool AssetCard::chooseSymbol(const QString& symbol)
+namespace {
+
+// Keeps what a look-up would tell the user, so that the card hands it back instead.
+class KeptMessages : public UserMessages
+{
+public:
+    void error(const QString& text, const QString&) override { told = text; }
+    void warning(const QString& text) override { told = text; }
+    void information(const QString& text) override { told = text; }
+    bool question(const QString&, DefaultAnswer, QuestionIcon) override { return false; }
+    void infoWindow(const InfoWindowRequest& request) override { told = request.text; }
+    using UserMessages::error;
+    QString told;
+};
+
+} // namespace
+
+std::optional<QString> AssetCard::chooseSymbol(const QString& symbol)
 {
     if (symbol != m_state.asset.str(QStringLiteral("KRST")))
         set(QStringLiteral("KRST"), symbol);
     if (!m_workplace.dictionaries)
         throw DataError(QStringLiteral("Brak dostępu do tabeli KŚT."));
-    return ApplyClassificationSymbol(*m_workplace.dictionaries, m_classification, m_workplace.firm,
-                                     m_state.asset, m_state.taxOn, m_workplace.messages);
+    KeptMessages kept;
+    if (ApplyClassificationSymbol(*m_workplace.dictionaries, m_classification, m_workplace.firm,
+                                  m_state.asset, m_state.taxOn, kept))
+        return std::nullopt;
+    return kept.told;
 }
 
 std::optional<QString> AssetCard::addDocument(const QString& number, const QString& remarks)

@@ -83,9 +83,9 @@ public:
 
     // Typing into a field, without the field's reaction.
     void set(const QString& column, const QVariant& value);
-    // Leaving a field: its reaction. False when the field refuses its value (the user was
-    // told; the focus stays in the field).
-    bool leave(const QString& column);
+    // Leaving a field: its reaction. The refusal when the field refuses its value (the
+    // front end shows it and keeps the focus in the field).
+    std::optional<QString> leave(const QString& column);
 
     void setMethod(Kind kind, const QString& code);
     void setFrequency(Kind kind, const QString& code);
@@ -93,15 +93,22 @@ public:
     // "Bilans Otwarcia": unchecking asks first; false when the user keeps it.
     bool setOpeningBalance(Kind kind, bool on);
     void setOneOffMode(Kind kind, int mode);
-    // "Przelicz"; false when refused (told).
-    bool recalculateOneOff(Kind kind);
+    // "Przelicz"; the refusal, or none.
+    std::optional<QString> recalculateOneOff(Kind kind);
     // "Amortyzacja Podatkowa": switching it on copies the book column into the tax column.
     void setTaxOn(bool on);
+    // A live place of use; throws ValidationError for a place that is not there.
     void choosePlace(qint64 place);
-    // A kind chosen: IDRODZ, and RODZ from the kind's top node.
+    // A kind chosen: IDRODZ, and RODZ from the kind's top node. Throws ValidationError for a
+    // kind that is not there.
     void chooseKind(qint64 kind);
-    // A symbol chosen or typed: KRST with its rates; false when it is not in the table.
-    bool chooseSymbol(const QString& symbol);
+    // A symbol chosen or typed: KRST with its rates; the refusal when it is not in the table.
+    std::optional<QString> chooseSymbol(const QString& symbol);
+    // Who else uses an inventory number, for a caller that enters many assets at once.
+    void setNumberTaken(std::function<bool(const QString&)> taken)
+    {
+        m_facts.numberTaken = std::move(taken);
+    }
 
     // "WYBÓR NUMERU DOWODU ZAKUPU".
     const PurchaseDocuments& documents() const { return m_documents; }
@@ -133,7 +140,7 @@ private:
     void openExisting(const CardOpening& opening);
     void decideAccess();
     void leaveInitialValue();
-    void leaveOpeningAmount(Kind kind, bool* ok);
+    std::optional<QString> leaveOpeningAmount(Kind kind);
     void releaseLock();
     void syncDocument(PurchaseDocuments& documents, const Row& saved);
 

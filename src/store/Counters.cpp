@@ -12,9 +12,11 @@ enum class Attempt
     Busy
 };
 
-Attempt drawOnce(Database& db, int counter, qint64* value)
+// Moves the counter on by `count` and gives the last number drawn.
+Attempt drawOnce(Database& db, int counter, qint64 count, qint64* value)
 {
     const QVariantMap key{{QStringLiteral("id"), counter}};
+    const QVariantMap step{{QStringLiteral("id"), counter}, {QStringLiteral("n"), count}};
     try {
         db.beginWrite();
     } catch (const SqlFailure& e) {
@@ -24,18 +26,18 @@ Attempt drawOnce(Database& db, int counter, qint64* value)
     }
     try {
         QSqlQuery q = db.exec(
-            QStringLiteral("UPDATE F00013ST SET NUMER = COALESCE(NUMER, 0) + 1 WHERE ID = :id"),
-            key);
+            QStringLiteral("UPDATE F00013ST SET NUMER = COALESCE(NUMER, 0) + :n WHERE ID = :id"),
+            step);
         if (q.numRowsAffected() == 0) {
             try {
-                db.exec(QStringLiteral("INSERT INTO F00013ST (ID, NUMER) VALUES (:id, 1)"), key);
+                db.exec(QStringLiteral("INSERT INTO F00013ST (ID, NUMER) VALUES (:id, :n)"), step);
             } catch (const SqlFailure& e) {
                 if (db.dialect().isBusy(e.sqlError()))
                     throw;
                 db.rollback();
                 throw DataError(kCounterInsertError);
             }
-            *value = 1;
+            *value = count;
         } else {
             *value = db.scalar(QStringLiteral("SELECT NUMER FROM F00013ST WHERE ID = :id"), key)
                          .toLongLong();
@@ -54,10 +56,15 @@ Attempt drawOnce(Database& db, int counter, qint64* value)
 
 qint64 NextNumber(Database& db, int counter)
 {
+    return NextNumbers(db, counter, 1);
+}
+
+qint64 NextNumbers(Database& db, int counter, qint64 count)
+{
     for (int attempt = 0; attempt < kCounterAttempts; ++attempt) {
-        qint64 value = 0;
-        if (drawOnce(db, counter, &value) == Attempt::Done)
-            return value;
+        qint64 last = 0;
+        if (drawOnce(db, counter, count, &last) == Attempt::Done)
+            return last - count + 1;
     }
     throw DataError(kCounterAccessError + kCounterBusySuffix);
 }

@@ -180,20 +180,20 @@ TEST_F(AssetCardTest, FieldReactions)
     card->setTaxOn(true);
     card->set("WARTOSC_POCZ", 5000.0);
     card->set("POD_WARTOSC_POCZ", 4000.0); // typed before: kept
-    EXPECT_TRUE(card->leave("WARTOSC_POCZ"));
+    EXPECT_FALSE(card->leave("WARTOSC_POCZ"));
     EXPECT_DOUBLE_EQ(card->asset().num("WART_ZAKT"), 5000.0);
     EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_POCZ"), 4000.0);
     EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_ZAKT"), 5000.0);
     EXPECT_DOUBLE_EQ(card->valueAfterWriteDowns(Kind_::Book), 5000.0);
 
     card->set("WSPOLCZYNNIK", 0.5);
-    card->leave("WSPOLCZYNNIK");
+    EXPECT_FALSE(card->leave("WSPOLCZYNNIK"));
     EXPECT_DOUBLE_EQ(card->asset().num("WSPOLCZYNNIK"), 1.0);
 
     card->setOneOffMode(Kind_::Book, 1);
     EXPECT_TRUE(card->enabled("ODPIS_JEDN"));
     card->set("STAWKA", 10.0);
-    EXPECT_TRUE(card->recalculateOneOff(Kind_::Book));
+    EXPECT_FALSE(card->recalculateOneOff(Kind_::Book));
     EXPECT_DOUBLE_EQ(card->asset().num("ODPIS_JEDN"), 1500.00); // 30 % of 5,000.00
     card->setOneOffMode(Kind_::Book, 0);
     EXPECT_DOUBLE_EQ(card->asset().num("ODPIS_JEDN"), 0.0);
@@ -213,14 +213,12 @@ TEST_F(AssetCardTest, FieldReactions)
 
     // Unequal opening amounts of a one-off asset are refused and clear the depreciation.
     card->set("KWOTABOB", 4000.0);
-    EXPECT_FALSE(card->leave("KWOTABOB"));
-    EXPECT_EQ(
-        messages.texts(),
-        QStringList{"Suma kwot bilansu otwarcia musi być równa wartości zaktualizowanej środka."});
+    EXPECT_EQ(card->leave("KWOTABOB"),
+              "Suma kwot bilansu otwarcia musi być równa wartości zaktualizowanej środka.");
     EXPECT_TRUE(card->asset().isNull("ZAKTUAL_UMORZ"));
     card->set("KWOTABOB", 3000.0);
     card->set("ULGA", 2000.0);
-    EXPECT_TRUE(card->leave("ULGA"));
+    EXPECT_FALSE(card->leave("ULGA"));
     EXPECT_DOUBLE_EQ(card->asset().num("ZAKTUAL_UMORZ"), 5000.0);
     EXPECT_DOUBLE_EQ(card->asset().num("DOTYCHCZAS_UMORZ"), 5000.0);
 }
@@ -236,12 +234,10 @@ TEST_F(AssetCardTest, OpeningBalanceAmountsOnLeaving)
         {600.0, 400.01, "Suma kwot bilansu otwarcia przekracza wartość zaktualizowaną środka."},
         {600.0, 400.0, nullptr}};
     for (const auto& [opening, relief, message] : cases) {
-        messages.clear();
         card->set("KWOTABOB", opening);
         card->set("ULGA", relief);
-        EXPECT_EQ(card->leave("KWOTABOB"), message == nullptr);
-        EXPECT_EQ(messages.texts(),
-                  message ? QStringList{QString::fromUtf8(message)} : QStringList{});
+        const auto refusal = card->leave("KWOTABOB");
+        EXPECT_EQ(refusal.value_or(QString()), message ? QString::fromUtf8(message) : QString());
     }
     EXPECT_DOUBLE_EQ(card->asset().num("ZAKTUAL_UMORZ"), 1000.0);
 
@@ -307,7 +303,7 @@ TEST_F(AssetCardTest, SavesANewAssetWithItsGroupAndPurchaseDocument)
         card->set(column, value);
     card->leave("WARTOSC_POCZ");
     card->set("KRST", "491");
-    EXPECT_TRUE(card->leave("KRST"));
+    EXPECT_FALSE(card->leave("KRST"));
     EXPECT_DOUBLE_EQ(card->asset().num("STAWKA"), 14.0); // the symbol's highest rate
     card->chooseKind(5);
     EXPECT_EQ(card->asset().str("RODZ"), "W"); // Programy < Licencje < top node 2
@@ -504,10 +500,11 @@ TEST_F(AssetCardTest, UnknownSymbolIsToldAndChangesNoRate)
     auto card = openNew();
     card->set("STAWKA", 7.0);
     card->set("KRST", "999");
-    EXPECT_FALSE(card->leave("KRST"));
-    EXPECT_EQ(messages.texts(),
-              QStringList{"Wprowadzony symbol nie znajduje się w wybranej tabeli KŚT."});
+    EXPECT_EQ(card->leave("KRST"), "Wprowadzony symbol nie znajduje się w wybranej tabeli KŚT.");
     EXPECT_DOUBLE_EQ(card->asset().num("STAWKA"), 7.0);
+    EXPECT_THROW(card->choosePlace(42), ValidationError);
+    EXPECT_THROW(card->chooseKind(42), ValidationError);
+    EXPECT_TRUE(messages.messages().isEmpty());
 }
 
 } // namespace

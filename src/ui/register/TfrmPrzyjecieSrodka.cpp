@@ -328,7 +328,12 @@ QGroupBox* TfrmPrzyjecieSrodka::buildKindColumn(Kind kind)
     k.recalculate->setObjectName(QStringLiteral("btnPrzelicz") + suffix);
     k.recalculate->setToolTip(QStringLiteral("Wyliczenie kwoty odpisu jednorazowego"));
     connect(k.recalculate, &QPushButton::clicked, this,
-            [this, kind] { run([&] { m_card.recalculateOneOff(kind); }); });
+            [this, kind] {
+                run([&] {
+                    if (const auto refusal = m_card.recalculateOneOff(kind))
+                        m_workplace.messages.error(*refusal);
+                });
+            });
     QWidget* amount = amountField(c.oneOffAmount, true);
     auto* amountRow = new QWidget;
     auto* amountLayout = new QHBoxLayout(amountRow);
@@ -555,13 +560,19 @@ void TfrmPrzyjecieSrodka::commit(const QString& column)
     const QVariant typed = readField(w, control);
     if (sameValue(typed, m_card.asset().value(column), control))
         return;
-    bool ok = true;
+    std::optional<QString> refusal;
     run([&] {
         m_card.set(column, typed);
-        ok = m_card.leave(column);
+        refusal = m_card.leave(column);
     });
-    if (!ok)
-        QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    if (!refusal)
+        return;
+    // The symbol is looked up and not found: told as a notice; the rest as errors.
+    if (column == QLatin1String("KRST"))
+        m_workplace.messages.information(*refusal);
+    else
+        m_workplace.messages.error(*refusal);
+    QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
 void TfrmPrzyjecieSrodka::run(const std::function<void()>& action)
@@ -595,10 +606,12 @@ void TfrmPrzyjecieSrodka::chooseSymbol()
     const auto symbol = m_pickers.chooseSymbol(this, m_card.asset().str(QStringLiteral("KRST")));
     if (!symbol)
         return;
-    bool ok = true;
-    run([&] { ok = m_card.chooseSymbol(*symbol); });
-    if (!ok)
-        m_fields.value(QStringLiteral("KRST"))->setFocus();
+    std::optional<QString> refusal;
+    run([&] { refusal = m_card.chooseSymbol(*symbol); });
+    if (!refusal)
+        return;
+    m_workplace.messages.information(*refusal);
+    m_fields.value(QStringLiteral("KRST"))->setFocus();
 }
 
 void TfrmPrzyjecieSrodka::purchaseDocuments()
