@@ -67,12 +67,18 @@ public:
 
     bool hasTable(const QString& table) const;
 
+    // How long a statement waits for another connection's write, in milliseconds.
+    int busyTimeoutMs() const { return m_busyTimeoutMs; }
+    // Changes that wait; false (the wait unchanged) when the database refuses.
+    bool setBusyTimeout(int ms);
+
 private:
     Scope m_scope;
     QString m_folder;
     QString m_connection;
     std::shared_ptr<const SqlDialect> m_dialect;
     bool m_inTransaction = false;
+    int m_busyTimeoutMs = 0;
 };
 
 } // namespace vorn

@@ -1,6 +1,4 @@
-#include "app/cli/Command.h"
-#include "app/cli/PlanComputeCommand.h"
-#include "app/cli/YearCommands.h"
+#include "app/cli/CliOptions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,7 +10,5 @@ int main(int argc, char** argv)
     in.open(stdin, QIODevice::ReadOnly);
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly);
-    QList<vorn::cli::Command> commands{vorn::cli::PlanComputeCommand()};
-    commands += vorn::cli::YearCommands();
-    return vorn::cli::Dispatch(commands, app.arguments().mid(1), &in, &out, &err);
+    return vorn::cli::CliProgram().run(app.arguments().mid(1), &in, &out, &err);
 }

@@ -1,0 +1,69 @@
+#include "AdminProgram.h"
+
+#include "FirmRegister.h"
+#include "Installation.h"
+#include "Maintenance.h"
+#include "shell/KstIni.h"
+#include "store/Database.h"
+#include "store/Tables.h"
+
+namespace vorn::admin {
+
+using cmdline::ExitOk;
+using cmdline::Invocation;
+
+namespace {
+
+int addFirm(const Invocation& inv)
+{
+    const int number = cmdline::ParseNumber(inv.argument(0, QStringLiteral("NUMER")),
+                                            QStringLiteral("Numer firmy"), 1, 99999);
+    const QString name = inv.argument(1, QStringLiteral("NAZWA"));
+    inv.expectAtMost(2);
+    const auto kst = inv.value(QStringLiteral("kst"));
+    QString choice;
+    if (kst)
+        choice = ClassificationTables(kst).first() == tables::Classification2002
+                     ? KstIni::kTable2002
+                     : KstIni::kTable2000;
+    const Installation installation = InstallationOf(inv);
+    auto admin = installation.openAdmin();
+    FirmRegister(installation, *admin)
+        .add({number, name, inv.value(QStringLiteral("short-name"), {})});
+    QStringList done{QStringLiteral("Utworzono firmę nr %1 z tabelami w %2.")
+                         .arg(number)
+                         .arg(installation.firmFolder(number))};
+    if (!choice.isEmpty()) {
+        KstIni(installation.root(), number).setTableChoice(choice);
+        done << QStringLiteral("Tabela KŚT firmy: \"%1\".").arg(choice);
+    }
+    done << QStringLiteral("Uprawnienia do firmy nadaje polecenie grant.");
+    inv.print(done);
+    return ExitOk;
+}
+
+} // namespace
+
+cmdline::CommandGroup FirmCommands(const AdminContext& context)
+{
+    return {
+        {{QStringLiteral("firm"), QStringLiteral("add")},
+         QStringLiteral("NUMER NAZWA [--short-name NAZWA] [--kst 2000|2002]"),
+         QStringLiteral("nowa firma modułu ST z tabelami w DATA/Fnnnnn/ST"),
+         {{QStringLiteral("short-name"), QStringLiteral("NAZWA"), QStringLiteral("nazwa skrócona")},
+          {QStringLiteral("kst"), QStringLiteral("2000|2002"),
+           QStringLiteral("tabela klasyfikacji środków trwałych firmy")}},
+         addFirm},
+        {{QStringLiteral("firm"), QStringLiteral("list")},
+         {},
+         QStringLiteral("firmy modułu ST"),
+         {},
+         [context](const Invocation& inv) {
+             inv.expectAtMost(0);
+             inv.print(Maintenance(InstallationOf(inv), context.now).listFirms());
+             return ExitOk;
+         }},
+    };
+}
+
+} // namespace vorn::admin
