@@ -165,7 +165,7 @@ void AssetCard::openExisting(const CardOpening& opening)
         db.firstRow(QStringLiteral("SELECT * FROM %1 WHERE ID = :id").arg(tables::Assets),
                     {{QStringLiteral("id"), id}}, FindTable(tables::Assets));
     if (!row)
-        throw DataError(QStringLiteral("Rekord został usunięty przez innego użytkownika."));
+        throw DataError(cardtext::kNoSuchAsset.arg(id));
     m_facts.stored = *row;
     m_state.asset = *row;
     m_facts.events = db.rows(

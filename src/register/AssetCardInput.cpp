@@ -13,8 +13,11 @@ namespace {
 
 bool sameValue(const QVariant& given, const QVariant& held, CardControl control)
 {
+    const bool amount = control == CardControl::Amount || control == CardControl::Number ||
+                        control == CardControl::Computed;
     if (given.isNull() || !given.isValid())
-        return held.isNull() || !held.isValid() || held.toString().isEmpty();
+        return held.isNull() || !held.isValid() || held.toString().isEmpty() ||
+               (amount && held.toDouble() == 0); // an empty amount is 0 on the card
     switch (control) {
     case CardControl::Amount:
     case CardControl::Number:

@@ -50,6 +50,7 @@ inline const QString kUsedByAnother =
 inline const QString kSoldOrLiquidated =
     QStringLiteral("Środek został sprzedany lub zlikwidowany.");
 inline const QString kSaveFailed = QStringLiteral("Błąd podczas zapisu danych.");
+inline const QString kNoSuchAsset = QStringLiteral("Nie ma środka o numerze %1.");
 inline const QString kNoSuchPlace = QStringLiteral("Nie ma miejsca użytkowania o numerze %1.");
 inline const QString kNoSuchKind = QStringLiteral("Nie ma rodzaju środka o numerze %1.");
 inline const QString kNoSuchGroup = QStringLiteral("Nie ma grupy o numerze %1.");

@@ -1,5 +1,6 @@
 #include "app/cli/CliOptions.h"
 
+#include "app/cli/AssetCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/YearCommands.h"
 
@@ -26,6 +27,7 @@ cmdline::Program CliProgram()
     cmdline::Program program(QStringLiteral("vornst-cli"), CliOptions());
     program.add(YearCommands());
     program.add(PlanCommands());
+    program.add(AssetCommands());
     return program;
 }
 
