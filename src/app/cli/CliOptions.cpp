@@ -2,6 +2,7 @@
 
 #include "app/cli/AssetCommands.h"
 #include "app/cli/PlanComputeCommand.h"
+#include "app/cli/ReportCommands.h"
 #include "app/cli/YearCommands.h"
 
 namespace vorn::cli {
@@ -28,6 +29,7 @@ cmdline::Program CliProgram()
     program.add(YearCommands());
     program.add(PlanCommands());
     program.add(AssetCommands());
+    program.add(ReportCommands());
     return program;
 }
 
