@@ -327,13 +327,12 @@ QGroupBox* TfrmPrzyjecieSrodka::buildKindColumn(Kind kind)
     k.recalculate = new QPushButton(QStringLiteral("Przelicz"));
     k.recalculate->setObjectName(QStringLiteral("btnPrzelicz") + suffix);
     k.recalculate->setToolTip(QStringLiteral("Wyliczenie kwoty odpisu jednorazowego"));
-    connect(k.recalculate, &QPushButton::clicked, this,
-            [this, kind] {
-                run([&] {
-                    if (const auto refusal = m_card.recalculateOneOff(kind))
-                        m_workplace.messages.error(*refusal);
-                });
-            });
+    connect(k.recalculate, &QPushButton::clicked, this, [this, kind] {
+        run([&] {
+            if (const auto refusal = m_card.recalculateOneOff(kind))
+                m_workplace.messages.error(*refusal);
+        });
+    });
     QWidget* amount = amountField(c.oneOffAmount, true);
     auto* amountRow = new QWidget;
     auto* amountLayout = new QHBoxLayout(amountRow);
