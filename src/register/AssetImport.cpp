@@ -25,6 +25,8 @@ QString ImportProblem::text() const
 {
     QString oneLine = PlainLineBreaks(message);
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (line == 0)
+        return oneLine; // the file as a whole
     QString where = QStringLiteral("Wiersz %1").arg(line);
     if (!field.isEmpty())
         where += QStringLiteral(", ") + field;
