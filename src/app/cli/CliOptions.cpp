@@ -2,6 +2,7 @@
 
 #include "app/cli/AssetCommands.h"
 #include "app/cli/PlanComputeCommand.h"
+#include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
 #include "app/cli/YearCommands.h"
 
@@ -28,6 +29,8 @@ cmdline::Program CliProgram()
     cmdline::Program program(QStringLiteral("vornst-cli"), CliOptions());
     program.add(YearCommands());
     program.add(PlanCommands());
+    program.add(NumberingCommands());
+    program.add(SchemeCommands());
     program.add(AssetCommands());
     program.add(ReportCommands());
     return program;
