@@ -1,7 +1,12 @@
 #include "AdminTool.h"
 
-#include <QDate>
-#include <QJsonArray>
+#include "common/UserRights.h"
+#include "register/AssetCard.h"
+#include "store/FirmFiscalYears.h"
+#include "store/Workplace.h"
+#include "support/ScriptedMessages.h"
+
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -12,31 +17,15 @@ using namespace vorn::test;
 
 namespace {
 
-// vornst-cli on the demo installation, whose assets 1 to 4 are entered and not accepted.
+// vornst-cli on the demo installation: firm 1 with its places ("Biuro" 1, "Magazyn" 2),
+// kinds ("Wyposażenie" 6), groups and the classification "Tabela 2002"; its year is the
+// current calendar year.
 class AssetCliTest : public ::testing::Test
 {
 protected:
-    AssetCliTest() : rok(QDate::currentDate().year())
-    {
-        tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--demo")});
-        // Fixed dates within the demo's year: assets 2 and 3 in use from 1 February and
-        // depreciated from 1 March, asset 4 bought and in use from 10 June.
-        auto firm = tool.firm(1);
-        set(*firm, 2, QDate(rok, 2, 1), QDate(rok, 3, 1));
-        set(*firm, 3, QDate(rok, 2, 1), QDate(rok, 3, 1));
-        set(*firm, 4, QDate(rok, 6, 10), QDate(rok, 7, 1));
-    }
+    AssetCliTest() { tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--demo")}); }
 
-    static void set(Database& firm, int id, const QDate& inUse, const QDate& start)
-    {
-        firm.exec(QStringLiteral("UPDATE F00004ST SET DATA_NABYCIA = :d, DATA_PRZYJ = :d, "
-                                 "POCZ_AMORTYZACJI = :s, POD_POCZ_AMORT = :s WHERE ID = :id"),
-                  {{QStringLiteral("d"), inUse},
-                   {QStringLiteral("s"), start},
-                   {QStringLiteral("id"), id}});
-    }
-
-    ToolResult cli(const QStringList& args) const
+    ToolResult cli(const QStringList& args, const QByteArray& input = {}) const
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -44,120 +33,165 @@ protected:
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VORN_CLI_PROGRAM),
                 QStringList{QStringLiteral("--root"), tool.root()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
-    QString date(int month, int day) const
+    static QString year() { return QString::number(QDate::currentDate().year()); }
+
+    // A desk lamp bought and taken into use on 2 January of this year.
+    QByteArray lamp(const QString& number) const
     {
-        return QDate(rok, month, day).toString(QStringLiteral("dd-MM-yyyy"));
+        return QStringLiteral("{\"OKRESLENIE\": \"Lampa biurowa\", \"NUMER_EWID\": \"%1\", "
+                              "\"WARTOSC_POCZ\": 1250.40, \"STAWKA\": 20, \"IDUZYT\": 1, "
+                              "\"IDRODZ\": 6, \"KRST\": \"809\", \"DATA_NABYCIA\": \"%2-01-02\", "
+                              "\"DATA_PRZYJ\": \"%2-01-02\", \"POCZ_AMORT_R\": \"%2-02-01\", "
+                              "\"POCZ_AMORTYZACJI\": \"%2-02-01\"}")
+            .arg(number, year())
+            .toUtf8();
     }
 
-    int rok;
+    QJsonObject shown(qint64 id) const
+    {
+        const ToolResult r = cli({"asset", "show", QString::number(id), "--json"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return QJsonDocument::fromJson(r.out.toUtf8()).object();
+    }
+
     AdminTool tool;
 };
 
-TEST_F(AssetCliTest, AcceptsOneAssetOrSeveralAndListsTheirEvents)
+TEST_F(AssetCliTest, AddShowAndEditAsTheCard)
 {
-    auto one = cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")});
-    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
-    // The demo numbers acceptance documents automatically, by month.
-    EXPECT_TRUE(one.out.contains(
-        QStringLiteral("2\tKserokopiarka wielofunkcyjna\t%1/02/01/OT/0001").arg(rok)))
-        << one.out.toStdString();
+    const ToolResult added = cli({"asset", "add", "--json", "--group", "2"}, lamp("ST/0500"));
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    const qint64 id = QJsonDocument::fromJson(added.out.toUtf8()).object()["ID"].toInteger();
+    ASSERT_GT(id, 0);
 
-    auto again = cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")});
-    EXPECT_EQ(again.exitCode, 1);
-    EXPECT_TRUE(again.err.contains(QStringLiteral("Środek został już przyjęty.")));
+    QJsonObject asset = shown(id);
+    EXPECT_EQ(asset["OKRESLENIE"].toString(), "Lampa biurowa");
+    EXPECT_EQ(asset["WART_ZAKT"].toDouble(), 1250.40); // filled from the initial value
+    EXPECT_EQ(asset["STAWKA"].toDouble(), 20.0);       // given after the symbol's rate
+    EXPECT_EQ(asset["KST_VER"].toInt(), 2);
+    EXPECT_EQ(asset["RODZ"].toString(), "R");
+    EXPECT_EQ(asset["DATA_PRZYJ"].toString(), year() + "-01-02");
+    EXPECT_EQ(asset["BOB"].toString(), "N");
+    EXPECT_TRUE(asset["POD_METODA_AMORT"].isNull());
+    auto firm = tool.firm(1);
+    EXPECT_EQ(
+        firm->scalar(QStringLiteral("SELECT ID_G FROM F00005ST WHERE ID_S = %1").arg(id)).toInt(),
+        2);
 
-    // Several: the earliest proposed date, 1 February, precedes the purchase of asset 4; the
-    // accepted one is refused with its line; the third goes on.
-    auto several = cli({QStringLiteral("--json"), QStringLiteral("asset"), QStringLiteral("accept"),
-                        QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2")});
-    ASSERT_EQ(several.exitCode, 0) << several.err.toStdString();
-    const QJsonArray accepted = QJsonDocument::fromJson(several.out.toUtf8()).array();
-    ASSERT_EQ(accepted.size(), 1) << several.out.toStdString();
-    EXPECT_EQ(accepted[0].toObject().value(QStringLiteral("ID")).toInt(), 3);
-    EXPECT_EQ(accepted[0].toObject().value(QStringLiteral("NUMERDOK")).toString(),
-              QStringLiteral("%1/02/01/OT/0002").arg(rok));
-    EXPECT_TRUE(several.err.contains(QStringLiteral("Kserokopiarka wielofunkcyjna - środek został "
-                                                    "przyjęty")))
-        << several.err.toStdString();
-    EXPECT_TRUE(several.err.contains(QStringLiteral("Regały magazynowe - Data operacji poprzedza "
-                                                    "datę nabycia")))
-        << several.err.toStdString();
+    const ToolResult edited = cli({"asset", "edit", QString::number(id)},
+                                  R"({"STAWKA": 25, "WSPOLCZYNNIK": 0, "UWAGI": "przy oknie"})");
+    ASSERT_EQ(edited.exitCode, 0) << edited.err.toStdString();
+    asset = shown(id);
+    EXPECT_EQ(asset["STAWKA"].toDouble(), 25.0);
+    EXPECT_EQ(asset["WSPOLCZYNNIK"].toDouble(), 1.0); // 0 becomes 1 on leaving the field
+    EXPECT_EQ(asset["UWAGI"].toString(), "przy oknie");
 
-    auto events = cli({QStringLiteral("--json"), QStringLiteral("event"), QStringLiteral("list"),
-                       QStringLiteral("3")});
-    ASSERT_EQ(events.exitCode, 0) << events.err.toStdString();
-    const QJsonArray rows = QJsonDocument::fromJson(events.out.toUtf8()).array();
-    ASSERT_EQ(rows.size(), 1);
-    const QJsonObject e = rows[0].toObject();
-    EXPECT_EQ(e.value(QStringLiteral("TYP")).toInt(), 1);
-    EXPECT_EQ(e.value(QStringLiteral("ID_SRODKA")).toInt(), 3);
-    EXPECT_EQ(e.value(QStringLiteral("DATA1")).toString(), QDate(rok, 2, 1).toString(Qt::ISODate));
-    EXPECT_EQ(e.value(QStringLiteral("KOMENTARZ")).toString(),
-              QStringLiteral("Przyjęcie środka trwałego do programu"));
-    // Left without a document on purpose.
-    auto bare = cli({QStringLiteral("--json"), QStringLiteral("asset"), QStringLiteral("accept"),
-                     QStringLiteral("4"), QStringLiteral("--no-document")});
-    ASSERT_EQ(bare.exitCode, 0) << bare.err.toStdString();
-    EXPECT_TRUE(QJsonDocument::fromJson(bare.out.toUtf8())
-                    .array()[0]
-                    .toObject()
-                    .value(QStringLiteral("NUMERDOK"))
-                    .isNull());
-    EXPECT_EQ(tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00010ST")).toInt(), 2);
-
-    auto text = cli({QStringLiteral("event"), QStringLiteral("list"), QStringLiteral("3")});
-    EXPECT_TRUE(text.out.contains(date(2, 1) + QStringLiteral("\t1\tPrzyjęcie środka")))
-        << text.out.toStdString();
+    // What show prints, edit takes back unchanged.
+    const QByteArray all = QJsonDocument(asset).toJson();
+    EXPECT_EQ(cli({"asset", "edit", QString::number(id)}, all).exitCode, 0);
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00012ST").toInt(), 0); // no lock left
 }
 
-TEST_F(AssetCliTest, QuestionsAreAnsweredNoUnlessToldYes)
+TEST_F(AssetCliTest, RefusalsAndInputNotUnderstood)
 {
-    // 15 March is after the start of depreciation on 1 March: moving it is asked.
-    const QStringList accept{QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("3"),
-                             QStringLiteral("--date"), date(3, 15)};
-    auto no = cli(accept);
-    EXPECT_EQ(no.exitCode, 1);
-    EXPECT_TRUE(no.err.contains(QStringLiteral("Daty rozpoczęcia amortyzacji poprzedzają datę "
-                                               "przyjęcia")))
-        << no.err.toStdString();
-    auto yes = cli(QStringList{QStringLiteral("--yes")} + accept);
-    ASSERT_EQ(yes.exitCode, 0) << yes.err.toStdString();
-    EXPECT_EQ(tool.firm(1)
-                  ->scalar(QStringLiteral("SELECT POCZ_AMORTYZACJI FROM F00004ST WHERE ID = 3"))
-                  .toString(),
-              QDate(rok, 3, 15).toString(Qt::ISODate));
+    // The card's own messages, exit 1.
+    ToolResult r = cli({"asset", "add"}, R"({"NUMER_EWID": "ST/0600", "WARTOSC_POCZ": 10})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Musisz podać określenie środka.")) << r.err.toStdString();
+    r = cli({"asset", "add"}, lamp("ST/0001")); // the demo's first asset has it
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Numer ewidencyjny musi być unikalny.")) << r.err.toStdString();
+    r = cli({"asset", "add"}, R"({"OKRESLENIE": "X", "POD_STAWKA": 10})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("POD_METODA_AMORT")) << r.err.toStdString();
+
+    // What the card cannot take at all, exit 2.
+    r = cli({"asset", "add"}, R"({"OKRESLENIE": "X", "KOD": "P"})");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("Pole KOD nie występuje na karcie środka.")) << r.err.toStdString();
+    r = cli({"asset", "add"}, R"({"OKRESLENIE": "X", "DATA_NABYCIA": "01-02-2024"})");
+    EXPECT_EQ(r.exitCode, 2);
+    r = cli({"asset", "show", "abc"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), 4); // the demo's
 }
 
-TEST_F(AssetCliTest, BadInputIsToldAndNothingIsAccepted)
+TEST_F(AssetCliTest, AcceptedAssetKeepsItsValues)
 {
-    struct
-    {
-        const char* name;
-        QStringList args;
-        int exitCode;
-        const char* message;
-    } cases[] = {
-        {"no asset", {"asset", "accept"}, 2, "podaj identyfikatory środków"},
-        {"not a number", {"asset", "accept", "abc"}, 2, "identyfikator środka"},
-        {"bad date", {"asset", "accept", "2", "--date", "31-02-2020"}, 2, "niepoprawna data"},
-        {"unknown asset among others",
-         {"asset", "accept", "2", "999"},
-         1,
-         "Nie znaleziono środka trwałego o identyfikatorze 999."},
-        {"unknown asset's events", {"event", "list", "999"}, 1, "o identyfikatorze 999"},
-    };
-    for (const auto& c : cases) {
-        auto r = cli(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message)))
-            << c.name << ": " << r.err.toStdString();
-    }
-    EXPECT_EQ(tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST")).toInt(), 0);
+    auto firm = tool.firm(1);
+    firm->exec("UPDATE F00004ST SET KOD = 'P', DATA_PRZYJ = DATA_NABYCIA WHERE ID = 2");
+    firm->exec("INSERT INTO F00007ST (ID, ID_SRODKA, TYP, DATA1) SELECT 1, 2, 1, DATA_PRZYJ "
+               "FROM F00004ST WHERE ID = 2");
+    ToolResult r = cli({"asset", "edit", "2"}, R"({"WARTOSC_POCZ": 9000})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Pole WARTOSC_POCZ nie może być zmienione.")) << r.err.toStdString();
+    r = cli({"asset", "edit", "2"}, R"({"STAWKA": 12})");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+TEST_F(AssetCliTest, AssetEditedElsewhereIsRefused)
+{
+    auto firm = tool.firm(1);
+    firm->exec("UPDATE F00004ST SET DATA_PRZYJ = DATA_NABYCIA");
+    // Another user has the card of asset 3 open for editing.
+    ScriptedMessages messages;
+    AllRights rights;
+    const auto years = FirmFiscalYears(*firm).fiscalYears();
+    Workplace other{
+        *firm,  nullptr, FiscalYearContext::fromRow(years.value(0)), {"EWA", "Ewa Nowak"},
+        rights, messages};
+    CardOpening o;
+    o.mode = CardMode::Edit;
+    o.assetId = 3;
+    auto card = AssetCard::Open(other, o);
+    ASSERT_FALSE(card->readOnly());
+
+    const ToolResult r = cli({"asset", "edit", "3"}, R"({"UWAGI": "moja"})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Dane środka są używane przez innego użytkownika."))
+        << r.err.toStdString();
+    card->close();
+    EXPECT_EQ(cli({"asset", "edit", "3"}, R"({"UWAGI": "moja"})").exitCode, 0);
+}
+
+TEST_F(AssetCliTest, ImportOfTheExampleRegister)
+{
+    // The example opens its balance on 1 January 2026; the demo's year is this one.
+    QFile example(qEnvironmentVariable("VORN_TEST_SOURCE_DIR") +
+                  "/data/examples/rejestr-srodkow.csv");
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(example.readAll());
+    text.replace("01-01-2026", "01-01-" + year()).replace("2026-01-01", year() + "-01-01");
+    const QString file = tool.dir() + "/rejestr.csv";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+
+    ToolResult r = cli({"asset", "import", file, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject outcome = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(outcome["ILOSC"].toInt(), 4);
+    const QJsonObject forklift = shown(outcome["ID_OD"].toInteger() + 1);
+    EXPECT_EQ(forklift["OKRESLENIE"].toString(), "Wózek widłowy Linde H25");
+    EXPECT_EQ(forklift["ZAKTUAL_UMORZ"].toDouble(), 46586.88);
+    EXPECT_EQ(forklift["POD_ZAKTUAL_UMORZ"].toDouble(), 30240.00);
+    EXPECT_EQ(forklift["IDUZYT"].toInt(), 2);
+
+    // The same file again: every number is taken now, nothing is saved.
+    r = cli({"asset", "import", file});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Plik nie został wczytany; błędne wiersze: 4."))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Wiersz 2, NUMER_EWID: Numer ewidencyjny musi być unikalny."));
+    EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), 8);
 }
 
 } // namespace

@@ -1,17 +1,18 @@
 #include "app/cli/AssetCommands.h"
 
 #include "app/cli/CliSession.h"
+#include "app/cli/JsonInput.h"
 #include "app/cmdline/Invocation.h"
 #include "common/Dates.h"
 #include "common/Errors.h"
-#include "operations/Acceptance.h"
-#include "operations/EventQueries.h"
-#include "operations/EventTypes.h"
-#include "store/Database.h"
+#include "register/AssetCard.h"
+#include "register/AssetCardInput.h"
+#include "register/AssetImport.h"
+#include "shell/KstIni.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
 
-#include <QJsonArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <limits>
@@ -24,164 +25,177 @@ using cmdline::Invocation;
 
 namespace {
 
-QList<qint64> assetIds(const Invocation& inv)
+const QString kAsset = QStringLiteral("asset");
+
+// The classification table the firm's KST.Ini chooses.
+ClassificationTable FirmClassification(CliSession& cli)
 {
-    if (inv.arguments().isEmpty())
-        throw cmdline::UsageError(QStringLiteral("podaj identyfikatory środków"));
-    QList<qint64> ids;
-    for (const QString& a : inv.arguments())
-        ids << cmdline::ParseNumber(a, QStringLiteral("identyfikator środka"), 1,
-                                    std::numeric_limits<int>::max());
-    return ids;
+    const KstIni ini(cli.session().paths().rootPath, cli.session().state().firm.Numer);
+    return ini.tableName() == QLatin1String("D00005ST") ? ClassificationTable::Kst2002
+                                                        : ClassificationTable::Kst2000;
 }
 
-QDate dateOption(const Invocation& inv)
+qint64 assetArgument(const Invocation& inv)
 {
-    const auto text = inv.value(QStringLiteral("date"));
-    if (!text)
-        return {};
-    const QDate d = ParseDate(*text);
-    if (!d.isValid())
-        throw cmdline::UsageError(
-            QStringLiteral("--date: niepoprawna data \"%1\" (dd-mm-rrrr)").arg(*text));
-    return d;
+    inv.expectAtMost(1);
+    bool ok = false;
+    const qint64 id = inv.argument(0, QStringLiteral("ID środka")).toLongLong(&ok);
+    if (!ok || id <= 0)
+        throw cmdline::UsageError(QStringLiteral("ID środka: oczekiwano liczby"));
+    return id;
 }
 
-// Every asset named must be in the register: nothing is done for a list with a wrong one.
-void requireAssets(Database& firm, const QList<qint64>& ids)
+Row rowOnInput(const Invocation& inv)
 {
-    for (qint64 id : ids)
-        if (!firm.firstRow(QStringLiteral("SELECT ID FROM %1 WHERE ID = :id").arg(tables::Assets),
-                           {{QStringLiteral("id"), id}}))
-            throw DataError(
-                QStringLiteral("Nie znaleziono środka trwałego o identyfikatorze %1.").arg(id));
+    return JsonInput::row(JsonInput::parseObject(inv.in()->readAll()), tables::Assets, kAsset);
 }
 
-struct Accepted
+// The card takes the columns and saves; a refusal is told as the card tells it.
+int fillAndSave(const Invocation& inv, CliSession& cli, AssetCard& card, const Row& given)
 {
-    qint64 id;
-    QString name;
-    QString documentNumber;
-};
-
-void printAccepted(const Invocation& inv, const QList<Accepted>& accepted)
-{
-    if (inv.flag(QStringLiteral("json"))) {
-        QJsonArray array;
-        for (const Accepted& a : accepted)
-            array.append(QJsonObject{
-                {QStringLiteral("ID"), a.id},
-                {QStringLiteral("NUMERDOK"),
-                 a.documentNumber.isEmpty() ? QJsonValue() : QJsonValue(a.documentNumber)}});
-        inv.out()->write(QJsonDocument(array).toJson(QJsonDocument::Indented));
-        return;
+    if (const auto refusal = ApplyCardColumns(card, given)) {
+        cli.messages().error(*refusal);
+        return ExitFailure;
     }
-    QStringList lines{QStringLiteral("ID\tOKREŚLENIE\tNUMER DOKUMENTU")};
-    for (const Accepted& a : accepted)
-        lines << QStringLiteral("%1\t%2\t%3").arg(a.id).arg(a.name, a.documentNumber);
-    inv.print(lines);
-}
-
-int acceptOne(const Invocation& inv, Workplace& place, qint64 id)
-{
-    SingleAcceptance acceptance(place);
-    if (!acceptance.Begin(id))
+    const CardSaveResult result = card.save();
+    if (result.refusal) {
+        cli.messages().error(result.refusal->message);
         return ExitFailure;
-    SingleAcceptance::Input input;
-    input.date = inv.has(QStringLiteral("date")) ? dateOption(inv) : acceptance.proposedDate();
-    input.typedNumber =
-        inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max()).value_or(0);
-    input.withDocument = !inv.flag(QStringLiteral("no-document"));
-    const auto out = acceptance.Accept(input);
-    if (!out.accepted)
+    }
+    if (!result.saved)
         return ExitFailure;
-    printAccepted(inv,
-                  {{id, acceptance.asset().str(QStringLiteral("OKRESLENIE")), out.documentNumber}});
+    if (inv.flag(QStringLiteral("json")))
+        inv.out()->write(QJsonDocument(QJsonObject{{QStringLiteral("ID"), card.id()}})
+                             .toJson(QJsonDocument::Compact) +
+                         '\n');
+    else
+        inv.print(QString::number(card.id()));
     return ExitOk;
 }
 
-int acceptMarked(const Invocation& inv, Workplace& place, const QList<qint64>& ids)
+int addAsset(const Invocation& inv)
 {
-    MarkedAcceptance acceptance(place);
-    if (acceptance.Begin(ids).isEmpty())
-        return ExitFailure;
-    OperationDateQuestion& question = acceptance.dateQuestion();
-    if (!question.Confirm(inv.has(QStringLiteral("date")) ? dateOption(inv) : question.proposed()))
-        return ExitFailure;
-    if (inv.flag(QStringLiteral("no-document")))
-        acceptance.WithoutDocuments();
-    if (const auto n = inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max()))
-        acceptance.NumberFrom(*n);
-    if (!acceptance.Accept())
-        return ExitFailure;
-    QList<Accepted> accepted;
-    for (const AcceptanceRow& r : acceptance.rows())
-        accepted << Accepted{r.asset, r.name, r.documentNumber};
-    printAccepted(inv, accepted);
-    return ExitOk;
-}
-
-int acceptAssets(const Invocation& inv)
-{
-    const QList<qint64> ids = assetIds(inv);
-    dateOption(inv);
-    inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max());
+    inv.expectAtMost(0);
+    CardOpening opening;
+    opening.group = inv.number(QStringLiteral("group"), 0, std::numeric_limits<int>::max());
+    const Row given = rowOnInput(inv);
     CliSession cli(inv, true);
     if (!cli.open())
         return ExitFailure;
-    Workplace place = cli.workplace();
-    requireAssets(place.firm, ids);
-    return ids.size() == 1 ? acceptOne(inv, place, ids.first()) : acceptMarked(inv, place, ids);
+    Workplace workplace = cli.workplace();
+    opening.classification = FirmClassification(cli);
+    auto card = AssetCard::Open(workplace, opening);
+    if (!card)
+        return ExitFailure;
+    return fillAndSave(inv, cli, *card, given);
 }
 
-QJsonValue jsonValue(const QVariant& v)
+int editAsset(const Invocation& inv)
 {
-    if (!v.isValid() || v.isNull())
-        return QJsonValue();
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                        : dt.toString(Qt::ISODate);
-    }
-    default:
-        return QJsonValue::fromVariant(v);
-    }
-}
-
-int listEvents(const Invocation& inv)
-{
-    const QList<qint64> ids = assetIds(inv);
-    inv.expectAtMost(1);
-    CliSession cli(inv, false);
+    CardOpening opening;
+    opening.mode = CardMode::Edit;
+    opening.assetId = assetArgument(inv);
+    const Row given = rowOnInput(inv);
+    CliSession cli(inv, true);
     if (!cli.open())
         return ExitFailure;
-    Workplace place = cli.workplace();
-    requireAssets(place.firm, ids);
-    const QList<Row> events = AssetEventRows(place.firm, ids.first());
+    Workplace workplace = cli.workplace();
+    opening.classification = FirmClassification(cli);
+    auto card = AssetCard::Open(workplace, opening);
+    // A card that opened read-only has told why.
+    if (!card || card->readOnly())
+        return ExitFailure;
+    return fillAndSave(inv, cli, *card, given);
+}
+
+QJsonValue jsonValue(const ColumnDef& column, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QJsonValue::Null;
+    switch (column.type) {
+    case ColumnType::Integer:
+        return value.toLongLong();
+    case ColumnType::Float:
+        return value.toDouble();
+    case ColumnType::Date:
+        return value.toDate().toString(Qt::ISODate);
+    case ColumnType::DateTime:
+        return value.toDateTime().toString(Qt::ISODate);
+    default:
+        return value.toString();
+    }
+}
+
+QString plainValue(const ColumnDef& column, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (column.type == ColumnType::Date)
+        return FormatDate(value.toDate());
+    return value.toString();
+}
+
+int showAsset(const Invocation& inv)
+{
+    CardOpening opening;
+    opening.mode = CardMode::View;
+    opening.assetId = assetArgument(inv);
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace workplace = cli.workplace();
+    auto card = AssetCard::Open(workplace, opening);
+    const TableDef* layout = FindTable(tables::Assets);
     if (inv.flag(QStringLiteral("json"))) {
-        QJsonArray array;
-        for (const Row& e : events) {
-            QJsonObject o;
-            for (const ColumnDef& c : FindTable(tables::Events)->columns)
-                o.insert(c.name, jsonValue(e.value(c.name)));
-            array.append(o);
-        }
-        inv.out()->write(QJsonDocument(array).toJson(QJsonDocument::Indented));
+        QJsonObject object;
+        for (const ColumnDef& c : layout->columns)
+            object.insert(c.name, jsonValue(c, card->stored().value(c.name)));
+        inv.out()->write(QJsonDocument(object).toJson(QJsonDocument::Indented));
         return ExitOk;
     }
-    QStringList lines{QStringLiteral("ID\tDATA\tTYP\tWYDARZENIE\tOPIS")};
-    for (const Row& e : events) {
-        const int type = int(e.integer(QStringLiteral("TYP")));
-        lines << QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                     .arg(e.integer(QStringLiteral("ID")))
-                     .arg(FormatDate(e.date(QStringLiteral("DATA1"))))
-                     .arg(type)
-                     .arg(EventTypeName(type), EventText(&e));
-    }
+    QStringList lines;
+    for (const ColumnDef& c : layout->columns)
+        lines << c.name + QStringLiteral(": ") + plainValue(c, card->stored().value(c.name));
     inv.print(lines);
+    return ExitOk;
+}
+
+int importAssets(const Invocation& inv)
+{
+    inv.expectAtMost(1);
+    const QString name = inv.argument(0, QStringLiteral("PLIK"));
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DataError(QStringLiteral("Nie można odczytać pliku %1.").arg(name));
+    const QByteArray bytes = file.readAll();
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace workplace = cli.workplace();
+    ImportOptions options;
+    options.classification = FirmClassification(cli);
+    const ImportOutcome outcome = ImportAssetRegister(workplace, bytes, options);
+    if (!outcome.problems.isEmpty()) {
+        QStringList lines{QStringLiteral("Plik nie został wczytany; błędne wiersze: %1.")
+                              .arg(outcome.problems.size())};
+        for (const ImportProblem& p : outcome.problems)
+            lines << p.text();
+        inv.err()->write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        return ExitFailure;
+    }
+    if (!outcome.saved)
+        return ExitFailure;
+    if (inv.flag(QStringLiteral("json")))
+        inv.out()->write(QJsonDocument(QJsonObject{{QStringLiteral("ILOSC"), outcome.count},
+                                                   {QStringLiteral("ID_OD"), outcome.firstId},
+                                                   {QStringLiteral("ID_DO"), outcome.lastId}})
+                             .toJson(QJsonDocument::Compact) +
+                         '\n');
+    else
+        inv.print(QStringLiteral("Wczytano środków: %1 (ID %2-%3).")
+                      .arg(outcome.count)
+                      .arg(outcome.firstId)
+                      .arg(outcome.lastId));
     return ExitOk;
 }
 
@@ -190,27 +204,29 @@ int listEvents(const Invocation& inv)
 cmdline::CommandGroup AssetCommands()
 {
     return {
-        {{QStringLiteral("asset"), QStringLiteral("accept")},
-         QStringLiteral("ID... [--date dd-mm-rrrr] [--number N] [--no-document]"),
-         QStringLiteral("przyjęcie środków do programu (prawo 11); jeden środek jak w oknie "
-                        "przyjęcia środka, kilka jak zaznaczone"),
-         {{QStringLiteral("date"), QStringLiteral("dd-mm-rrrr"),
-           QStringLiteral("data przyjęcia; bez niej data proponowana")},
-          {QStringLiteral("number"), QStringLiteral("N"),
-           QStringLiteral("numer dokumentu OT przy numeracji ręcznej (kolejne środki: następne)")},
-          {QStringLiteral("no-document"), {}, QStringLiteral("bez dokumentu przyjęcia OT")}},
-         acceptAssets},
-    };
-}
-
-cmdline::CommandGroup EventCommands()
-{
-    return {
-        {{QStringLiteral("event"), QStringLiteral("list")},
-         QStringLiteral("ID"),
-         QStringLiteral("wydarzenia środka w kolejności ich zapisania"),
+        {{kAsset, QStringLiteral("add")},
+         QStringLiteral("[--group ID] < środek.json"),
+         QStringLiteral("nowy środek z pól F00004ST na wejściu, sprawdzony jak na karcie "
+                        "(prawo 1); wypisuje jego ID"),
+         {{QStringLiteral("group"), QStringLiteral("ID"),
+           QStringLiteral("grupa, do której środek zostanie dołączony")}},
+         addAsset},
+        {{kAsset, QStringLiteral("edit")},
+         QStringLiteral("ID < zmiany.json"),
+         QStringLiteral("zmiana pól środka na zasadach karty (prawo 2)"),
          {},
-         listEvents},
+         editAsset},
+        {{kAsset, QStringLiteral("show")},
+         QStringLiteral("ID"),
+         QStringLiteral("pola środka (--json: obiekt z polami F00004ST)"),
+         {},
+         showAsset},
+        {{kAsset, QStringLiteral("import")},
+         QStringLiteral("PLIK.csv"),
+         QStringLiteral("wczytanie ewidencji z pliku; plik z błędnym wierszem nie jest "
+                        "wczytywany wcale (prawo 1)"),
+         {},
+         importAssets},
     };
 }
 

@@ -4,10 +4,8 @@
 
 namespace vorn::cli {
 
-// asset accept ID... [--date dd-mm-rrrr] [--number N] [--no-document]
+// "asset add", "asset edit", "asset show" and "asset import": the asset card without its
+// window, and the import of a register brought from elsewhere.
 cmdline::CommandGroup AssetCommands();
-
-// event list ID
-cmdline::CommandGroup EventCommands();
 
 } // namespace vorn::cli
