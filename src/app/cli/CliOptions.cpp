@@ -1,5 +1,7 @@
 #include "app/cli/CliOptions.h"
 
+#include "app/cli/AssetCommands.h"
+#include "app/cli/OperationCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
@@ -30,6 +32,9 @@ cmdline::Program CliProgram()
     program.add(PlanCommands());
     program.add(NumberingCommands());
     program.add(SchemeCommands());
+    program.add(AssetCommands());
+    program.add(AcceptanceCommands());
+    program.add(EventCommands());
     program.add(ReportCommands());
     return program;
 }

@@ -16,6 +16,7 @@
 #include "ui/main/InfoBands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SmallDialogs.h"
+#include "ui/operations/AcceptanceCommand.h"
 #include "ui/postings/PostingCommands.h"
 #include "ui/reports/ProgressBox.h"
 
@@ -35,6 +36,8 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindAdministrator();
     bindChecks();
     bindPostings();
+    if (m_services.session)
+        BindOperationCommands(m_window, *m_services.session);
 }
 
 void MainCommands::bindPostings()
