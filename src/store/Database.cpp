@@ -68,6 +68,7 @@ Database::Database(Scope scope, const QString& folder, std::shared_ptr<const Sql
 
 Database::~Database()
 {
+    m_prepared.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (m_inTransaction)
@@ -95,9 +96,12 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params)
     }
 }
 
-QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
+namespace {
+
+// The named parameters of a statement (":name", not a "::" cast and not inside a word), each
+// once; every one must have a value.
+QStringList parameterNames(const QString& sql, const QVariantMap& params)
 {
-    // Named parameters: ":name", not a "::" cast and not inside a word.
     static const QRegularExpression placeholder(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
     QStringList names;
     for (auto m = placeholder.globalMatch(sql); m.hasNext();) {
@@ -107,6 +111,44 @@ QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
         if (!names.contains(name))
             names << name;
     }
+    return names;
+}
+
+} // namespace
+
+int Database::write(const QString& sql, const QVariantMap& params)
+{
+    try {
+        const QStringList names = parameterNames(sql, params);
+        auto it = m_prepared.find(sql);
+        if (it == m_prepared.end()) {
+            // A statement of a save is written again for every row of its kind: prepared
+            // once, each row is then one round trip to a server.
+            if (m_prepared.size() >= kPreparedStatements)
+                m_prepared.clear();
+            QSqlQuery q(handle());
+            if (!q.prepare(sql))
+                throw SqlFailure(q.lastError().text(), q.lastError());
+            it = m_prepared.insert(sql, q);
+        }
+        QSqlQuery& q = it.value();
+        for (const QString& name : names)
+            q.bindValue(QLatin1Char(':') + name, m_dialect->toDb(params.value(name)));
+        if (!q.exec())
+            throw SqlFailure(q.lastError().text(), q.lastError());
+        const int affected = q.numRowsAffected();
+        q.finish();
+        return affected;
+    } catch (const SqlFailure&) {
+        if (m_inTransaction)
+            m_transactionFailed = true;
+        throw;
+    }
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
+{
+    const QStringList names = parameterNames(sql, params);
     QSqlQuery q(handle());
     q.setForwardOnly(m_dialect->forwardOnlyQueries());
     if (names.isEmpty()) {

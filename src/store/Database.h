@@ -5,6 +5,7 @@
 #include "store/Scope.h"
 #include "store/SqlDialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,6 +53,10 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantMap& params = {});
     // The rows of a query, keyed by upper-case column names. With the table the values take
     // the table's column types; without, columns of date name are read back as dates.
+    // Runs an INSERT, UPDATE or DELETE like exec() and gives the number of rows it touched.
+    // The statement stays prepared for the next call with the same text (a save writes many
+    // rows with one statement), so it must not depend on tables that change their layout.
+    int write(const QString& sql, const QVariantMap& params = {});
     QList<Row> rows(const QString& sql, const QVariantMap& params = {},
                     const TableDef* table = nullptr);
     std::optional<Row> firstRow(const QString& sql, const QVariantMap& params = {},
@@ -79,6 +84,8 @@ public:
 private:
     QSqlQuery run(const QString& sql, const QVariantMap& params);
 
+    static constexpr int kPreparedStatements = 64;
+
     Scope m_scope;
     QString m_folder;
     QString m_connection;
@@ -86,6 +93,7 @@ private:
     bool m_inTransaction = false;
     bool m_transactionFailed = false;
     int m_busyTimeoutMs = 0;
+    QHash<QString, QSqlQuery> m_prepared;
 };
 
 } // namespace vorn

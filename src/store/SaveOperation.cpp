@@ -34,9 +34,9 @@ QString sameAsRead(const Row& original, QVariantMap& params)
     return conds.join(QStringLiteral(" AND "));
 }
 
-void expectOneRow(const TableDef& table, const Row& original, QSqlQuery& q)
+void expectOneRow(const TableDef& table, const Row& original, int touched)
 {
-    if (q.numRowsAffected() != 1)
+    if (touched != 1)
         throw ConflictError(
             QStringLiteral("Rekord tabeli %1 (%2) został zmieniony lub usunięty przez innego "
                            "użytkownika.")
@@ -56,9 +56,9 @@ void applyChange(Database& db, const TableDef& table, const RowSet::Change& c)
             values << QLatin1Char(':') + p;
             params.insert(p, it.value());
         }
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table.name, cols.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
-                params);
+        db.write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(table.name, cols.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
+                 params);
         return;
     }
     case RowSet::Change::Update: {
@@ -72,17 +72,17 @@ void applyChange(Database& db, const TableDef& table, const RowSet::Change& c)
             params.insert(p, it.value());
         }
         const QString where = sameAsRead(c.original, params);
-        QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                  .arg(table.name, sets.join(QStringLiteral(", ")), where),
-                              params);
-        expectOneRow(table, c.original, q);
+        const int touched = db.write(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                         .arg(table.name, sets.join(QStringLiteral(", ")), where),
+                                     params);
+        expectOneRow(table, c.original, touched);
         return;
     }
     case RowSet::Change::Delete: {
         const QString where = sameAsRead(c.original, params);
-        QSqlQuery q =
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where), params);
-        expectOneRow(table, c.original, q);
+        const int touched =
+            db.write(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where), params);
+        expectOneRow(table, c.original, touched);
         return;
     }
     }
