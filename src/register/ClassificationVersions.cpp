@@ -1,8 +1,10 @@
 #include "register/ClassificationVersions.h"
 
 #include "common/Messages.h"
+#include "common/Paths.h"
 #include "register/KstIni.h"
 #include "store/Database.h"
+#include "store/Scope.h"
 #include "store/Tables.h"
 
 namespace vorn {
@@ -55,6 +57,24 @@ ClassificationTable UseChosenClassification(const KstIni& ini, Database& diction
         return ClassificationTable::Kst2000;
     }
     return chosen->id;
+}
+
+QString ClassificationDescriptionFile(const QString& rootPath, ClassificationTable table)
+{
+    const QString file = VersionOf(table).descriptionFile;
+    return file.isEmpty() ? QString() : JoinPath({GlobalFolder(rootPath), file});
+}
+
+std::optional<QString> ChangeClassificationVersion(KstIni& ini, Database& dictionaries,
+                                                   ClassificationTable chosen,
+                                                   ClassificationTable& inForce)
+{
+    const ClassificationVersion& version = VersionOf(chosen);
+    if (!dictionaries.hasTable(version.table))
+        return kMissingClassificationTable;
+    ini.setTableChoice(version.name);
+    inForce = chosen;
+    return std::nullopt;
 }
 
 QString ClassificationNoticeText()

@@ -48,6 +48,19 @@ inline const QString kMissingClassificationTable =
 ClassificationTable UseChosenClassification(const KstIni& ini, Database& dictionaries,
                                             UserMessages* tell = nullptr);
 
+inline const QString kMissingDescriptionText = QStringLiteral("Brak pliku z opisem tabeli KŚT.");
+
+// The description file of a version in the shared data folder of the installation whose
+// RootPath is given; empty for a version without one.
+QString ClassificationDescriptionFile(const QString& rootPath, ClassificationTable table);
+
+// "&Zatwierdź" of "Tabele KŚT": when the dictionaries hold the version's table, it becomes the
+// firm's choice in KST.Ini and the version in force; otherwise the message why not, and
+// nothing changes.
+std::optional<QString> ChangeClassificationVersion(KstIni& ini, Database& dictionaries,
+                                                   ClassificationTable chosen,
+                                                   ClassificationTable& inForce);
+
 // The notice that tells a firm still on "Tabela 2000" about the newer table: a check-message
 // box whose check box "Nie pokazuj więcej tego komunikatu" is bound to KomunikatBrak.
 class CheckMessageBox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FiscalYear.h"
+#include "register/ClassificationVersions.h"
 #include "shell/UserAndFirm.h"
 
 #include <QDate>
@@ -25,6 +26,8 @@ struct SessionState
     QDate browserData2;
     // The date last accepted in an operation dialog; later dialogs propose it.
     QDate lastOperationDate;
+    // The classification of fixed assets in force for the firm (its KST.Ini chooses).
+    ClassificationTable classification = ClassificationTable::Kst2000;
     // Set when the program is to end (no fiscal year chosen, failed change of user).
     bool terminateRequested = false;
 

@@ -16,6 +16,7 @@
 #include "ui/main/InfoBands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SmallDialogs.h"
+#include "ui/register/RegisterCommands.h"
 #include "ui/reports/ProgressBox.h"
 
 #include <QDateTime>
@@ -33,6 +34,9 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindSessionChanges();
     bindAdministrator();
     bindChecks();
+    if (m_services.session)
+        m_register = new RegisterCommands(m_window, *this, *m_services.session,
+                                          m_services.notice);
 }
 
 void MainCommands::bindWindows()
@@ -117,6 +121,8 @@ void MainCommands::changeFirm()
     const qint64 previous = state.firm.ID;
     if (!session.login()->ChangeFirm(ModuleST, state.user, true, true, state.firm))
         return;
+    if (m_register)
+        m_register->firmChosen();
     if (state.firm.ID != previous)
         session.OpenFirmAndChooseYear(true, false);
     m_window.showSession();

@@ -7,6 +7,8 @@
 namespace vorn {
 
 class AdministratorLauncher;
+class CheckMessageBox;
+class RegisterCommands;
 class ReportViewer;
 class Session;
 class TfrmMainST;
@@ -31,6 +33,8 @@ public:
         YearChooser* years = nullptr;
         ReportViewer* reports = nullptr;
         QString fullVersion;
+        // The box of the classification notice; none: the main window's own.
+        CheckMessageBox* notice = nullptr;
     };
 
     MainCommands(TfrmMainST& window, Services services);
@@ -43,10 +47,13 @@ public:
 
     // "Wybór tabeli KŚT": the dialog of the classification tables, once it exists.
     void setClassificationTableDialog(std::function<void()> dialog);
+    // The classification's commands and notice; none without a session.
+    RegisterCommands* registerCommands() const { return m_register; }
 
 private:
     TfrmMainST& m_window;
     Services m_services;
+    RegisterCommands* m_register = nullptr;
     bool m_colourMarks = true;
 
     void bindWindows();
