@@ -6,8 +6,8 @@
 
 namespace vorn {
 
-bool QtCheckMessageBox::show(const QString& caption, const QString& text,
-                             const QString& checkText, bool checked)
+bool QtCheckMessageBox::show(const QString& caption, const QString& text, const QString& checkText,
+                             bool checked)
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, m_parent);
     auto* check = new QCheckBox(checkText);

@@ -111,8 +111,7 @@ void TfrmDlgGrupyRodzaje::choose()
     const auto key = tree->currentKey();
     if (!key)
         return;
-    m_choice = GroupOrKindChoice{groups, *key,
-                                 model->rowOfKey(*key)->str(QStringLiteral("NAZWA"))};
+    m_choice = GroupOrKindChoice{groups, *key, model->rowOfKey(*key)->str(QStringLiteral("NAZWA"))};
     accept();
 }
 

@@ -73,8 +73,7 @@ TfrmEdPozKRST::TfrmEdPozKRST(ClassificationEntries& entries, KstEntryDraft draft
     symbol->addStretch();
     auto* panel = new TV2EditPanel;
     auto* form = new QFormLayout(panel);
-    form->addRow(label(QStringLiteral("lblSymbol"), QStringLiteral("Symbol :"), edtSymbol),
-                 symbol);
+    form->addRow(label(QStringLiteral("lblSymbol"), QStringLiteral("Symbol :"), edtSymbol), symbol);
     form->addRow(label(QStringLiteral("lblNazwa"), QStringLiteral("Nazwa :"), edtNazwa), edtNazwa);
     form->addRow(
         label(QStringLiteral("lblStopOd"), QStringLiteral("Stawka minimalna :"), edtStopOd),

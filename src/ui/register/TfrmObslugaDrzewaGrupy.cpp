@@ -41,8 +41,7 @@ TfrmObslugaDrzewaGrupy::TfrmObslugaDrzewaGrupy(TreeNodeEditor& editor, NodeDraft
     : QDialog(parent), m_editor(editor), m_draft(std::move(draft)), m_messages(messages)
 {
     setObjectName(QStringLiteral("frmObslugaDrzewaGrupy"));
-    const EditorMode mode =
-        m_draft.mode == NodeEditMode::Edit ? EditorMode::Edit : EditorMode::New;
+    const EditorMode mode = m_draft.mode == NodeEditMode::Edit ? EditorMode::Edit : EditorMode::New;
     setWindowTitle(QStringLiteral("GRUPA") + EditorCaptionSuffix(mode, false));
     const TreeSpec& spec = SpecOf(m_draft.kind);
 
@@ -58,9 +57,9 @@ TfrmObslugaDrzewaGrupy::TfrmObslugaDrzewaGrupy(TreeNodeEditor& editor, NodeDraft
     form->addRow(label(QStringLiteral("lblNazwa"), QStringLiteral("Nazwa :"), edtNazwa), edtNazwa);
     form->addRow(label(QStringLiteral("lblOpis"), QStringLiteral("Opis :"), edtOpis), edtOpis);
     if (spec.hasAnalytic)
-        form->addRow(label(QStringLiteral("lblNrAnalit"), QStringLiteral("Numer analityki :"),
-                           edtNrAnalit),
-                     edtNrAnalit);
+        form->addRow(
+            label(QStringLiteral("lblNrAnalit"), QStringLiteral("Numer analityki :"), edtNrAnalit),
+            edtNrAnalit);
     else
         edtNrAnalit->hide();
     form->addRow(QStringLiteral("Grupa nadrzędna :"), lblNadrzedna);

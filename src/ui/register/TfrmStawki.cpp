@@ -10,6 +10,7 @@
 #include "ui/register/TfrmEdPozKRST.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,8 +95,8 @@ void TfrmStawki::buildButtons()
 {
     // Named as the dialog keys know them: Ctrl+Enter goes to "Wy&bierz", Esc to "Za&mknij".
     btnWybierz = button(QStringLiteral("btnOK"), QStringLiteral("Wy&bierz"));
-    btnZamknij = button(QStringLiteral("btnAnuluj"), QStringLiteral("Za&mknij"),
-                        QStringLiteral("Wyjście "));
+    btnZamknij =
+        button(QStringLiteral("btnAnuluj"), QStringLiteral("Za&mknij"), QStringLiteral("Wyjście "));
     btnEdycja = button(QStringLiteral("btnEdycja"), QStringLiteral("&Edycja"),
                        QStringLiteral("Edycja nazwy grupy (F2)"));
     btnGrupa = button(QStringLiteral("btnGrupa"), QStringLiteral("&Grupa"),
@@ -229,22 +230,33 @@ bool TfrmStawki::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-// A child window closes its frame; a choosing window ends its dialog.
-void TfrmStawki::closeWindow()
+QMdiSubWindow* TfrmStawki::frame() const
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        reject();
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
 
+void TfrmStawki::closeWindow()
+{
+    reject();
+}
+
+// As a child window it ends by closing its frame; choosing, it ends as a dialog.
 void TfrmStawki::done(int result)
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    if (QMdiSubWindow* sub = frame()) {
         sub->close();
         return;
     }
     QDialog::done(result);
+}
+
+void TfrmStawki::closeEvent(QCloseEvent* event)
+{
+    if (frame()) {
+        event->accept();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 } // namespace vorn

@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QMdiSubWindow;
 class QPushButton;
 
 namespace vorn {
@@ -18,10 +19,10 @@ class TreeModel;
 // What the classification window is opened for.
 enum class ClassificationWindowMode
 {
-    Browse,               // "KŚT" of the main window: a child window
-    ChooseForCard,        // "Numer KŚT :" of the asset card
-    ChooseForFilter,      // the symbol of the asset filter
-    ChooseForRevaluation  // the symbol of a revaluation coefficient
+    Browse,              // "KŚT" of the main window: a child window
+    ChooseForCard,       // "Numer KŚT :" of the asset card
+    ChooseForFilter,     // the symbol of the asset filter
+    ChooseForRevaluation // the symbol of a revaluation coefficient
 };
 
 // "KLASYFIKACJA ŚRODKÓW TRWAŁYCH": the classification in force as a tree, node by node
@@ -55,12 +56,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildButtons();
     void buildPopup();
     void updateStates();
     void closeWindow();
+    QMdiSubWindow* frame() const;
 
     RegisterWindowEnv m_env;
     ClassificationEntries m_entries;

@@ -126,8 +126,7 @@ void TfrmWyborMiejsca::buildButtons()
     connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnEdycja, &QPushButton::clicked, this, [this] { editNode(NodeEditMode::Edit); });
     connect(btnGrupa, &QPushButton::clicked, this, [this] { editNode(NodeEditMode::NewSibling); });
-    connect(btnPodgrupa, &QPushButton::clicked, this,
-            [this] { editNode(NodeEditMode::NewChild); });
+    connect(btnPodgrupa, &QPushButton::clicked, this, [this] { editNode(NodeEditMode::NewChild); });
     connect(btnPomoc, &QPushButton::clicked, this, [this] {
         TfrmPomoc help(this);
         help.exec();

@@ -37,8 +37,8 @@ class TfrmWyborMiejsca : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmWyborMiejsca(RegisterWindowEnv env, PlaceWindowMode mode,
-                     std::optional<qint64> startKey, QWidget* parent = nullptr);
+    TfrmWyborMiejsca(RegisterWindowEnv env, PlaceWindowMode mode, std::optional<qint64> startKey,
+                     QWidget* parent = nullptr);
     ~TfrmWyborMiejsca() override;
 
     // The change-of-place operation run by "Wy&bierz" in mode 1; true when it was done.
