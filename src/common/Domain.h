@@ -9,57 +9,47 @@
 namespace vorn {
 
 // TYP of an event row (F00007ST). 9 is not used; 0 stands for any type in filters.
-enum class EventType : int
-{
-    Any = 0,
-    Acceptance = 1,
-    BookPlan = 2,
-    TaxPlan = 3,
-    BookWriteOff = 4,
-    TaxWriteOff = 5,
-    Revaluation = 6,
-    ValueChange = 7,
-    Liquidation = 8,
-    Sale = 10,
-    PlaceChange = 11,
-    TaxPlanCorrection = 12,
-    BookPlanCorrection = 13,
-    WriteDown = 14,
-    WriteDownReversal = 15
-};
-constexpr int operator+(EventType type)
-{
-    return static_cast<int>(type);
-}
+namespace EventType {
+constexpr int Any = 0;
+constexpr int Acceptance = 1;
+constexpr int BookPlan = 2;
+constexpr int TaxPlan = 3;
+constexpr int BookWriteOff = 4;
+constexpr int TaxWriteOff = 5;
+constexpr int Revaluation = 6;
+constexpr int InitialValueChange = 7;
+constexpr int Liquidation = 8;
+constexpr int Sale = 10;
+constexpr int PlaceChange = 11;
+constexpr int TaxPlanCorrection = 12;
+constexpr int BookPlanCorrection = 13;
+constexpr int WriteDown = 14;
+constexpr int WriteDownReversal = 15;
+} // namespace EventType
 
 // Keys of the identifier counters in F00013ST (NextNumber).
-enum class Counter : int
-{
-    Assets = 1,
-    Events = 2,
-    Places = 3,
-    Groups = 4,
-    PlanRows = 5,
-    Templates = 6,
-    Schemes = 7,
-    RevaluationTables = 8,
-    RevaluationCoefficients = 9,
-    OrderHeaders = 10,
-    GroupMembers = 11,
-    Locks = 12,
-    RevaluationPeriods = 13,
-    AssetCard = 14,
-    LiquidationDocuments = 15,
-    AcceptanceDocuments = 16,
-    GlobalPlans = 17,
-    FiscalYears = 18,
-    Kinds = 19,
-    WriteDownSnapshots = 20
-};
-constexpr int operator+(Counter counter)
-{
-    return static_cast<int>(counter);
-}
+namespace Counter {
+constexpr int Assets = 1;
+constexpr int Events = 2;
+constexpr int Places = 3;
+constexpr int Groups = 4;
+constexpr int PlanRows = 5;
+constexpr int Templates = 6;
+constexpr int Schemes = 7;
+constexpr int RevaluationTables = 8;
+constexpr int RevaluationCoefficients = 9;
+constexpr int OrderHeaders = 10;
+constexpr int GroupMembers = 11;
+constexpr int Locks = 12;
+constexpr int RevaluationPeriods = 13;
+constexpr int AssetCard = 14;
+constexpr int LiquidationDocuments = 15;
+constexpr int AcceptanceDocuments = 16;
+constexpr int GlobalPlans = 17;
+constexpr int FiscalYears = 18;
+constexpr int Kinds = 19;
+constexpr int WriteDownSnapshots = 20;
+} // namespace Counter
 
 // Depreciation kinds: book and tax.
 inline constexpr QChar kBookKind = QLatin1Char('B');

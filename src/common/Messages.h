@@ -48,6 +48,13 @@ public:
         (void)caption;
         return question(text, defaultAnswer);
     }
+    // The information box under a caption of its own ("Informacja"); by default the ordinary
+    // information box.
+    virtual void captionedInformation(const QString& caption, const QString& text)
+    {
+        (void)caption;
+        information(text);
+    }
 
     // Shows a caught failure as the error box, with its code when it has one.
     void error(const VornError& failure);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Domain.h"
 #include "common/Row.h"
 
 #include <QDate>
@@ -7,25 +8,6 @@
 #include <vector>
 
 namespace vorn {
-
-// Event types of F00007ST that the depreciation rules read.
-namespace EventType {
-constexpr int Any = 0;
-constexpr int Acceptance = 1;
-constexpr int BookPlan = 2;
-constexpr int TaxPlan = 3;
-constexpr int BookWriteOff = 4;
-constexpr int TaxWriteOff = 5;
-constexpr int Revaluation = 6;
-constexpr int InitialValueChange = 7;
-constexpr int Liquidation = 8;
-constexpr int Sale = 10;
-constexpr int PlaceChange = 11;
-constexpr int TaxPlanCorrection = 12;
-constexpr int BookPlanCorrection = 13;
-constexpr int WriteDown = 14;
-constexpr int WriteDownReversal = 15;
-} // namespace EventType
 
 // The slots of one event that the depreciation rules need.
 struct AssetEvent

@@ -14,23 +14,9 @@ namespace {
 // Tolerance that lets the last regular write-off take a remainder of a few grosze.
 constexpr long double Slack = 0.1L;
 
-int monthKey(const YearMonth& ym)
-{
-    return ym.year * 12 + ym.month - 1;
-}
-
-int monthKey(const QDate& d)
-{
-    return d.year() * 12 + d.month() - 1;
-}
-
-QDate firstDay(const YearMonth& ym)
-{
-    return QDate(ym.year, ym.month, 1);
-}
-
-// The state of one distribution: the remaining value R, the adjustment r still to be
-// given to the first written period, and the final date E.
+// The state of one distribution: the remaining value R and the adjustment r still to be
+// given to the first written period. R may start below zero: an asset depreciated beyond
+// its value gets that excess back as one negative write-off in its first write-off period.
 class Distribution
 {
 public:
@@ -51,7 +37,6 @@ public:
             return *m_fixedTotal;
         return RoundAmount(2, static_cast<long double>(m_start) - m_remaining);
     }
-    const QDate& finalDate() const { return m_final; }
 
 private:
     double& amount(int period) { return m_plan.amounts[static_cast<size_t>(period - 1)]; }
@@ -63,27 +48,27 @@ private:
         m_remaining = RoundAmount(2, static_cast<long double>(m_remaining) - value);
         return m_remaining > 0;
     }
+    // Everything left, or the amount due when it is less: the one-off and yearly rule.
+    double capped(long double due) const
+    {
+        return due > m_remaining ? RoundAmount(2, m_remaining) : static_cast<double>(due);
+    }
 
     const PlanYear& m_year;
     YearPlan& m_plan;
     double m_remaining;
     double m_start;
     double m_opening;
-    QDate m_final;
     std::optional<double> m_fixedTotal;
 };
 
 void Distribution::yearly(long double annual)
 {
-    if (m_remaining <= 0)
-        return;
     const int last = m_plan.monthCount;
-    const long double due = annual + m_opening;
-    const double value = due > m_remaining ? RoundAmount(2, m_remaining) : static_cast<double>(due);
+    const double value = capped(annual + m_opening);
     amount(last) = value;
     m_remaining = static_cast<double>(static_cast<long double>(m_remaining) - value);
     m_fixedTotal = RoundAmount(2, value);
-    m_final = m_year.context.EndDate;
 }
 
 void Distribution::monthly(const MonthlyShare& share, int firstPeriod,
@@ -91,20 +76,17 @@ void Distribution::monthly(const MonthlyShare& share, int firstPeriod,
 {
     const long double monthly = share.monthly;
     const long double remainder = share.remainder;
-    for (int i = firstPeriod; i <= m_plan.monthCount && m_remaining > 0; ++i) {
+    for (int i = firstPeriod; i <= m_plan.monthCount && m_remaining != 0; ++i) {
         const YearMonth ym = m_year.periodMonth(i);
         if (!share.months.has(ym.month))
             continue;
         double value;
-        if (std::fabs(remainder) + monthly + m_opening + Slack >= m_remaining) {
+        if (std::fabs(remainder) + monthly + m_opening + Slack >= m_remaining)
             value = m_remaining;
-            m_final = firstDay(ym);
-        } else if (last && *last == ym) {
+        else if (last && *last == ym)
             value = static_cast<double>(m_opening + remainder + monthly);
-            m_final = firstDay(ym);
-        } else {
+        else
             value = static_cast<double>(monthly + m_opening);
-        }
         if (!book(i, value))
             break;
     }
@@ -120,20 +102,17 @@ void Distribution::quarterly(const MonthlyShare& share, int firstPeriod)
     // Periods since the last quarter end written (or since the first period): the length of
     // a closing part-quarter when the fiscal year does not end on a quarter end.
     int openMonths = 0;
-    for (int i = firstPeriod; i <= n && m_remaining > 0; ++i) {
+    for (int i = firstPeriod; i <= n && m_remaining != 0; ++i) {
         const YearMonth ym = m_year.periodMonth(i);
         ++openMonths;
         if (ym.month % 3 == 0) {
             double value;
             if (m_remaining <= monthly + std::fabs(remainder) + m_opening + Slack) {
                 value = m_remaining;
-                m_final = firstDay(ym);
             } else {
                 value = static_cast<double>(k * monthly + m_opening);
-                if (std::fabs(remainder) + value + Slack >= m_remaining) {
+                if (std::fabs(remainder) + value + Slack >= m_remaining)
                     value = m_remaining;
-                    m_final = firstDay(ym);
-                }
             }
             if (!book(i, value))
                 break;
@@ -142,53 +121,40 @@ void Distribution::quarterly(const MonthlyShare& share, int firstPeriod)
                 // year's total like every other amount written.
                 amount(i) = static_cast<double>(value + remainder);
                 m_remaining = RoundAmount(2, static_cast<long double>(m_remaining) - remainder);
-                m_final = firstDay(ym);
             }
             k = 3;
             openMonths = 0;
         } else if (i == n) {
             long double due = openMonths * monthly + remainder + m_opening;
-            if (std::fabs(due) + Slack >= m_remaining) {
+            if (std::fabs(due) + Slack >= m_remaining)
                 due = m_remaining;
-                m_final = firstDay(ym);
-            }
             book(i, static_cast<double>(due));
         }
     }
 }
 
+// The one-off write-off goes to the first write-off period from `firstPeriod` on: the
+// first month of use (monthly), the first quarter end or the year's last period
+// (quarterly), the last period (yearly). Returns the period written, where the marking of
+// the year starts; `firstPeriod` when no period of the year takes it.
 int Distribution::oneOff(const KindParameters& p, int firstPeriod)
 {
-    m_final = m_year.context.EndDate;
-    if (m_remaining <= 0)
-        return firstPeriod;
-    const long double due = static_cast<long double>(p.oneOffAmount) + m_opening;
-    const double value = due > m_remaining ? RoundAmount(2, m_remaining) : static_cast<double>(due);
-    int period = 0;
-    if (p.frequency == 'R') {
-        period = m_plan.monthCount;
-    } else {
-        const int allowed = p.frequency == 'M'
-                                ? CountUseMonths(m_year.context, p.useMonths, QDate()).set
-                                : (1 << 2) | (1 << 5) | (1 << 8) | (1 << 11);
-        for (int i = firstPeriod; i <= m_plan.monthCount; ++i) {
-            if (allowed & (1 << (m_year.periodMonth(i).month - 1))) {
-                period = i;
-                break;
-            }
-        }
+    for (int i = firstPeriod; i <= m_plan.monthCount; ++i) {
+        const YearMonth ym = m_year.periodMonth(i);
+        if (!IsFrequencyMonth(m_year.context, p, ym.month, ym.year))
+            continue;
+        const double value = capped(static_cast<long double>(p.oneOffAmount) + m_opening);
+        amount(i) = value;
+        m_remaining = static_cast<double>(static_cast<long double>(m_remaining) - value);
+        return i;
     }
-    if (period == 0)
-        return firstPeriod;
-    amount(period) = value;
-    m_remaining = static_cast<double>(static_cast<long double>(m_remaining) - value);
-    // The period that carries the write-off is where the marking starts: it is the write-off
-    // month and every later one is done.
-    return period;
+    return firstPeriod;
 }
 
-void markPeriods(const PlanYear& year, const KindParameters& p, YearPlan& plan, int firstPeriod,
-                 const QDate& final, bool oneOffRule)
+// MIESAMORT from the amounts planned, so that a stored plan never holds a planned write-off
+// of nothing: from the first plan period on, a write-off month with an amount is 'T', a
+// write-off month with nothing (left) to write off is 'D'; every other period stays 'N'.
+void markPeriods(const PlanYear& year, const KindParameters& p, YearPlan& plan, int firstPeriod)
 {
     if (IsFullyDepreciated(p))
         return;
@@ -196,14 +162,17 @@ void markPeriods(const PlanYear& year, const KindParameters& p, YearPlan& plan, 
         const YearMonth ym = year.periodMonth(i);
         if (!IsFrequencyMonth(year.context, p, ym.month, ym.year))
             continue;
-        char mark = PeriodMark::WriteOff;
-        if (final.isValid()) {
-            const bool afterFinal = monthKey(ym) > monthKey(final);
-            if (afterFinal || (oneOffRule && i > firstPeriod))
-                mark = PeriodMark::Done;
-        }
-        plan.marks[static_cast<size_t>(i - 1)] = mark;
+        plan.marks[static_cast<size_t>(i - 1)] =
+            RoundAmount(2, plan.amount(i)) != 0.0 ? PeriodMark::WriteOff : PeriodMark::Done;
     }
+}
+
+// The date the year's depreciation starts from: the start of depreciation, or the restart
+// after a change of initial value.
+QDate planStart(const AssetKindInput& in)
+{
+    const auto restart = in.restartDate();
+    return restart ? *restart : in.current.start;
 }
 
 long double annualAmount(const PlanYear& year, const AssetKindInput& in, double x0)
@@ -258,43 +227,44 @@ YearPlan ComputeYearPlan(const PlanYear& year, const AssetKindInput& in)
     plan.marks.fill(PeriodMark::None);
 
     const double x0 = RoundAmount(2, in.stored.accumulated);
+    plan.startAccumulated = x0;
+    plan.endAccumulated = x0;
+    // Depreciation that starts after the year has nothing to plan in it.
+    if (planStart(in) > year.context.EndDate)
+        return plan;
+
     double degressiveBase = x0;
     const bool firstYear =
         OneOffInPlanYear(in.kind, in.events, year.fiscalYears, year.operationDate);
     Distribution d(year, plan, in.openingAdjustment);
     long double annual = 0.0L;
-
-    if (p.oneOffAmount > 0) {
-        if (firstYear && p.oneOffMode == 1) {
-            const int period = d.oneOff(p, FirstPlanPeriod(year, in));
-            markPeriods(year, p, plan, period, d.finalDate(), true);
-            plan.startAccumulated = x0;
-            plan.yearTotal = d.total();
-            plan.endAccumulated = x0 + plan.yearTotal;
-            return plan;
-        }
-        if (firstYear && p.oneOffMode == 2)
-            annual = p.oneOffAmount;
-        else if (!firstYear && p.method == 'D')
-            degressiveBase = x0 - p.oneOffAmount;
-    }
-    if (annual == 0.0L)
-        annual = annualAmount(year, in, degressiveBase);
-
     int firstPeriod = 1;
-    if (p.frequency == 'R') {
-        d.yearly(annual);
-    } else if (p.frequency == 'M' || p.frequency == 'K') {
-        const MonthlyShare share = MonthlyAmount(year, in, annual);
-        firstPeriod = FirstPlanPeriod(year, in);
-        if (p.frequency == 'M')
-            d.monthly(share, firstPeriod, LastUseMonth(year.context, p.useMonths));
-        else
-            d.quarterly(share, firstPeriod);
-    }
-    markPeriods(year, p, plan, firstPeriod, d.finalDate(), false);
 
-    plan.startAccumulated = x0;
+    if (p.oneOffAmount > 0 && firstYear && p.oneOffMode == 1) {
+        firstPeriod = d.oneOff(p, FirstPlanPeriod(year, in));
+    } else {
+        if (p.oneOffAmount > 0) {
+            if (firstYear && p.oneOffMode == 2)
+                annual = p.oneOffAmount;
+            else if (!firstYear && p.method == 'D')
+                degressiveBase = x0 - p.oneOffAmount;
+        }
+        if (annual == 0.0L)
+            annual = annualAmount(year, in, degressiveBase);
+
+        if (p.frequency == 'R') {
+            d.yearly(annual);
+        } else if (p.frequency == 'M' || p.frequency == 'K') {
+            const MonthlyShare share = MonthlyAmount(year, in, annual);
+            firstPeriod = FirstPlanPeriod(year, in);
+            if (p.frequency == 'M')
+                d.monthly(share, firstPeriod, LastUseMonth(year.context, p.useMonths));
+            else
+                d.quarterly(share, firstPeriod);
+        }
+    }
+    markPeriods(year, p, plan, firstPeriod);
+
     plan.yearTotal = d.total();
     plan.endAccumulated = x0 + plan.yearTotal;
     return plan;

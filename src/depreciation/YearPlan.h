@@ -6,8 +6,9 @@
 
 namespace vorn {
 
-// Marks of a period in a year plan: a write-off month, a write-off month after the
-// depreciation is complete, not a write-off month.
+// Marks of a period in a year plan (MIESAMORT), stored as the plan row's state: a write-off
+// month with an amount to write off (planned, "U"), a write-off month with nothing (left) to
+// write off, not a write-off month. A period with an amount is always a write-off month.
 namespace PeriodMark {
 constexpr char WriteOff = 'T';
 constexpr char Done = 'D';
@@ -40,6 +41,10 @@ struct YearPlan
     QString storedText() const;
 };
 
+// The year plan of one asset and kind. What is left to depreciate is spread by the kind's
+// method and frequency; an asset depreciated beyond its value gets the excess back as one
+// negative amount in its first write-off period; depreciation that starts after the year
+// plans nothing in it.
 YearPlan ComputeYearPlan(const PlanYear& year, const AssetKindInput& in);
 
 } // namespace vorn

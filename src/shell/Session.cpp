@@ -217,7 +217,7 @@ void Session::Shutdown()
         m_launcher.reset();
         m_registry.reset();
     });
-    step(7, [&] {});
+    step(7, [&] { m_mainWindow.reset(); });
     step(8, [&] {
         m_years.reset();
         m_lastYear.reset();

@@ -4,6 +4,7 @@
 #include "shell/LoginInterfaces.h"
 #include "shell/SessionState.h"
 
+#include <QObject>
 #include <QStringList>
 #include <memory>
 
@@ -101,6 +102,10 @@ public:
     // Other users logged in to this firm in this module now.
     bool othersWorkOnFirm();
 
+    // The main window lives until the shutdown releases it: after the logout and before the
+    // databases and the single-instance flag it may still use.
+    void adoptMainWindow(std::unique_ptr<QObject> window) { m_mainWindow = std::move(window); }
+
     // The steps of shutdown that ran, by number, for the record.
     const QList<int>& shutdownSteps() const { return m_shutdownSteps; }
 
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<Database> m_firmDb;
     std::unique_ptr<LastYearAdapter> m_lastYear;
     std::unique_ptr<FiscalYearService> m_years;
+    std::unique_ptr<QObject> m_mainWindow;
 };
 
 } // namespace vorn

@@ -1,18 +1,15 @@
 #include "store/OperationLocks.h"
 
-#include "common/Errors.h"
+#include "common/Domain.h"
+#include "common/Messages.h"
 #include "store/Counters.h"
 #include "store/Database.h"
+#include "store/Tables.h"
+#include "store/WriteTransaction.h"
 
 #include <QDateTime>
 
 namespace vorn {
-
-namespace {
-
-constexpr int kLockCounter = 12;
-
-} // namespace
 
 QString LockStatusText(QChar code, const QString& holder)
 {
@@ -48,83 +45,80 @@ OperationLocks::OperationLocks(Database& db, LockOwner owner) : m_db(db), m_owne
 
 LockState OperationLocks::statusInside(qint64 asset)
 {
-    const auto row =
-        m_db.firstRow(QStringLiteral("SELECT IDUZK, KOD FROM F00012ST WHERE IDSRODKA = "
-                                     ":asset ORDER BY ID"),
-                      {{QStringLiteral("asset"), asset}});
-    LockState state;
-    if (!row)
+    // Every row of the asset in the order taken: the user's own rows are passed over, so a
+    // lock of another user behind one of his still blocks him.
+    const QList<Row> rows =
+        m_db.rows(QStringLiteral("SELECT IDUZK, KOD FROM %1 WHERE IDSRODKA = :asset ORDER BY ID")
+                      .arg(tables::Locks),
+                  {{QStringLiteral("asset"), asset}});
+    const QString me = m_owner.identifier.trimmed();
+    for (const Row& row : rows) {
+        const QString holder = row.str(QStringLiteral("IDUZK"));
+        if (holder.trimmed().compare(me, Qt::CaseInsensitive) == 0)
+            continue;
+        const QChar code = row.chr(QStringLiteral("KOD"));
+        if (code.isNull())
+            continue;
+        LockState state;
+        state.code = code;
+        state.text = LockStatusText(code, holder);
         return state;
-    const QString holder = row->str(QStringLiteral("IDUZK"));
-    if (holder.trimmed().compare(m_owner.identifier.trimmed(), Qt::CaseInsensitive) == 0)
-        return state;
-    const QChar code = row->chr(QStringLiteral("KOD"));
-    if (code.isNull())
-        return state;
-    state.code = code;
-    state.text = LockStatusText(code, holder);
-    return state;
+    }
+    return {};
 }
 
 LockState OperationLocks::LockStatus(qint64 asset)
 {
     try {
         return statusInside(asset);
-    } catch (const VornError&) {
-        return {};
+    } catch (const SqlFailure& e) {
+        throw SqlFailure(kLockReadError, e.sqlError());
     }
 }
 
 void OperationLocks::append(qint64 id, qint64 asset, QChar code)
 {
-    m_db.exec(
-        QStringLiteral("INSERT INTO F00012ST (ID, IDUZK, NAZWAUZK, IDSRODKA, KOD, DATA) VALUES "
-                       "(:id, :uzk, :nazwa, :asset, :kod, :data)"),
-        {{QStringLiteral("id"), id},
-         {QStringLiteral("uzk"), m_owner.identifier},
-         {QStringLiteral("nazwa"), m_owner.name.left(20)},
-         {QStringLiteral("asset"), asset},
-         {QStringLiteral("kod"), QString(code)},
-         {QStringLiteral("data"), QDateTime::currentDateTime()}});
+    m_db.exec(QStringLiteral("INSERT INTO %1 (ID, IDUZK, NAZWAUZK, IDSRODKA, KOD, DATA) VALUES "
+                             "(:id, :uzk, :nazwa, :asset, :kod, :data)")
+                  .arg(tables::Locks),
+              {{QStringLiteral("id"), id},
+               {QStringLiteral("uzk"), m_owner.identifier},
+               {QStringLiteral("nazwa"), m_owner.name.left(20)},
+               {QStringLiteral("asset"), asset},
+               {QStringLiteral("kod"), QString(code)},
+               {QStringLiteral("data"), QDateTime::currentDateTime()}});
 }
 
-bool OperationLocks::AcquireLock(qint64 asset, QChar code)
+void OperationLocks::AcquireLock(qint64 asset, QChar code)
 {
+    const qint64 id = NextNumber(m_db, +Counter::Locks);
     try {
-        append(NextNumber(m_db, kLockCounter), asset, code);
-        return false;
-    } catch (const VornError&) {
-        return true;
+        append(id, asset, code);
+    } catch (const SqlFailure& e) {
+        throw SqlFailure(kLockTakeError, e.sqlError());
     }
 }
 
 LockState OperationLocks::TryLock(qint64 asset, QChar code)
 {
+    const qint64 id = NextNumber(m_db, +Counter::Locks);
     try {
-        const qint64 id = NextNumber(m_db, kLockCounter);
-        m_db.beginWrite();
-        try {
-            const LockState state = statusInside(asset);
-            if (state.free())
-                append(id, asset, code);
-            m_db.commit();
-            return state;
-        } catch (...) {
-            m_db.rollback();
-            throw;
-        }
-    } catch (const VornError&) {
-        // As with a failed append: the asset stays unlocked, without a message.
-        return {};
+        WriteTransaction tx(m_db);
+        const LockState state = statusInside(asset);
+        if (state.free())
+            append(id, asset, code);
+        tx.commit();
+        return state;
+    } catch (const SqlFailure& e) {
+        throw SqlFailure(kLockTakeError, e.sqlError());
     }
 }
 
 void OperationLocks::ReleaseLocks(qint64 asset, QChar code)
 {
-    QString sql = QStringLiteral("DELETE FROM F00012ST WHERE IDUZK = :id");
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE IDUZK = :id").arg(tables::Locks);
     QVariantMap params{{QStringLiteral("id"), m_owner.identifier}};
-    const bool allCodes = code == QLatin1Char('W');
-    if (!allCodes) {
+    if (code != QLatin1Char('W')) {
         sql += QStringLiteral(" AND KOD = :kod");
         params.insert(QStringLiteral("kod"), QString(code));
     }
@@ -134,9 +128,25 @@ void OperationLocks::ReleaseLocks(qint64 asset, QChar code)
     }
     try {
         m_db.exec(sql, params);
-    } catch (const VornError&) {
-        // A row that cannot be removed stays until the user's next start.
+    } catch (const SqlFailure& e) {
+        throw SqlFailure(kLockReleaseError, e.sqlError());
     }
+}
+
+bool OperationLocks::ReleaseLocks(qint64 asset, QChar code, UserMessages& messages)
+{
+    try {
+        ReleaseLocks(asset, code);
+        return true;
+    } catch (const SqlFailure& e) {
+        InfoWindowRequest w;
+        w.caption = kCaptionWarning;
+        w.text = e.message();
+        w.info = QStringList{e.sqlError().text()};
+        w.iconType = IconType::itWarning;
+        messages.infoWindow(w);
+    }
+    return false;
 }
 
 } // namespace vorn

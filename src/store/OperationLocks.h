@@ -6,6 +6,7 @@
 namespace vorn {
 
 class Database;
+class UserMessages;
 
 // Who takes locks: the logged-in user's login identifier and name.
 struct LockOwner
@@ -21,26 +22,46 @@ struct LockState
     bool free() const { return code == QLatin1Char('W'); }
 };
 
+// Refusals when the lock table cannot be read or written. Each is thrown as SqlFailure
+// with the database's own text beside it (or as the counter's own DataError).
+inline const QString kLockReadError =
+    QStringLiteral("Nie można sprawdzić, czy środek nie jest zajęty przez innego użytkownika.");
+inline const QString kLockTakeError = QStringLiteral("Nie można założyć blokady środka.");
+inline const QString kLockReleaseError =
+    QStringLiteral("Nie można zdjąć blokad środków. Zostaną zdjęte przy następnym uruchomieniu "
+                   "programu.");
+
 // The status text another user sees for a lock code; "Wolny" for codes without a text.
 QString LockStatusText(QChar code, const QString& holder);
 
 // Advisory locks of operations on assets, rows of F00012ST. A user's own rows never block
 // him; rows are appended and deleted, never updated; each is written at once, outside any
 // operation's save.
+//
+// Every check fails closed: when the lock table cannot be read or written the call throws,
+// so an operation is refused rather than run beside another user's on the same asset.
 class OperationLocks
 {
 public:
     OperationLocks(Database& db, LockOwner owner);
 
-    // The first lock of another user on the asset; free when there is none or on any error.
+    // The first lock of another user on the asset; free when there is none. Throws
+    // SqlFailure (kLockReadError) when the lock table cannot be read.
     LockState LockStatus(qint64 asset);
-    // Appends a lock row; true when it failed (the caller need not look).
-    bool AcquireLock(qint64 asset, QChar code);
+    // Appends a lock row. Throws when it cannot be written (kLockTakeError, or the
+    // counter's DataError).
+    void AcquireLock(qint64 asset, QChar code);
     // Checks and locks in one step, so two users cannot both pass the check in the same
-    // instant: the asset's status, free when the lock was taken.
+    // instant: the asset's status, free when the lock was taken. Throws like the two above.
     LockState TryLock(qint64 asset, QChar code);
-    // Removes the user's own rows: asset -1 means every asset, code 'W' every code.
+    // Removes the user's own rows: asset -1 means every asset, code 'W' every code. Throws
+    // SqlFailure (kLockReleaseError) when they cannot be removed; they then stay until the
+    // user's next start, which clears them.
     void ReleaseLocks(qint64 asset, QChar code);
+    // The same for the end of an operation, whose outcome must not be lost to a failed
+    // release: the failure is shown as a warning with the database's text in the details.
+    // False when the rows stay.
+    bool ReleaseLocks(qint64 asset, QChar code, UserMessages& messages);
 
     const LockOwner& owner() const { return m_owner; }
 

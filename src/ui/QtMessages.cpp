@@ -65,6 +65,11 @@ bool QtMessages::captionedQuestion(const QString& caption, const QString& text,
            QMessageBox::Yes;
 }
 
+void QtMessages::captionedInformation(const QString& caption, const QString& text)
+{
+    showBox(m_parent, QMessageBox::Information, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
 void QtMessages::infoWindow(const InfoWindowRequest& request)
 {
     ArrowCursor arrow;

@@ -2,6 +2,9 @@
 
 #include "common/Messages.h"
 
+#include <QPointer>
+#include <QWidget>
+
 class QWidget;
 
 namespace vorn {
@@ -21,10 +24,12 @@ public:
     void infoWindow(const InfoWindowRequest& request) override;
     bool captionedQuestion(const QString& caption, const QString& text,
                            DefaultAnswer defaultAnswer = DefaultAnswer::Yes) override;
+    void captionedInformation(const QString& caption, const QString& text) override;
     using UserMessages::error;
 
 private:
-    QWidget* m_parent;
+    // The boxes' owner window; it may be gone before the last box of the shutdown.
+    QPointer<QWidget> m_parent;
 };
 
 } // namespace vorn

@@ -165,7 +165,12 @@ TEST_P(PlanComputeBadInput, ExitsWithTwoAndAMessage)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlanComputeBadInput,
     ::testing::Values(
-        BadCase{"not_json", [] { return QByteArray("{\"year\": 2024,"); }, "niepoprawny JSON"},
+        // Fourteen characters and no closing brace: the input ends at column 15.
+        BadCase{"not_json", [] { return QByteArray("{\"year\": 2024,"); },
+                "niepoprawny JSON na wejściu (wiersz 1, kolumna 15): niezamknięty obiekt"},
+        BadCase{"not_json_on_line_two", [] { return QByteArray("{\n  \"year\" 2024\n}"); },
+                "(wiersz 2, kolumna"},
+        BadCase{"empty_input", [] { return QByteArray(" \n"); }, "brak danych JSON na wejściu"},
         BadCase{"not_an_object", [] { return QByteArray("[1, 2]"); }, "jednego obiektu"},
         BadCase{"missing_asset", [] { return Changed([](QJsonObject& o) { o.remove("asset"); }); },
                 "brak pola \"asset\""},
@@ -175,6 +180,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"rate_as_text", [] { return AssetChanged("STAWKA", "10"); },
                 "asset.STAWKA: oczekiwano liczby"},
         BadCase{"unknown_column", [] { return AssetChanged("STAWK", 10); }, "nieznana kolumna"},
+        BadCase{"unknown_field",
+                [] { return Changed([](QJsonObject& o) { o.insert("opening", 35.5); }); },
+                "opening: nieznane pole"},
+        BadCase{"unknown_method", [] { return AssetChanged("METODA_AMORT", "X"); },
+                "asset.METODA_AMORT: nieznana metoda amortyzacji \"X\" (oczekiwano L, D albo J)"},
+        BadCase{"method_without_value", [] { return AssetChanged("METODA_AMORT", QJsonValue()); },
+                "asset: brak wartości pola \"METODA_AMORT\""},
+        BadCase{"unknown_frequency", [] { return AssetChanged("CZESTOTL_ODPISOW", "T"); },
+                "asset.CZESTOTL_ODPISOW: nieznana częstotliwość odpisów \"T\""},
+        BadCase{"unknown_one_off_mode", [] { return AssetChanged("ODPIS_JEDN_TRYB", 3); },
+                "asset.ODPIS_JEDN_TRYB: nieznany tryb odpisu jednorazowego 3"},
+        BadCase{"months_of_use_beyond_december",
+                [] { return AssetChanged("MIESIACE_UZYTK", 4096); },
+                "asset.MIESIACE_UZYTK: oczekiwano maski miesięcy od 0 do 4095"},
+        BadCase{"negative_rate", [] { return AssetChanged("STAWKA", -10.0); },
+                "asset.STAWKA: wartość nie może być ujemna"},
+        BadCase{"negative_value", [] { return AssetChanged("WART_ZAKT", -0.01); },
+                "asset.WART_ZAKT: wartość nie może być ujemna"},
+        BadCase{"negative_stored_accumulation",
+                [] {
+                    return Changed([](QJsonObject& o) {
+                        o.insert("stored_asset", QJsonObject{{"ZAKTUAL_UMORZ", -5.0}});
+                    });
+                },
+                "stored_asset.ZAKTUAL_UMORZ: wartość nie może być ujemna"},
         BadCase{"impossible_date", [] { return AssetChanged("POCZ_AMORTYZACJI", "2024-02-30"); },
                 "niemożliwa data"},
         BadCase{"date_in_local_form", [] { return AssetChanged("POCZ_AMORTYZACJI", "01-03-2024"); },
@@ -182,6 +212,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"fractional_year",
                 [] { return Changed([](QJsonObject& o) { o.insert("year", 2024.5); }); },
                 "year: oczekiwano liczby całkowitej"},
+        BadCase{"year_zero", [] { return Changed([](QJsonObject& o) { o.insert("year", 0); }); },
+                "year: numer roku musi być większy od zera"},
+        BadCase{"duplicate_fiscal_year",
+                [] {
+                    return Changed([](QJsonObject& o) {
+                        o.insert("fiscal_years",
+                                 QJsonArray{FiscalYear(2023, "2023-01-01", "2023-12-31"),
+                                            FiscalYear(2024, "2024-01-01", "2024-12-31"),
+                                            FiscalYear(2024, "2025-01-01", "2025-12-31")});
+                    });
+                },
+                "fiscal_years[2]: rok obrotowy 2024 podany dwukrotnie"},
+        BadCase{"overlapping_fiscal_years",
+                [] {
+                    return Changed([](QJsonObject& o) {
+                        o.insert("fiscal_years",
+                                 QJsonArray{FiscalYear(2024, "2024-01-01", "2024-12-31"),
+                                            FiscalYear(2025, "2024-12-31", "2025-12-31")});
+                    });
+                },
+                "fiscal_years[1]: daty nakładają się na rok obrotowy 2024"},
         BadCase{"unknown_kind",
                 [] { return Changed([](QJsonObject& o) { o.insert("kind", "X"); }); }, "kind"},
         BadCase{"year_not_in_table",

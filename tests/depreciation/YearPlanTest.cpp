@@ -1,5 +1,6 @@
 #include "PlanFixture.h"
 
+#include "common/Money.h"
 #include "depreciation/AssetEvents.h"
 
 #include <gmock/gmock.h>
@@ -283,12 +284,104 @@ TEST(YearPlan, ShortFiscalYearCountsItsOwnMonths)
     EXPECT_THAT(Amounts(plan), Pointwise(Grosz, std::vector<double>(6, 100.0)));
 }
 
-TEST(YearPlan, OverDepreciatedAssetGetsNoNegativeWriteOff)
+struct MarkedPlanCase
 {
-    const YearPlan plan = AssetBuilder().accumulated(12000.5).plan(CalendarYear(2024));
-    EXPECT_THAT(Amounts(plan), Pointwise(Grosz, std::vector<double>(12, 0.0)));
-    EXPECT_DOUBLE_EQ(plan.yearTotal, 0.0);
+    const char* name;
+    AssetBuilder asset;
+    PlanYear year;
+    std::vector<double> amounts;
+    const char* marks;
+    double total;
+};
+
+void PrintTo(const MarkedPlanCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+class MarkedPlan : public ::testing::TestWithParam<MarkedPlanCase>
+{
+};
+
+// The stored plan row of a period is planned ("U") exactly when MIESAMORT is "T", so an
+// amount to write off is always "T" and a "T" always carries an amount; a write-off month
+// with nothing to write off is "D", any other period "N" with nothing in it.
+TEST_P(MarkedPlan, AmountsAndMarksAgree)
+{
+    const MarkedPlanCase& c = GetParam();
+    const YearPlan plan = c.asset.plan(c.year);
+    EXPECT_THAT(Amounts(plan), Pointwise(Grosz, c.amounts));
+    EXPECT_EQ(Marks(plan, plan.monthCount), QString::fromLatin1(c.marks));
+    EXPECT_DOUBLE_EQ(plan.yearTotal, c.total);
+    EXPECT_DOUBLE_EQ(plan.endAccumulated, plan.startAccumulated + c.total);
+    for (int i = 1; i <= plan.monthCount; ++i)
+        EXPECT_EQ(plan.mark(i) == PeriodMark::WriteOff, RoundAmount(2, plan.amount(i)) != 0.0)
+            << "period " << i;
+}
+
+const AssetBuilder Base;
+
+// Base asset: 12 000,00 linear 10 % (100,00 a month), monthly, every month, from 1 January
+// 2024, calendar fiscal year 2024.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkedPlan,
+    ::testing::Values(
+        // Depreciated 0,50 beyond the value: R = 12 000,00 - 12 000,50 = -0,50 goes back in
+        // the first write-off month; every later write-off month has nothing left.
+        MarkedPlanCase{"over_depreciated_monthly", AssetBuilder(Base).accumulated(12000.5),
+                       CalendarYear(2024), Periods(12, {{1, -0.5}}), "TDDDDDDDDDDD", -0.5},
+        // Months of use April to September: April is the first write-off month.
+        MarkedPlanCase{"over_depreciated_months_of_use",
+                       AssetBuilder(Base).accumulated(12000.5).useMonths(504), CalendarYear(2024),
+                       Periods(12, {{4, -0.5}}), "NNNTDDDDDNNN", -0.5},
+        MarkedPlanCase{"over_depreciated_quarterly",
+                       AssetBuilder(Base).accumulated(12000.5).frequency("K"), CalendarYear(2024),
+                       Periods(12, {{3, -0.5}}), "NNTNNDNNDNND", -0.5},
+        MarkedPlanCase{"over_depreciated_yearly",
+                       AssetBuilder(Base).accumulated(12000.5).frequency("R"), CalendarYear(2024),
+                       Periods(12, {{12, -0.5}}), "NNNNNNNNNNNT", -0.5},
+        // 12 000,00 - 11 000,00 - 1 000,25 of write-downs = -0,25.
+        MarkedPlanCase{"written_down_beyond_value",
+                       AssetBuilder(Base).accumulated(11000.0).writeDowns(1000.25),
+                       CalendarYear(2024), Periods(12, {{1, -0.25}}), "TDDDDDDDDDDD", -0.25},
+        // The one-off period takes the -0,50 instead of the one-off amount.
+        MarkedPlanCase{"over_depreciated_one_off",
+                       AssetBuilder(Base).accumulated(12000.5).oneOff(3000.0, 1),
+                       CalendarYear(2024), Periods(12, {{1, -0.5}}), "TDDDDDDDDDDD", -0.5},
+        // Year January to November, quarterly from October: the closing part-quarter
+        // (October and November) is the only write-off period and takes the -0,50.
+        MarkedPlanCase{
+            "over_depreciated_closing_part_quarter",
+            AssetBuilder(Base).accumulated(12000.5).frequency("K").start(QDate(2024, 10, 1)),
+            YearOf(QDate(2024, 1, 1), QDate(2024, 11, 30)), Periods(11, {{11, -0.5}}),
+            "NNNNNNNNNNT", -0.5},
+        // The same year and a one-off write-off of 3 000,00: no quarter end is left, so the
+        // year's last period takes it.
+        MarkedPlanCase{
+            "one_off_in_closing_part_quarter",
+            AssetBuilder(Base).frequency("K").start(QDate(2024, 10, 1)).oneOff(3000.0, 1),
+            YearOf(QDate(2024, 1, 1), QDate(2024, 11, 30)), Periods(11, {{11, 3000.0}}),
+            "NNNNNNNNNNT", 3000.0},
+        // Rate 0 %: 0,00 a year, nothing to write off in any month.
+        MarkedPlanCase{"zero_rate", AssetBuilder(Base).rate(0.0), CalendarYear(2024),
+                       Periods(12, {}), "DDDDDDDDDDDD", 0.0},
+        // 0,40 x 10 % = 0,04 a year: 0,04 / 12 rounds to 0,00 a month, December takes the
+        // remainder 0,04.
+        MarkedPlanCase{"monthly_share_rounds_to_nothing", AssetBuilder(Base).gross(0.40),
+                       CalendarYear(2024), Periods(12, {{12, 0.04}}), "DDDDDDDDDDDT", 0.04},
+        // Depreciation from 1 February 2025 has nothing to plan in 2024.
+        MarkedPlanCase{"start_after_year_monthly", AssetBuilder(Base).start(QDate(2025, 2, 1)),
+                       CalendarYear(2024), Periods(12, {}), "NNNNNNNNNNNN", 0.0},
+        MarkedPlanCase{"start_after_year_quarterly",
+                       AssetBuilder(Base).start(QDate(2025, 2, 1)).frequency("K"),
+                       CalendarYear(2024), Periods(12, {}), "NNNNNNNNNNNN", 0.0},
+        MarkedPlanCase{"start_after_year_yearly",
+                       AssetBuilder(Base).start(QDate(2025, 2, 1)).frequency("R"),
+                       CalendarYear(2024), Periods(12, {}), "NNNNNNNNNNNN", 0.0},
+        MarkedPlanCase{"start_after_year_one_off",
+                       AssetBuilder(Base).start(QDate(2025, 2, 1)).oneOff(3000.0, 1),
+                       CalendarYear(2024), Periods(12, {}), "NNNNNNNNNNNN", 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(YearPlan, StartAccumulatedComesFromTheStoredAsset)
 {

@@ -1,4 +1,5 @@
 #include "store/OperationLocks.h"
+#include "store/Database.h"
 
 #include "support/ScriptedMessages.h"
 #include "support/StoreTestEnv.h"
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(LocksTest, OwnLocksNeverBlock)
 {
-    EXPECT_FALSE(jan.AcquireLock(7, QLatin1Char('U')));
+    jan.AcquireLock(7, QLatin1Char('U'));
     EXPECT_TRUE(jan.LockStatus(7).free());
     EXPECT_TRUE(jan.TryLock(7, QLatin1Char('Z')).free()); // a second operation on his asset
     EXPECT_EQ(rows(QStringLiteral("JAN")), 2);
@@ -89,6 +90,98 @@ TEST_F(LocksTest, ReleaseRemovesOnlyTheUsersOwnRows)
     jan.ReleaseLocks(-1, QLatin1Char('W'));
     EXPECT_EQ(rows(QStringLiteral("JAN")), 0);
     EXPECT_EQ(rows(QStringLiteral("EWA")), 1);
+}
+
+// Two users who passed the check in the same instant both hold a row of the asset: the
+// one whose row came first is still refused because of the other's row behind it.
+TEST_F(LocksTest, AnotherUsersLockBehindOwnRowStillBlocks)
+{
+    jan.AcquireLock(5, QLatin1Char('U'));
+    ewa.AcquireLock(5, QLatin1Char('L'));
+    const LockState forJan = jan.LockStatus(5);
+    EXPECT_EQ(forJan.code, QLatin1Char('L'));
+    EXPECT_EQ(forJan.text, QStringLiteral("Dokonywana likwidacja środka."));
+    EXPECT_EQ(jan.TryLock(5, QLatin1Char('Z')).code, QLatin1Char('L'));
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 1);
+}
+
+// A lock table that cannot be read or written refuses every check and every lock with a
+// Polish message, and keeps the database's own text for the details.
+class BrokenLockTable : public LocksTest
+{
+protected:
+    void dropTable() { db->exec(QStringLiteral("DROP TABLE F00012ST")); }
+    // The rows stay readable but nothing may be added to or removed from them.
+    void refuseWrites()
+    {
+        for (const char* event : {"INSERT", "DELETE"})
+            db->exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON F00012ST BEGIN "
+                                    "SELECT RAISE(ABORT, 'blokady tylko do odczytu'); END")
+                         .arg(QString::fromLatin1(event)));
+    }
+    template <typename Call>
+    void expectRefused(Call call, const QString& message, const char* databaseText)
+    {
+        try {
+            call();
+            ADD_FAILURE() << "no failure for " << message.toStdString();
+        } catch (const SqlFailure& e) {
+            EXPECT_EQ(e.message(), message);
+            EXPECT_TRUE(e.sqlError().text().contains(QString::fromLatin1(databaseText)))
+                << e.sqlError().text().toStdString();
+        }
+    }
+};
+
+TEST_F(BrokenLockTable, MissingTableRefusesInsteadOfAnsweringFree)
+{
+    dropTable();
+    expectRefused([&] { ewa.LockStatus(7); }, kLockReadError, "F00012ST");
+    expectRefused([&] { ewa.TryLock(7, QLatin1Char('U')); }, kLockTakeError, "F00012ST");
+    expectRefused([&] { ewa.AcquireLock(7, QLatin1Char('U')); }, kLockTakeError, "F00012ST");
+    expectRefused([&] { ewa.ReleaseLocks(-1, QLatin1Char('W')); }, kLockReleaseError, "F00012ST");
+}
+
+TEST_F(BrokenLockTable, RefusedWritesNeitherLockNorPretendToRelease)
+{
+    jan.AcquireLock(7, QLatin1Char('E'));
+    refuseWrites();
+    expectRefused([&] { ewa.AcquireLock(8, QLatin1Char('U')); }, kLockTakeError,
+                  "tylko do odczytu");
+    expectRefused([&] { ewa.TryLock(8, QLatin1Char('U')); }, kLockTakeError, "tylko do odczytu");
+    EXPECT_EQ(ewa.TryLock(7, QLatin1Char('U')).code, QLatin1Char('E')); // refused, not failed
+    expectRefused([&] { jan.ReleaseLocks(7, QLatin1Char('E')); }, kLockReleaseError,
+                  "tylko do odczytu");
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 1);
+    EXPECT_EQ(rows(QStringLiteral("EWA")), 0);
+}
+
+// At the end of an operation the user is told the locks stay; the operation goes on.
+TEST_F(BrokenLockTable, ReleaseAtTheEndOfAnOperationWarnsWithTheDetails)
+{
+    ScriptedMessages messages;
+    EXPECT_TRUE(jan.ReleaseLocks(-1, QLatin1Char('W'), messages));
+    EXPECT_TRUE(messages.messages().isEmpty());
+
+    dropTable();
+    EXPECT_FALSE(jan.ReleaseLocks(-1, QLatin1Char('W'), messages));
+    const auto windows = messages.ofKind(Kind::InfoWindow);
+    ASSERT_EQ(windows.size(), 1);
+    const InfoWindowRequest& w = windows.front().window;
+    EXPECT_EQ(w.caption, QStringLiteral("Ostrzeżenie"));
+    EXPECT_EQ(w.text, kLockReleaseError);
+    EXPECT_EQ(w.iconType, IconType::itWarning);
+    ASSERT_EQ(w.info.size(), 1);
+    EXPECT_TRUE(w.info.front().contains(QStringLiteral("F00012ST")))
+        << w.info.front().toStdString();
+}
+
+// A closed connection is refused like a missing table.
+TEST_F(BrokenLockTable, ClosedConnectionRefuses)
+{
+    db->handle().close();
+    expectRefused([&] { ewa.LockStatus(7); }, kLockReadError, "");
+    EXPECT_THROW(ewa.TryLock(7, QLatin1Char('U')), DataError);
 }
 
 // Two workstations taking the lock of one asset in a tight loop: the check and the append

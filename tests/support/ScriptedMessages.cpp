@@ -19,6 +19,11 @@ void ScriptedMessages::information(const QString& text)
     m_messages.append({Kind::Information, kCaptionInformation, text, {}, {}});
 }
 
+void ScriptedMessages::captionedInformation(const QString& caption, const QString& text)
+{
+    m_messages.append({Kind::Information, caption, text, {}, {}});
+}
+
 bool ScriptedMessages::captionedQuestion(const QString& caption, const QString& text,
                                          DefaultAnswer defaultAnswer)
 {

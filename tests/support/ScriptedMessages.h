@@ -53,6 +53,7 @@ public:
     void infoWindow(const InfoWindowRequest& request) override;
     bool captionedQuestion(const QString& caption, const QString& text,
                            DefaultAnswer defaultAnswer = DefaultAnswer::Yes) override;
+    void captionedInformation(const QString& caption, const QString& text) override;
     using UserMessages::error;
 
     const QList<Message>& messages() const { return m_messages; }

@@ -1,10 +1,15 @@
 #include "ui/QtMessages.h"
-#include "ui/Translations.h"
+#include "ui/PolishApplication.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -64,6 +69,36 @@ TEST(QtMessages, ErrorBoxCarriesCaptionAndCode)
         [](QMessageBox* box) { EXPECT_EQ(box->windowTitle(), QStringLiteral("Komunikat")); },
         QMessageBox::Ok);
     messages.information(QStringLiteral("gotowe"));
+}
+
+// The tests run with LC_ALL=C.UTF-8, as a machine set to LANG=C would; the program is Polish
+// all the same: Qt's calendars, dialogs and buttons, and its title.
+TEST(PolishApplication, QtsOwnTextsAndCalendarsArePolishWhateverTheEnvironment)
+{
+    ASSERT_EQ(QLocale::system().language(), QLocale::C);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    SetUpPolishApplication(*app);
+
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("VORN 2000 - Środki Trwałe"));
+    QCalendarWidget calendar;
+    calendar.setSelectedDate(QDate(2026, 1, 15));
+    const auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("styczeń"));
+    EXPECT_EQ(calendar.firstDayOfWeek(), Qt::Monday);
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Tak"));
+
+    // Later tests find the environment the test program set up.
+    QLocale::setDefault(QLocale::c());
+    for (QTranslator* t : app->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    QApplication::setApplicationDisplayName(QString());
 }
 
 } // namespace

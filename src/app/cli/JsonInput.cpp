@@ -39,19 +39,76 @@ QDateTime dateTime(const QJsonValue& value, const QString& where)
     return QDateTime(d, t);
 }
 
+QString syntaxErrorText(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("niezamknięty obiekt");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("brak dwukropka po nazwie pola");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("niezamknięta tablica");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("brak przecinka między wartościami");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("niedozwolona wartość");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("dane urywają się w liczbie");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("niepoprawna liczba");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("niepoprawny znak po \\");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("niepoprawny zapis UTF-8");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("niezamknięty tekst");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("oczekiwano obiektu");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("zbyt głębokie zagnieżdżenie");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("zbyt duży dokument");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("nadmiarowe znaki za końcem danych");
+    default:
+        return QStringLiteral("błąd składni");
+    }
+}
+
+// Line and column (both from 1) of a byte offset of the input, the column in characters.
+QString position(const QByteArray& text, qsizetype offset)
+{
+    const QByteArray before = text.left(offset);
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const qsizetype line = before.count('\n') + 1;
+    const qsizetype column = QString::fromUtf8(before.mid(lineStart)).size() + 1;
+    return QStringLiteral("wiersz %1, kolumna %2").arg(line).arg(column);
+}
+
 } // namespace
 
 QJsonObject JsonInput::parseObject(const QByteArray& text)
 {
+    if (text.trimmed().isEmpty())
+        fail({}, QStringLiteral("brak danych JSON na wejściu"));
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
-        fail({}, QStringLiteral("niepoprawny JSON na wejściu (znak %1): %2")
-                     .arg(error.offset)
-                     .arg(error.errorString()));
+        fail({}, QStringLiteral("niepoprawny JSON na wejściu (%1): %2")
+                     .arg(position(text, error.offset), syntaxErrorText(error.error)));
     if (!doc.isObject())
         fail({}, QStringLiteral("na wejściu oczekiwano jednego obiektu JSON"));
     return doc.object();
+}
+
+void JsonInput::onlyFields(const QJsonObject& object, const QStringList& known,
+                           const QString& where)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!known.contains(it.key()))
+            fail(where.isEmpty() ? it.key() : where + QLatin1Char('.') + it.key(),
+                 QStringLiteral("nieznane pole"));
+    }
 }
 
 QJsonValue JsonInput::required(const QJsonObject& object, const QString& key, const QString& where)

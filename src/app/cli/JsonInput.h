@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QStringList>
 
 namespace vorn::cli {
 
@@ -18,6 +19,9 @@ class JsonInput
 public:
     static QJsonObject parseObject(const QByteArray& text);
 
+    // Refuses a key of the object that is not among the known ones ("nieznane pole").
+    static void onlyFields(const QJsonObject& object, const QStringList& known,
+                           const QString& where);
     static QJsonValue required(const QJsonObject& object, const QString& key, const QString& where);
     static int integer(const QJsonValue& value, const QString& where);
     static double number(const QJsonValue& value, const QString& where);

@@ -3,11 +3,9 @@
 #include "app/platform/QtWorkstation.h"
 #include "shell/AdministratorLauncher.h"
 #include "shell/ConfigStore.h"
-#include "shell/Modules.h"
-#include "shell/Profiles.h"
 #include "shell/Session.h"
+#include "ui/PolishApplication.h"
 #include "ui/QtMessages.h"
-#include "ui/Translations.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/reports/CheckReportWindow.h"
@@ -28,7 +26,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vornst"));
     QApplication::setQuitOnLastWindowClosed(false);
-    vorn::InstallPolishTranslations(app);
+    vorn::SetUpPolishApplication(app);
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -54,24 +52,24 @@ int main(int argc, char** argv)
 
     const QString shortVersion =
         QStringLiteral("%1.%2").arg(PROJECT_VERSION_MAJOR).arg(PROJECT_VERSION_MINOR);
-    vorn::TfrmMainST window(vorn::MainWindowEnv{
-        messages, session.state(), QCoreApplication::applicationDirPath(),
-        QStringLiteral(" - ") + shortVersion, [&session] {
-            return vorn::ProfileFile(session.paths().rootPath, session.state().user.Identyfikator,
-                                     vorn::ModuleST, QStringLiteral("Main"));
-        }});
+    std::unique_ptr<vorn::TfrmMainST> owned =
+        vorn::MakeMainWindow(session, messages, QCoreApplication::applicationDirPath(),
+                             QStringLiteral(" - ") + shortVersion);
+    vorn::TfrmMainST& window = *owned;
     messages.setParent(&window);
     vorn::QtReportViewer reports(messages, &window);
     auto* commands = new vorn::MainCommands(
         window, vorn::MainCommands::Services{&session, session.launcher(), &years, &reports,
                                              QStringLiteral(VORN_STR(PROJECT_VERSION_FULL))});
+    // From here the shutdown releases the window, in its place after the logout.
+    session.adoptMainWindow(std::move(owned));
     commands->releaseOwnLocks();
     window.showSession();
     // Without a window manager maximizing does nothing; the window takes the screen itself.
     window.resize(window.screen()->availableSize());
     window.showMaximized();
     window.activateWindow();
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, [&window] {
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &window, [&window] {
         if (!window.isVisible())
             QCoreApplication::quit();
     });

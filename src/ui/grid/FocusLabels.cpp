@@ -5,12 +5,28 @@
 
 namespace vorn {
 
+namespace {
+
+QString labelNameOf(const QWidget* field)
+{
+    return QStringLiteral("lbl") + field->objectName().mid(3);
+}
+
+} // namespace
+
+QLabel* FieldLabel(const QString& text, QWidget* field)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(labelNameOf(field));
+    label->setBuddy(field);
+    return label;
+}
+
 QLabel* MarkFieldLabel(const QWidget* field, const QWidget* dialog)
 {
     if (!field || !dialog || field->objectName().size() <= 3)
         return nullptr;
-    const QString name = QStringLiteral("lbl") + field->objectName().mid(3);
-    auto* label = dialog->findChild<QLabel*>(name);
+    auto* label = dialog->findChild<QLabel*>(labelNameOf(field));
     if (!label)
         return nullptr;
     QFont f = label->font();
@@ -29,6 +45,26 @@ void UnmarkFieldLabel(QLabel* label)
     f.setItalic(false);
     f.setStrikeOut(false);
     label->setFont(f);
+}
+
+FieldLabelMarker::FieldLabelMarker(QWidget* dialog) : QObject(dialog), m_dialog(dialog)
+{
+    connect(qApp, &QApplication::focusChanged, this, &FieldLabelMarker::focusChanged);
+    if (QWidget* now = QApplication::focusWidget())
+        focusChanged(nullptr, now);
+}
+
+FieldLabelMarker* FieldLabelMarker::install(QWidget* dialog)
+{
+    return new FieldLabelMarker(dialog);
+}
+
+void FieldLabelMarker::focusChanged(QWidget*, QWidget* now)
+{
+    UnmarkFieldLabel(m_marked);
+    m_marked = nullptr;
+    if (now && m_dialog->isAncestorOf(now))
+        m_marked = MarkFieldLabel(now, m_dialog);
 }
 
 TV2EditPanel::TV2EditPanel(QWidget* parent) : QFrame(parent)

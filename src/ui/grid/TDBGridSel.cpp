@@ -44,7 +44,6 @@ private:
 
 TDBGridSel::TDBGridSel(QWidget* parent) : QTableView(parent)
 {
-    BgInactive = palette().color(QPalette::Button);
     QPalette p = palette();
     p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
     setPalette(p);

@@ -67,7 +67,9 @@ public:
 
     bool newStyle() const { return m_newStyle; }
     void setNewStyle(bool on);
-    QColor BgInactive;
+    // White on the button face cannot be read; a dark grey keeps the current row readable
+    // while the grid has no focus and still tells it from the focused navy.
+    QColor BgInactive = QColor(96, 96, 96);
     QColor FgInactive = QColor(Qt::white);
 
     // Buttons pressed by Enter or a double-click: in a child window of the main frame, and

@@ -1,6 +1,7 @@
 #include "ui/grid/TGridColumns.h"
 
-#include "ui/grid/DialogKeys.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 #include "ui/grid/TDBGridSel.h"
 
 #include <QAbstractItemModel>
@@ -48,9 +49,11 @@ TfrmColumnsEditor::TfrmColumnsEditor(TDBGridSel& grid, QList<GridColumnLayoutEnt
     : QDialog(parent), m_grid(grid), m_defaults(std::move(defaults))
 {
     setWindowTitle(QStringLiteral("Edycja kolumn"));
-    auto* label = new QLabel(
-        QStringLiteral("Zaznacz kolumny, które mają być widoczne i ustal ich kolejność"));
     lstKolumny = new QListWidget(this);
+    lstKolumny->setObjectName(QStringLiteral("lstKolumny"));
+    QLabel* label =
+        FieldLabel(QStringLiteral("Zaznacz kolumny, które mają być widoczne i ustal ich kolejność"),
+                   lstKolumny);
     lstKolumny->setToolTip(QStringLiteral("Lista kolunm"));
     lstKolumny->setDragDropMode(QAbstractItemView::InternalMove);
     lstKolumny->setDefaultDropAction(Qt::MoveAction);
@@ -97,7 +100,7 @@ TfrmColumnsEditor::TfrmColumnsEditor(TDBGridSel& grid, QList<GridColumnLayoutEnt
     connect(btnOdznacz, &QPushButton::clicked, this, [this] { checkAll(false); });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    DialogKeys::install(this);
+    PrepareDataEntryDialog(this);
 
     // Default columns the grid's layout lacks are offered hidden at the end; a grid column
     // is listed once however its title was changed.

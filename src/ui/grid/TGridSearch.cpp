@@ -2,6 +2,8 @@
 
 #include "common/GridRules.h"
 #include "common/Messages.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 #include "ui/grid/TDBGridSel.h"
 
 #include <QApplication>
@@ -118,8 +120,7 @@ TfrmSzukaj::TfrmSzukaj(TGridSearch& owner, QWidget* parent) : QDialog(parent), m
         frameLayout->addWidget(box);
 
     auto* layout = new QGridLayout(this);
-    auto* label = new QLabel(QStringLiteral("Znajdź:"), this);
-    label->setBuddy(edtSzukaj);
+    QLabel* label = FieldLabel(QStringLiteral("Znajdź:"), edtSzukaj);
     layout->addWidget(label, 0, 0);
     layout->addWidget(edtSzukaj, 0, 1);
     layout->addWidget(btnZnajdz, 0, 2);
@@ -143,6 +144,8 @@ TfrmSzukaj::TfrmSzukaj(TGridSearch& owner, QWidget* parent) : QDialog(parent), m
         if (cbxOnChange->isChecked())
             findFirst();
     });
+    // Esc closes this dialog: it has no "btnAnuluj" for the dialog keys to move to.
+    PrepareDataEntryDialog(this);
 }
 
 void TfrmSzukaj::optionsToggled(bool on)

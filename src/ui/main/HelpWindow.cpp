@@ -1,5 +1,8 @@
 #include "ui/main/HelpWindow.h"
 
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,8 +68,10 @@ TfrmPomoc::TfrmPomoc(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmPomoc"));
     setWindowTitle(QStringLiteral("Pomoc - Ewidencja i Amortyzacja Środków Trwałych"));
     m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("edtSzukaj"));
     m_search->setPlaceholderText(QStringLiteral("Szukaj ..."));
     m_list = new QListWidget;
+    m_list->setObjectName(QStringLiteral("lstTematy"));
     m_page = new QTextBrowser;
     for (const HelpTopic& topic : HelpTopics())
         m_list->addItem(topic.title);
@@ -76,7 +81,7 @@ TfrmPomoc::TfrmPomoc(QWidget* parent) : QDialog(parent)
     });
     connect(m_search, &QLineEdit::textChanged, this, &TfrmPomoc::search);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Spis treści")));
+    left->addWidget(FieldLabel(QStringLiteral("Spis treści"), m_list));
     left->addWidget(m_search);
     left->addWidget(m_list);
     auto* layout = new QHBoxLayout(this);
@@ -84,6 +89,7 @@ TfrmPomoc::TfrmPomoc(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_page, 3);
     m_list->setCurrentRow(0);
     resize(760, 480);
+    PrepareDataEntryDialog(this);
 }
 
 void TfrmPomoc::focusSearch()

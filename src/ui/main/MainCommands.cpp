@@ -125,6 +125,7 @@ void MainCommands::changeFirm()
     if (state.firm.ID != previous)
         session.OpenFirmAndChooseYear(true, false);
     m_window.showSession();
+    endIfTerminating();
 }
 
 void MainCommands::changeYear()
@@ -132,6 +133,16 @@ void MainCommands::changeYear()
     if (FiscalYearService* years = m_services.session->fiscalYears())
         years->ChooseYear(false, true, *m_services.years);
     m_window.showSession();
+    endIfTerminating();
+}
+
+void MainCommands::endIfTerminating()
+{
+    if (!m_window.state().terminateRequested)
+        return;
+    m_window.closeAllChildren();
+    m_window.setTag(1); // the user has been told; no closing question
+    m_window.close();
 }
 
 void MainCommands::changeUser()
@@ -154,8 +165,7 @@ void MainCommands::changeUser()
     if (!session.OpenSession()) {
         m_window.messages().information(QStringLiteral("Koniec pracy w programie."));
         state.terminateRequested = true;
-        m_window.setTag(1);
-        m_window.close();
+        endIfTerminating();
         return;
     }
     m_window.loadLayout();

@@ -66,6 +66,8 @@ private:
     void changeFirm();
     void changeYear();
     void changeUser();
+    // A choice that left no year open ends the program, as the user has just been told.
+    void endIfTerminating();
 };
 
 } // namespace vorn

@@ -3,6 +3,9 @@
 #include "common/Dates.h"
 #include "common/Messages.h"
 #include "shell/BandLayout.h"
+#include "shell/Modules.h"
+#include "shell/Profiles.h"
+#include "shell/Session.h"
 #include "shell/SessionState.h"
 #include "ui/main/Background.h"
 #include "ui/main/ChildWindows.h"
@@ -226,6 +229,16 @@ void TfrmMainST::closeEvent(QCloseEvent* event)
     tmrCzas->stop();
     tmrPanelTQW->stop();
     event->accept();
+}
+
+std::unique_ptr<TfrmMainST> MakeMainWindow(Session& session, UserMessages& messages,
+                                           const QString& programDir, const QString& versionSuffix)
+{
+    return std::make_unique<TfrmMainST>(MainWindowEnv{
+        messages, session.state(), programDir, versionSuffix, [&session] {
+            return ProfileFile(session.paths().rootPath, session.state().user.Identyfikator,
+                               ModuleST, kProfileBrowsers);
+        }});
 }
 
 bool TfrmMainST::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,7 @@ class QTimer;
 
 namespace vorn {
 
+class Session;
 struct SessionState;
 class BackgroundPanel;
 class CommandBinder;
@@ -98,5 +99,10 @@ private:
     int m_tag = 0;
     bool m_shownOnce = false;
 };
+
+// The main window of an opened session; its band layout is kept in the user's "Br" profile,
+// beside the layouts of the lists.
+std::unique_ptr<TfrmMainST> MakeMainWindow(Session& session, UserMessages& messages,
+                                           const QString& programDir, const QString& versionSuffix);
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #include "ui/main/SmallDialogs.h"
 
 #include "ui/DialogButtons.h"
+#include "ui/grid/DataEntryDialog.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -41,6 +42,7 @@ TfrmOProgramie::TfrmOProgramie(const QString& fullVersion, QWidget* parent) : QD
     layout->addWidget(description);
     layout->addWidget(version);
     layout->addWidget(close, 0, Qt::AlignCenter);
+    PrepareDataEntryDialog(this);
 }
 
 TfrmOpcje::TfrmOpcje(bool colourMarks, QWidget* parent) : QDialog(parent)
@@ -48,12 +50,14 @@ TfrmOpcje::TfrmOpcje(bool colourMarks, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmOpcje"));
     setWindowTitle(QStringLiteral("OPCJE UŻYTKOWNIKA"));
     cbxKolory = new QCheckBox(QStringLiteral("Kolorowe oznaczenia środków"));
+    cbxKolory->setObjectName(QStringLiteral("cbxKolory"));
     cbxKolory->setChecked(colourMarks);
     const DialogButtons buttons = MakeDialogButtons(this);
     connect(buttons.confirm, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(cbxKolory);
     layout->addLayout(buttons.row);
+    PrepareDataEntryDialog(this);
 }
 
 bool TfrmOpcje::colourMarks() const
@@ -72,6 +76,7 @@ TfrmKalendarz::TfrmKalendarz(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(calendar);
     layout->addWidget(close, 0, Qt::AlignRight);
+    PrepareDataEntryDialog(this);
 }
 
 } // namespace vorn

@@ -41,7 +41,7 @@ bool WindowHelpers::OpenOnce(QPointer<QWidget>& reference, const std::function<Q
         reference = create();
     } catch (...) {
         reference = nullptr;
-        m_messages.information(kWindowCreateFailedText);
+        m_messages.captionedInformation(kWindowCreateFailedCaption, kWindowCreateFailedText);
         return false;
     }
     return reference != nullptr;

@@ -16,6 +16,7 @@ class UserMessages;
 inline const QString kWindowExistsText =
     QStringLiteral("Wymagane okno nie może być ponownie utworzone!");
 inline const QString kWindowCreateFailedText = QStringLiteral("Błąd przy tworzeniu okna!");
+inline const QString kWindowCreateFailedCaption = QStringLiteral("Informacja");
 
 // The shared ways of opening a window. Each kind of window has one reference (a QPointer,
 // cleared by Qt when the window goes), so a second request finds the window that is open.

@@ -1,6 +1,7 @@
 #include "ui/reports/CheckReportWindow.h"
 
 #include "common/Messages.h"
+#include "ui/grid/DataEntryDialog.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ CheckReportWindow::CheckReportWindow(CheckReport report, UserMessages& messages,
     layout->addWidget(m_view);
     layout->addLayout(buttons);
     resize(640, 480);
+    PrepareDataEntryDialog(this);
 
     askFileName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz raport"), m_report.title,

@@ -1,6 +1,8 @@
 #include "ui/session/FirmDialog.h"
 
 #include "ui/DialogButtons.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,9 +18,9 @@ TfrmBrFirm::TfrmBrFirm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmBrFirm"));
     setWindowTitle(QStringLiteral("Wybór firmy"));
     auto* text = new QLabel(QStringLiteral("Wybierz firmę, na danych której chcesz pracować."));
-    auto* caption = new QLabel(QStringLiteral("Lista firm"));
     lstFirmy = new QTreeWidget;
     lstFirmy->setObjectName(QStringLiteral("lstFirmy"));
+    QLabel* caption = FieldLabel(QStringLiteral("Lista firm"), lstFirmy);
     lstFirmy->setRootIsDecorated(false);
     lstFirmy->setHeaderLabels(
         {QStringLiteral("Nazwa pełna"), QStringLiteral("Nazwa skrócona"), QStringLiteral("Numer")});
@@ -43,6 +45,7 @@ TfrmBrFirm::TfrmBrFirm(QWidget* parent) : QDialog(parent)
     layout->addWidget(lblUwaga);
     layout->addLayout(buttons.row);
     resize(620, 360);
+    PrepareDataEntryDialog(this);
 }
 
 void TfrmBrFirm::fill(const QList<FirmListEntry>& firms, bool onlyPermitted,

@@ -2,6 +2,8 @@
 
 #include "common/Messages.h"
 #include "ui/DialogButtons.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -36,8 +38,8 @@ TfrmLogin::TfrmLogin(UserMessages& messages, QWidget* parent)
     edtHaslo->setEchoMode(QLineEdit::Password);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Identyfikator:"), edtIdentyfikator);
-    form->addRow(QStringLiteral("Hasło:"), edtHaslo);
+    form->addRow(FieldLabel(QStringLiteral("Identyfikator:"), edtIdentyfikator), edtIdentyfikator);
+    form->addRow(FieldLabel(QStringLiteral("Hasło:"), edtHaslo), edtHaslo);
 
     const DialogButtons buttons = MakeDialogButtons(this);
     btnZatwierdz = buttons.confirm;
@@ -48,6 +50,7 @@ TfrmLogin::TfrmLogin(UserMessages& messages, QWidget* parent)
     layout->addWidget(module);
     layout->addLayout(form);
     layout->addLayout(buttons.row);
+    PrepareDataEntryDialog(this);
 }
 
 void TfrmLogin::prepare()

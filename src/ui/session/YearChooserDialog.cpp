@@ -5,6 +5,7 @@
 #include "shell/Modules.h"
 #include "shell/Profiles.h"
 #include "shell/Session.h"
+#include "ui/grid/DataEntryDialog.h"
 #include "ui/grid/ExportGridToText.h"
 #include "ui/grid/RowListModel.h"
 #include "ui/grid/TAutoPropertiesStore.h"
@@ -20,6 +21,12 @@
 #include <QVBoxLayout>
 
 namespace vorn {
+
+namespace {
+
+constexpr int kTitleRoom = 16; // pixels beside a column title
+
+} // namespace
 
 TfrmGetRok::TfrmGetRok(Session& session, UserMessages& messages, QWidget* parent)
     : QDialog(parent), m_session(session), m_messages(messages)
@@ -39,6 +46,7 @@ TfrmGetRok::TfrmGetRok(Session& session, UserMessages& messages, QWidget* parent
     grdLata->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     btnWybierz = new QPushButton(QStringLiteral("Wy&bierz"));
+    btnWybierz->setObjectName(QStringLiteral("btnOK")); // the confirm button of the dialog keys
     btnWybierz->setToolTip(QStringLiteral("Wybór roku"));
     btnWybierz->setDefault(true);
     grdLata->setButtonModal(btnWybierz); // Enter and a double click choose
@@ -47,6 +55,7 @@ TfrmGetRok::TfrmGetRok(Session& session, UserMessages& messages, QWidget* parent
     btnUsun = new QPushButton(QStringLiteral("&Usuń"));
     btnUsun->setToolTip(QStringLiteral("Usunięcie roku (Del)"));
     btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"));
+    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
     btnAnuluj->setToolTip(QStringLiteral("Anuluj operacje"));
     sbnEksport = new QToolButton;
     sbnEksport->setText(QStringLiteral("Eksport"));
@@ -90,7 +99,12 @@ TfrmGetRok::TfrmGetRok(Session& session, UserMessages& messages, QWidget* parent
     layout->addWidget(grdLata);
     layout->addLayout(buttons);
     resize(560, 320);
-    m_layout = new TAutoPropertiesStore(this, QStringLiteral("frmGetRok"));
+    // Titles are shown whole, with some room beside them, until the user sets widths of
+    // his own.
+    QHeaderView* titles = grdLata->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        titles->resizeSection(c, titles->sectionSizeHint(c) + kTitleRoom);
+    m_layout = new TAutoPropertiesStore(this, kLayoutSection);
     m_layout->addItem(grdLata, {QStringLiteral("Columns")});
     m_layout->addItem(this, {QStringLiteral("Width"), QStringLiteral("Height")});
     const QString root = m_session.paths().rootPath;
@@ -98,6 +112,7 @@ TfrmGetRok::TfrmGetRok(Session& session, UserMessages& messages, QWidget* parent
         keepLayoutIn(
             ProfileFile(root, m_session.state().user.Identyfikator, ModuleST, kProfileBrowsers));
     reload();
+    PrepareDataEntryDialog(this);
 }
 
 void TfrmGetRok::keepLayoutIn(const QString& iniFile)

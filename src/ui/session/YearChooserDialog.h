@@ -21,6 +21,9 @@ class TfrmGetRok : public QDialog
 {
     Q_OBJECT
 public:
+    // The section of the user's "Br" profile the grid's columns are kept in.
+    static inline const QString kLayoutSection = QStringLiteral("ROKOBRACHUNKOWY");
+
     TfrmGetRok(Session& session, UserMessages& messages, QWidget* parent = nullptr);
 
     // The ROK of the current row; nothing when the table is empty.

@@ -5,6 +5,8 @@
 #include "common/Messages.h"
 #include "shell/FiscalYears.h"
 #include "ui/DialogButtons.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -38,11 +40,11 @@ TfrmEditRok::TfrmEditRok(FiscalYearService& years, UserMessages& messages, QWidg
     edtRok->setValidator(new QIntValidator(1, 9999, edtRok));
     edtPoczatek = dateEdit(QStringLiteral("edtPoczatek"));
     edtKoniec = dateEdit(QStringLiteral("edtKoniec"));
-    lblPoczatek = new QLabel(QStringLiteral("Początek roku:"));
+    lblPoczatek = FieldLabel(QStringLiteral("Początek roku:"), edtPoczatek);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Rok obrachunkowy:"), edtRok);
+    form->addRow(FieldLabel(QStringLiteral("Rok obrachunkowy:"), edtRok), edtRok);
     form->addRow(lblPoczatek, edtPoczatek);
-    form->addRow(QStringLiteral("Koniec roku:"), edtKoniec);
+    form->addRow(FieldLabel(QStringLiteral("Koniec roku:"), edtKoniec), edtKoniec);
 
     const DialogButtons buttons = MakeDialogButtons(this);
     connect(buttons.confirm, &QPushButton::clicked, this, &TfrmEditRok::confirm);
@@ -56,6 +58,7 @@ TfrmEditRok::TfrmEditRok(FiscalYearService& years, UserMessages& messages, QWidg
     edtKoniec->setText(FormatDate(proposal.input.end));
     edtPoczatek->setEnabled(proposal.startEditable);
     lblPoczatek->setEnabled(proposal.startEditable);
+    PrepareDataEntryDialog(this);
 }
 
 void TfrmEditRok::confirm()

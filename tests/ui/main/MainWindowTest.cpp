@@ -227,6 +227,7 @@ TEST_F(MainWindowTest, AWindowOpenAlreadyIsBroughtToTheFront)
     EXPECT_FALSE(
         w->windows().OpenOnce(broken, []() -> QWidget* { throw std::runtime_error("x"); }));
     EXPECT_EQ(messages.texts().last(), kWindowCreateFailedText);
+    EXPECT_EQ(messages.messages().last().caption, QStringLiteral("Informacja"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     delete dialog.data();
 }

@@ -12,11 +12,17 @@
 #include "ui/session/YearEditorDialog.h"
 
 #include "ui/grid/TDBGridSel.h"
+#include "ui/main/SmallDialogs.h"
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -50,6 +56,65 @@ TEST(LoginDialog, UpperCaseIdentifierAndEmptyOneRefused)
     dialog.identifierEdit()->setText(QStringLiteral("JAN"));
     dialog.confirm();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString focusedName()
+{
+    return focused() ? focused()->objectName() : QString();
+}
+
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = focused() ? focused() : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void showActive(QWidget& dialog)
+{
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+bool underlined(const QWidget& dialog, const QString& label)
+{
+    const auto* l = dialog.findChild<QLabel*>(label);
+    return l && l->font().underline();
+}
+
+// Enter in the identifier used to submit the dialog with an empty password, spending one of
+// the three attempts; it moves on to the password as in every dialog.
+TEST(LoginDialog, EnterMovesToThePasswordInsteadOfSubmitting)
+{
+    ScriptedMessages messages;
+    TfrmLogin dialog(messages);
+    showActive(dialog);
+    dialog.prepare();
+    ASSERT_EQ(focused(), dialog.identifierEdit());
+    EXPECT_TRUE(underlined(dialog, QStringLiteral("lblIdentyfikator")));
+    QTest::keyClicks(dialog.identifierEdit(), QStringLiteral("jan"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), dialog.passwordEdit());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_FALSE(underlined(dialog, QStringLiteral("lblIdentyfikator")));
+    EXPECT_TRUE(underlined(dialog, QStringLiteral("lblHaslo")));
+
+    QTest::keyClicks(dialog.passwordEdit(), QStringLiteral("tajne"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusedName(), QStringLiteral("btnOK"));
+    EXPECT_TRUE(dialog.isVisible());
+    press(Qt::Key_Return); // on the button: it is pressed
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.identifierEdit()->text(), QStringLiteral("JAN"));
+    EXPECT_EQ(dialog.passwordEdit()->text(), QStringLiteral("tajne"));
 }
 
 TEST(FirmDialog, StartsOnTheCurrentFirmAndNeedsOneToChoose)
@@ -177,6 +242,9 @@ TEST_F(YearWindowsTest, ChooserKeepsItsLayoutAndExportsRokTxt)
     second.keepLayoutIn(profile);
     second.show();
     EXPECT_EQ(second.grid()->columnWidth(0), 141);
+    EXPECT_TRUE(QSettings(profile, QSettings::IniFormat)
+                    .childGroups()
+                    .contains(QStringLiteral("ROKOBRACHUNKOWY")));
 
     const QString file = FreshDir(QStringLiteral("rok")) + QStringLiteral("/Rok.txt");
     QString proposed;
@@ -206,6 +274,96 @@ TEST_F(YearWindowsTest, DeletingTheOnlyYearEmptiesTheChooser)
     EXPECT_FALSE(chooserWindow.chooseButton()->isEnabled());
     EXPECT_FALSE(chooserWindow.deleteButton()->isEnabled());
     EXPECT_FALSE(chooserWindow.currentRok().has_value());
+}
+
+// The dialog keys and focus labels hold in every dialog of the session: Ctrl+Enter goes to
+// the confirm button, Esc to the cancel button and back again, F12 to the grid where there
+// is one, and the label of the focused field is underlined.
+TEST_F(YearWindowsTest, EveryDialogHasTheDialogKeysAndFocusLabels)
+{
+    ScriptedMessages m;
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        QString firstField; // focused at the start
+        QString label;      // its label, when it has one
+    };
+    const Case cases[] = {
+        {"login", [&] { return std::make_unique<TfrmLogin>(m); },
+         QStringLiteral("edtIdentyfikator"), QStringLiteral("lblIdentyfikator")},
+        {"firm choice", [] { return std::make_unique<TfrmBrFirm>(); }, QStringLiteral("lstFirmy"),
+         QStringLiteral("lblFirmy")},
+        {"year editor", [&] { return std::make_unique<TfrmEditRok>(*session->fiscalYears(), m); },
+         QStringLiteral("edtRok"), QStringLiteral("lblRok")},
+        {"year chooser", [&] { return std::make_unique<TfrmGetRok>(*session, m); },
+         QStringLiteral("grdLata"), QString()},
+        {"options", [] { return std::make_unique<TfrmOpcje>(true); }, QStringLiteral("cbxKolory"),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> dialog = c.make();
+        showActive(*dialog);
+        auto* first = dialog->findChild<QWidget*>(c.firstField);
+        ASSERT_NE(first, nullptr);
+        first->setFocus();
+        if (!c.label.isEmpty()) {
+            EXPECT_TRUE(underlined(*dialog, c.label));
+        }
+
+        press(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(focusedName(), QStringLiteral("btnOK"));
+        if (!c.label.isEmpty()) {
+            EXPECT_FALSE(underlined(*dialog, c.label));
+        }
+        press(Qt::Key_Escape); // on a button: back to the field it came from
+        EXPECT_EQ(focused(), first);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(focusedName(), QStringLiteral("btnAnuluj"));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+    }
+}
+
+// WCAG contrast of two colours: (L1 + 0.05) / (L2 + 0.05) over relative luminances.
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](const QColor& c) {
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Contrast, MatchesTheWorkedExamples)
+{
+    // White on black: (1 + 0.05) / (0 + 0.05) = 21.
+    EXPECT_NEAR(Contrast(Qt::white, Qt::black), 21.0, 1e-9);
+    // White on mid grey 119: channel ((119/255 + 0.055) / 1.055)^2.4 = 0.1845;
+    // (1.05) / (0.2345) = 4.48, just under the 4.5 that text needs.
+    EXPECT_NEAR(Contrast(Qt::white, QColor(119, 119, 119)), 4.48, 0.01);
+}
+
+TEST_F(YearWindowsTest, ChooserTitlesShowWholeAndTheChosenRowStaysReadable)
+{
+    ScriptedMessages m;
+    TfrmGetRok chooserWindow(*session, m);
+    showActive(chooserWindow);
+    const QHeaderView* header = chooserWindow.grid()->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+            << qPrintable(chooserWindow.grid()->model()->headerData(c, Qt::Horizontal).toString());
+
+    chooserWindow.chooseButton()->setFocus(); // the grid loses the focus; its row stays current
+    ASSERT_FALSE(chooserWindow.grid()->hasFocus());
+    const GridCellLook look = chooserWindow.grid()->cellLook(chooserWindow.grid()->currentIndex());
+    ASSERT_TRUE(look.custom);
+    EXPECT_GE(Contrast(look.foreground, look.background), 4.5);
 }
 
 } // namespace

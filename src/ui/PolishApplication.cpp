@@ -1,7 +1,8 @@
-#include "ui/Translations.h"
+#include "ui/PolishApplication.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace vorn {
@@ -16,6 +17,13 @@ bool InstallPolishTranslations(QCoreApplication& app)
     }
     app.installTranslator(translator);
     return true;
+}
+
+void SetUpPolishApplication(QApplication& app)
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    InstallPolishTranslations(app);
+    QApplication::setApplicationDisplayName(kApplicationTitle);
 }
 
 } // namespace vorn
