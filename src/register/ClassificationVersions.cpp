@@ -96,13 +96,13 @@ bool ClassificationNoticeDue(const QString& tableChoice, const QString& noticeFl
     return tableChoice == KstIni::kTable2000 && noticeFlag == QLatin1String("0");
 }
 
-bool ClassificationNotice(KstIni& ini, CheckMessageBox& box)
+bool ClassificationNotice(KstIni& ini, UserMessages& messages)
 {
     const QString choice = ini.tableChoice();
     if (!ClassificationNoticeDue(choice, ini.noticeFlag()))
         return false;
-    const bool checked = box.show(kNoticeCaption, ClassificationNoticeText(), kNoticeCheckText,
-                                  ini.noticeSuppressed());
+    const bool checked = messages.checkMessage(kNoticeCaption, ClassificationNoticeText(),
+                                               kNoticeCheckText, ini.noticeSuppressed());
     ini.setNoticeSuppressed(checked);
     if (choice.isEmpty() && checked)
         ini.setTableChoice(KstIni::kTable2000);

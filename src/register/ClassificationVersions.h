@@ -61,17 +61,6 @@ std::optional<QString> ChangeClassificationVersion(KstIni& ini, Database& dictio
                                                    ClassificationTable chosen,
                                                    ClassificationTable& inForce);
 
-// The notice that tells a firm still on "Tabela 2000" about the newer table: a check-message
-// box whose check box "Nie pokazuj więcej tego komunikatu" is bound to KomunikatBrak.
-class CheckMessageBox
-{
-public:
-    virtual ~CheckMessageBox() = default;
-    // Shows the box with the check box in the given state; the state it was closed in.
-    virtual bool show(const QString& caption, const QString& text, const QString& checkText,
-                      bool checked) = 0;
-};
-
 inline const QString kNoticeCaption = QStringLiteral("Uwaga");
 inline const QString kNoticeCheckText = QStringLiteral("Nie pokazuj więcej tego komunikatu");
 QString ClassificationNoticeText();
@@ -80,8 +69,10 @@ QString ClassificationNoticeText();
 // "0", and for a firm that has chosen nothing yet.
 bool ClassificationNoticeDue(const QString& tableChoice, const QString& noticeFlag);
 
-// Shows the notice when due and writes back the state of its check box; a firm without a
+// The notice that tells a firm still on "Tabela 2000" about the newer table, in the
+// check-message box ("Uwaga") whose check box "Nie pokazuj więcej tego komunikatu" is bound to
+// KomunikatBrak: shown when due, the state of its check box written back; a firm without a
 // choice that checks the box is put on "Tabela 2000" for good. True when it was shown.
-bool ClassificationNotice(KstIni& ini, CheckMessageBox& box);
+bool ClassificationNotice(KstIni& ini, UserMessages& messages);
 
 } // namespace vorn

@@ -133,7 +133,7 @@ std::variant<NodeRefusal, qint64> TreeNodeEditor::Save(NodeDraft& d)
             nodes.adopt(d.stored);
             nodes.update(0, values);
         } else {
-            const qint64 id = NextNumber(m_firm, +spec.counter);
+            const qint64 id = NextNumber(m_firm, spec.counter);
             values.set(QStringLiteral("ID"), id);
             values.set(QStringLiteral("ID_PARENT"), d.parentId);
             if (d.kind == TreeKind::Places)

@@ -27,7 +27,7 @@ struct TreeSpec
 {
     TreeKind kind;
     QString table;
-    Counter counter;
+    int counter; // of NextNumber
     bool hasAnalytic; // NRANALIT
     QString sortField;
     int nameLength; // NAZWA

@@ -414,7 +414,8 @@ TEST(AdminClassification, ImportMergesKeepingIdsAndHangsNodesUnderTheirAncestors
                     "48;MASZYNY POZOSTAŁE;0;18\r\n");
     const ToolResult r = tool.ok({QStringLiteral("kst"), QStringLiteral("import"), good,
                                   QStringLiteral("--table"), QStringLiteral("2002")});
-    EXPECT_TRUE(r.out.contains(QStringLiteral("dodano 2, zmieniono 1"))) << r.out.toStdString();
+    // 487 is new; 4 and 48 are shipped.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("dodano 1, zmieniono 2"))) << r.out.toStdString();
 
     global = tool.global();
     EXPECT_EQ(global->scalar(QStringLiteral("SELECT ID FROM D00005ST WHERE Symbol='4'")).toInt(),

@@ -43,45 +43,30 @@ TEST(ClassificationNotice, DueForAFirmWithoutChoiceOrOnTable2000)
             << c.name;
 }
 
-// Stands in for the check-message box: records how it was shown and leaves the check box as
-// scripted.
-struct ScriptedBox : CheckMessageBox
-{
-    bool show(const QString& caption, const QString& text, const QString& checkText,
-              bool checked) override
-    {
-        shown << checked;
-        lastCaption = caption;
-        lastText = text;
-        lastCheckText = checkText;
-        return leaveChecked;
-    }
-    QList<bool> shown; // the state of the check box as each notice opened
-    bool leaveChecked = false;
-    QString lastCaption, lastText, lastCheckText;
-};
-
 TEST(ClassificationNotice, FirmWithoutChoiceUntilTheBoxIsChecked)
 {
     KstIni ini(FreshDir(QStringLiteral("notice")), 3);
-    ScriptedBox box;
+    ScriptedMessages box;
     // Every start and change of firm shows it unchecked while the user leaves it so.
     EXPECT_TRUE(ClassificationNotice(ini, box));
     EXPECT_TRUE(ClassificationNotice(ini, box));
-    EXPECT_EQ(box.shown, (QList<bool>{false, false}));
+    ASSERT_EQ(box.messages().size(), 2);
+    EXPECT_FALSE(box.messages().at(0).checkedWhenShown);
+    EXPECT_FALSE(box.messages().at(1).checkedWhenShown);
     EXPECT_EQ(ini.tableChoice(), QString());
     EXPECT_EQ(ini.noticeFlag(), "0");
 
-    box.leaveChecked = true;
+    box.leaveChecked(true);
     EXPECT_TRUE(ClassificationNotice(ini, box));
     EXPECT_EQ(ini.tableChoice(), "Tabela 2000");
     EXPECT_EQ(ini.noticeFlag(), "1");
     EXPECT_FALSE(ClassificationNotice(ini, box));
-    EXPECT_EQ(box.shown.size(), 3);
+    EXPECT_EQ(box.messages().size(), 3);
 
-    EXPECT_EQ(box.lastCaption, "Uwaga");
-    EXPECT_EQ(box.lastCheckText, "Nie pokazuj więcej tego komunikatu");
-    EXPECT_EQ(box.lastText.split(QLatin1Char('\n')),
+    const ScriptedMessages::Message& notice = box.messages().last();
+    EXPECT_EQ(notice.caption, "Uwaga");
+    EXPECT_EQ(notice.checkText, "Nie pokazuj więcej tego komunikatu");
+    EXPECT_EQ(notice.text.split(QLatin1Char('\n')),
               (QStringList{"Program korzysta z tabeli KŚT z roku 2000. ",
                            "W bazie danych programu dostępna jest tabela KŚT z roku 2002.",
                            "Aby skorzystać z nowej tabeli należy z menu głównego programu",
@@ -94,8 +79,8 @@ TEST(ClassificationNotice, UncheckingOnTable2000BringsItBack)
     KstIni ini(FreshDir(QStringLiteral("notice2000")), 3);
     ini.setTableChoice(KstIni::kTable2000);
     ini.setNoticeSuppressed(false);
-    ScriptedBox box;
-    box.leaveChecked = true;
+    ScriptedMessages box;
+    box.leaveChecked(true);
     EXPECT_TRUE(ClassificationNotice(ini, box));
     EXPECT_EQ(ini.noticeFlag(), "1");
     EXPECT_FALSE(ClassificationNotice(ini, box));

@@ -35,7 +35,7 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindAdministrator();
     bindChecks();
     if (m_services.session)
-        m_register = new RegisterCommands(m_window, *this, *m_services.session, m_services.notice);
+        m_register = new RegisterCommands(m_window, *this, *m_services.session);
 }
 
 void MainCommands::bindWindows()

@@ -7,7 +7,6 @@
 namespace vorn {
 
 class AdministratorLauncher;
-class CheckMessageBox;
 class RegisterCommands;
 class ReportViewer;
 class Session;
@@ -33,8 +32,6 @@ public:
         YearChooser* years = nullptr;
         ReportViewer* reports = nullptr;
         QString fullVersion;
-        // The box of the classification notice; none: the main window's own.
-        CheckMessageBox* notice = nullptr;
     };
 
     MainCommands(TfrmMainST& window, Services services);

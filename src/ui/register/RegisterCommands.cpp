@@ -10,7 +10,6 @@
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowHelpers.h"
-#include "ui/register/QtCheckMessageBox.h"
 #include "ui/register/TfrmStawki.h"
 #include "ui/register/TfrmWyborKST.h"
 
@@ -19,14 +18,9 @@
 
 namespace vorn {
 
-RegisterCommands::RegisterCommands(TfrmMainST& window, MainCommands& commands, Session& session,
-                                   CheckMessageBox* notice)
-    : QObject(&window), m_window(window), m_session(session), m_notice(notice)
+RegisterCommands::RegisterCommands(TfrmMainST& window, MainCommands& commands, Session& session)
+    : QObject(&window), m_window(window), m_session(session)
 {
-    if (!m_notice) {
-        m_ownNotice = std::make_unique<QtCheckMessageBox>(&window);
-        m_notice = m_ownNotice.get();
-    }
     m_window.dispatcher().bind(QStringLiteral("kst"), [this] { openClassification(); });
     commands.setClassificationTableDialog([this] { chooseClassificationTable(); });
     m_window.installEventFilter(this);
@@ -75,7 +69,7 @@ void RegisterCommands::chooseClassificationTable()
 void RegisterCommands::classificationNotice()
 {
     KstIni ini(m_session.paths().rootPath, m_session.state().firm.Numer);
-    ClassificationNotice(ini, *m_notice);
+    ClassificationNotice(ini, m_window.messages());
 }
 
 void RegisterCommands::firmChosen()

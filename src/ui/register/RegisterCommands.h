@@ -4,25 +4,21 @@
 
 #include <QObject>
 #include <QPointer>
-#include <memory>
 
 namespace vorn {
 
-class CheckMessageBox;
 class MainCommands;
 class Session;
 class TfrmMainST;
 
 // The main window's commands of the classification: "KŚT" opens the classification window,
-// "Wybór tabeli KŚT" the version dialog; and the notice about the classification versions,
-// shown once the window is up and after every change of firm.
+// "Wybór tabeli KŚT" the version dialog; and the notice about the classification versions in
+// the window's check-message box, once the window is up and after every change of firm.
 class RegisterCommands : public QObject
 {
     Q_OBJECT
 public:
-    // notice: the check-message box to show the notice in; none: the main window's own.
-    RegisterCommands(TfrmMainST& window, MainCommands& commands, Session& session,
-                     CheckMessageBox* notice = nullptr);
+    RegisterCommands(TfrmMainST& window, MainCommands& commands, Session& session);
     ~RegisterCommands() override;
 
     // After a firm was chosen: the notice, then the firm's version in force.
@@ -40,8 +36,6 @@ private:
 
     TfrmMainST& m_window;
     Session& m_session;
-    std::unique_ptr<CheckMessageBox> m_ownNotice;
-    CheckMessageBox* m_notice;
     QPointer<QWidget> m_classification;
     bool m_shown = false;
 };

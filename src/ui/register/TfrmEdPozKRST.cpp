@@ -4,7 +4,7 @@
 #include "common/Messages.h"
 #include "shell/EditorModes.h"
 #include "ui/DialogButtons.h"
-#include "ui/grid/DialogKeys.h"
+#include "ui/grid/DataEntryDialog.h"
 #include "ui/grid/FocusLabels.h"
 
 #include <QFormLayout>
@@ -37,14 +37,6 @@ QLineEdit* rateField(const QString& name, const QString& text)
     return edit;
 }
 
-QLabel* label(const QString& name, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
 
 TfrmEdPozKRST::TfrmEdPozKRST(ClassificationEntries& entries, KstEntryDraft draft,
@@ -71,16 +63,12 @@ TfrmEdPozKRST::TfrmEdPozKRST(ClassificationEntries& entries, KstEntryDraft draft
     symbol->addWidget(lblStalaCzesc);
     symbol->addWidget(edtSymbol);
     symbol->addStretch();
-    auto* panel = new TV2EditPanel;
+    auto* panel = new QWidget;
     auto* form = new QFormLayout(panel);
-    form->addRow(label(QStringLiteral("lblSymbol"), QStringLiteral("Symbol :"), edtSymbol), symbol);
-    form->addRow(label(QStringLiteral("lblNazwa"), QStringLiteral("Nazwa :"), edtNazwa), edtNazwa);
-    form->addRow(
-        label(QStringLiteral("lblStopOd"), QStringLiteral("Stawka minimalna :"), edtStopOd),
-        edtStopOd);
-    form->addRow(
-        label(QStringLiteral("lblStopDo"), QStringLiteral("Stawka maksymalna :"), edtStopDo),
-        edtStopDo);
+    form->addRow(FieldLabel(QStringLiteral("Symbol :"), edtSymbol), symbol);
+    form->addRow(FieldLabel(QStringLiteral("Nazwa :"), edtNazwa), edtNazwa);
+    form->addRow(FieldLabel(QStringLiteral("Stawka minimalna :"), edtStopOd), edtStopOd);
+    form->addRow(FieldLabel(QStringLiteral("Stawka maksymalna :"), edtStopDo), edtStopDo);
 
     const DialogButtons buttons = MakeDialogButtons(this);
     connect(buttons.confirm, &QPushButton::clicked, this, &TfrmEdPozKRST::confirm);
@@ -88,7 +76,7 @@ TfrmEdPozKRST::TfrmEdPozKRST(ClassificationEntries& entries, KstEntryDraft draft
     layout->addWidget(panel);
     layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    DialogKeys::install(this);
+    PrepareDataEntryDialog(this);
     (editing ? edtNazwa : edtSymbol)->setFocus();
 }
 

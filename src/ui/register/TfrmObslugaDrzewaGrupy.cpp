@@ -4,7 +4,7 @@
 #include "common/Messages.h"
 #include "shell/EditorModes.h"
 #include "ui/DialogButtons.h"
-#include "ui/grid/DialogKeys.h"
+#include "ui/grid/DataEntryDialog.h"
 #include "ui/grid/FocusLabels.h"
 
 #include <QFormLayout>
@@ -26,14 +26,6 @@ QLineEdit* field(const QString& name, int length, const QString& text)
     return edit;
 }
 
-QLabel* label(const QString& name, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
 
 TfrmObslugaDrzewaGrupy::TfrmObslugaDrzewaGrupy(TreeNodeEditor& editor, NodeDraft draft,
@@ -45,7 +37,7 @@ TfrmObslugaDrzewaGrupy::TfrmObslugaDrzewaGrupy(TreeNodeEditor& editor, NodeDraft
     setWindowTitle(QStringLiteral("GRUPA") + EditorCaptionSuffix(mode, false));
     const TreeSpec& spec = SpecOf(m_draft.kind);
 
-    auto* panel = new TV2EditPanel;
+    auto* panel = new QWidget;
     auto* form = new QFormLayout(panel);
     edtNazwa = field(QStringLiteral("edtNazwa"), spec.nameLength, m_draft.name);
     // The root's name is fixed.
@@ -54,12 +46,10 @@ TfrmObslugaDrzewaGrupy::TfrmObslugaDrzewaGrupy(TreeNodeEditor& editor, NodeDraft
     edtNrAnalit = field(QStringLiteral("edtNrAnalit"), kAnalyticLength, m_draft.analytic);
     lblNadrzedna = new QLabel(m_draft.parentName);
     lblNadrzedna->setObjectName(QStringLiteral("lblNadrzedna"));
-    form->addRow(label(QStringLiteral("lblNazwa"), QStringLiteral("Nazwa :"), edtNazwa), edtNazwa);
-    form->addRow(label(QStringLiteral("lblOpis"), QStringLiteral("Opis :"), edtOpis), edtOpis);
+    form->addRow(FieldLabel(QStringLiteral("Nazwa :"), edtNazwa), edtNazwa);
+    form->addRow(FieldLabel(QStringLiteral("Opis :"), edtOpis), edtOpis);
     if (spec.hasAnalytic)
-        form->addRow(
-            label(QStringLiteral("lblNrAnalit"), QStringLiteral("Numer analityki :"), edtNrAnalit),
-            edtNrAnalit);
+        form->addRow(FieldLabel(QStringLiteral("Numer analityki :"), edtNrAnalit), edtNrAnalit);
     else
         edtNrAnalit->hide();
     form->addRow(QStringLiteral("Grupa nadrzędna :"), lblNadrzedna);
@@ -70,7 +60,7 @@ TfrmObslugaDrzewaGrupy::TfrmObslugaDrzewaGrupy(TreeNodeEditor& editor, NodeDraft
     layout->addWidget(panel);
     layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    DialogKeys::install(this);
+    PrepareDataEntryDialog(this);
     (m_draft.isRoot() ? edtOpis : edtNazwa)->setFocus();
 }
 

@@ -3,7 +3,8 @@
 #include "common/Messages.h"
 #include "register/KstIni.h"
 #include "ui/DialogButtons.h"
-#include "ui/grid/DialogKeys.h"
+#include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/FocusLabels.h"
 #include "ui/main/DesktopTools.h"
 
 #include <QComboBox>
@@ -49,7 +50,7 @@ TfrmWyborKST::TfrmWyborKST(KstIni& ini, Database& dictionaries, ClassificationTa
     connect(cbxTabela, &QComboBox::currentIndexChanged, this, &TfrmWyborKST::updateStates);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Tabela KŚT :"), cbxTabela);
+    form->addRow(FieldLabel(QStringLiteral("Tabela KŚT :"), cbxTabela), cbxTabela);
     form->addRow(QString(), btnOpis);
     const DialogButtons buttons = MakeDialogButtons(this);
     connect(buttons.confirm, &QPushButton::clicked, this, &TfrmWyborKST::confirm);
@@ -57,7 +58,7 @@ TfrmWyborKST::TfrmWyborKST(KstIni& ini, Database& dictionaries, ClassificationTa
     layout->addLayout(form);
     layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    DialogKeys::install(this);
+    PrepareDataEntryDialog(this);
     updateStates();
 }
 

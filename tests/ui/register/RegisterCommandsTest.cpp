@@ -35,16 +35,6 @@ struct NoProcesses : ProcessStarter
     bool startDetached(const QString&, const QStringList&) override { return false; }
 };
 
-struct CountedBox : CheckMessageBox
-{
-    bool show(const QString&, const QString&, const QString&, bool) override
-    {
-        ++shown;
-        return false;
-    }
-    int shown = 0;
-};
-
 // User ADMIN on two firms: firm 1 has chosen no classification yet, firm 2 works on KŚT 2016.
 class RegisterCommandsTest : public ::testing::Test, public LoginFixture
 {
@@ -76,8 +66,15 @@ protected:
     ScriptedMessages userMessages;
     NoChooser chooser;
     NoProcesses processes;
-    CountedBox notice;
     std::unique_ptr<Session> session;
+
+    int notices() const
+    {
+        int n = 0;
+        for (const auto& m : userMessages.messages())
+            n += m.caption == QLatin1String("Uwaga") ? 1 : 0;
+        return n;
+    }
 };
 
 } // namespace
@@ -89,10 +86,10 @@ TEST_F(RegisterCommandsTest, NoticeAtStartAndAtEveryChangeOfFirm)
     TfrmMainST window(
         MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
     MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
-                                                    nullptr, QStringLiteral("0.1.0"), &notice});
+                                                    nullptr, QStringLiteral("0.1.0")});
     window.show();
     QTest::qWait(20);
-    EXPECT_EQ(notice.shown, 1);
+    EXPECT_EQ(notices(), 1);
 
     QAction* kst = window.commands().action(QStringLiteral("kst"));
     ASSERT_TRUE(kst->isEnabled());
@@ -114,12 +111,12 @@ TEST_F(RegisterCommandsTest, NoticeAtStartAndAtEveryChangeOfFirm)
     picker.script.push_back(2);
     window.commands().action(QStringLiteral("zmianaFirmy"))->trigger();
     EXPECT_EQ(session->state().firm.Numer, 2);
-    EXPECT_EQ(notice.shown, 1);
+    EXPECT_EQ(notices(), 1);
     EXPECT_EQ(session->state().classification, ClassificationTable::Kst2016);
 
     picker.script.push_back(1);
     window.commands().action(QStringLiteral("zmianaFirmy"))->trigger();
-    EXPECT_EQ(notice.shown, 2);
+    EXPECT_EQ(notices(), 2);
     EXPECT_EQ(session->state().classification, ClassificationTable::Kst2000);
     window.setTag(1);
     window.close();
