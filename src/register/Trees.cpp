@@ -1,10 +1,11 @@
 #include "register/Trees.h"
 
 #include "store/Database.h"
+#include "store/KeyCheck.h"
+#include "store/RowSet.h"
+#include "store/SaveOperation.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
-
-#include <QSet>
 
 namespace vorn {
 
@@ -82,40 +83,48 @@ std::optional<Row> TreeNode(Database& firm, TreeKind kind, qint64 id)
         {{QStringLiteral("id"), id}}, FindTable(spec.table));
 }
 
-std::optional<QString> KindClass(Database& firm, qint64 kindId)
+void CreateTreeRoots(Database& firm)
 {
-    QSet<qint64> seen;
-    qint64 id = kindId;
-    while (!seen.contains(id)) {
-        seen.insert(id);
-        const QVariant parent =
-            firm.scalar(QStringLiteral("SELECT ID_PARENT FROM F00017ST WHERE ID = :id"),
-                        {{QStringLiteral("id"), id}});
-        if (!parent.isValid())
-            return std::nullopt;
-        if (parent.toLongLong() != kNoParent) {
-            id = parent.toLongLong();
+    struct Root
+    {
+        TreeKind kind;
+        int id;
+        const char* name;
+        const char* analytic;
+    };
+    static const Root roots[] = {
+        {TreeKind::Places, 0, "MIEJSCA UŻYTKOWANIA", "0"},
+        {TreeKind::Groups, 0, "GRUPY", nullptr},
+        {TreeKind::Kinds, 1, "RZECZOWY MAJĄTEK TRWAŁY", "1"},
+        {TreeKind::Kinds, 2, "WARTOŚCI NIEMATERIALNE I PRAWNE", "2"},
+        {TreeKind::Kinds, 3, "NISKOCENNE SKŁADNIKI MAJĄTKU", "3"},
+    };
+    QList<TreeKind> empty;
+    for (TreeKind kind : {TreeKind::Places, TreeKind::Groups, TreeKind::Kinds})
+        if (firm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SpecOf(kind).table))
+                .toInt() == 0)
+            empty << kind;
+    RowSet places(tables::Places), groups(tables::Groups), kinds(tables::Kinds);
+    for (const Root& r : roots) {
+        if (!empty.contains(r.kind))
             continue;
-        }
-        switch (id) {
-        case 1:
-            return QStringLiteral("R");
-        case 2:
-            return QStringLiteral("W");
-        case 3:
-            return QStringLiteral("N");
-        default:
-            return std::nullopt;
-        }
+        Row row;
+        row.set(QStringLiteral("ID"), r.id);
+        row.set(QStringLiteral("ID_PARENT"), kNoParent);
+        row.set(QStringLiteral("NAZWA"), QString::fromUtf8(r.name));
+        row.set(QStringLiteral("OPIS"), QString::fromUtf8(r.name));
+        if (r.analytic)
+            row.set(QStringLiteral("NRANALIT"), QString::fromLatin1(r.analytic));
+        if (r.kind == TreeKind::Places)
+            row.set(QStringLiteral("USUNIETA"), QStringLiteral("N"));
+        (r.kind == TreeKind::Places   ? places
+         : r.kind == TreeKind::Groups ? groups
+                                      : kinds)
+            .append(row);
     }
-    return std::nullopt;
-}
-
-void ApplyChosenKind(Database& firm, Row& asset, qint64 kindId)
-{
-    asset.set(QStringLiteral("IDRODZ"), kindId);
-    if (const auto kindClass = KindClass(firm, kindId))
-        asset.set(QStringLiteral("RODZ"), *kindClass);
+    ApplyChanges(firm, {&places, &groups, &kinds});
+    // The next nodes take their numbers after the roots.
+    CheckPrimaryKeys(firm, ReportHeader{});
 }
 
 } // namespace vorn

@@ -27,7 +27,7 @@ struct TreeSpec
 {
     TreeKind kind;
     QString table;
-    int counter; // of NextNumber
+    int counter;      // of NextNumber
     bool hasAnalytic; // NRANALIT
     QString sortField;
     int nameLength; // NAZWA
@@ -52,12 +52,10 @@ QList<Row> TreeRows(Database& firm, TreeKind kind);
 // One node as shown; none when it is missing (or a deleted place).
 std::optional<Row> TreeNode(Database& firm, TreeKind kind, qint64 id);
 
-// The class of an asset's kind, RODZ: "R", "W" or "N" when the top node above the kind
-// (followed through ID_PARENT up to -1) has ID 1, 2 or 3; none for any other top node, a
-// missing kind or a chain that loops.
-std::optional<QString> KindClass(Database& firm, qint64 kindId);
-// A kind chosen for the asset: IDRODZ, and RODZ when the kind's class is known (unchanged
-// otherwise).
-void ApplyChosenKind(Database& firm, Row& asset, qint64 kindId);
+// The roots a firm's trees start from, written into each tree still empty: places 0
+// "MIEJSCA UŻYTKOWANIA", groups 0 "GRUPY", and the kinds 1, 2 and 3 that give an asset's class
+// ("R", "W", "N"). Every node is made under one of them; the node editor needs a node to
+// start from.
+void CreateTreeRoots(Database& firm);
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #include "shell/FiscalYears.h"
 
 #include "common/Dates.h"
+#include "common/Domain.h"
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "shell/SessionState.h"
@@ -9,12 +10,12 @@
 #include "store/FirmFiscalYears.h"
 #include "store/RowSet.h"
 #include "store/SaveOperation.h"
+#include "store/Tables.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr int kFiscalYearCounter = 18;
 const QString kDeleteCaption = QStringLiteral("Usuwanie roku obrachunkowego");
 
 } // namespace
@@ -161,15 +162,17 @@ std::optional<YearRefusal> FiscalYearService::ValidateNewYear(const NewYearInput
 
 std::optional<YearRefusal> FiscalYearService::CreateYear(const NewYearInput& input)
 {
+    if (!m_session.user.HasFirmRight(kRightNewYear))
+        throw VornError(kNoRightsText, kNoFirmRightCode);
     if (auto refusal = ValidateNewYear(input))
         return refusal;
     const QList<FiscalYearRow> rows = years();
     try {
         // A new year is as closed as the year before it; the first one has nothing closed.
         const QDate closedTo = rows.isEmpty() ? input.start.addDays(-1) : rows.last().zamknietyDo;
-        RowSet set(QStringLiteral("F00001ST"));
+        RowSet set(tables::FiscalYears);
         Row row;
-        row.set(QStringLiteral("ID"), NextNumber(m_db, kFiscalYearCounter));
+        row.set(QStringLiteral("ID"), NextNumber(m_db, Counter::FiscalYears));
         row.set(QStringLiteral("ROK"), *input.rok);
         row.set(QStringLiteral("DATA_POCZ"), input.start);
         row.set(QStringLiteral("DATA_KONCA"), input.end);
@@ -185,6 +188,8 @@ std::optional<YearRefusal> FiscalYearService::CreateYear(const NewYearInput& inp
 
 bool FiscalYearService::DeleteYear(int rok, bool othersWorking)
 {
+    if (!m_session.user.HasFirmRight(kRightDeleteYear, &m_messages))
+        return false;
     if (othersWorking) {
         m_messages.information(QStringLiteral("Nie jesteś jedynym użytkownikiem roku."));
         return false;
@@ -202,18 +207,20 @@ bool FiscalYearService::DeleteYear(int rok, bool othersWorking)
     const QVariantMap bounds{{QStringLiteral("DataOd"), year.dataPocz},
                              {QStringLiteral("DataDo"), year.dataKonca}};
     QStringList lines;
-    for (const Row& r : m_db.rows(
-             QStringLiteral("SELECT DISTINCT S.OKRESLENIE, S.ID, W.ID_SRODKA FROM F00004ST S, "
-                            "F00007ST W WHERE (S.ID=W.ID_SRODKA) AND (W.DATA1 >= :DataOd) AND "
-                            "(W.DATA1 <= :DataDo) ORDER BY S.OKRESLENIE"),
-             bounds))
+    for (const Row& r :
+         m_db.rows(QStringLiteral("SELECT DISTINCT S.OKRESLENIE, S.ID, W.ID_SRODKA FROM %1 S, "
+                                  "%2 W WHERE (S.ID=W.ID_SRODKA) AND (W.DATA1 >= :DataOd) AND "
+                                  "(W.DATA1 <= :DataDo) ORDER BY S.OKRESLENIE")
+                       .arg(tables::Assets, tables::Events),
+                   bounds))
         lines << r.str(QStringLiteral("OKRESLENIE")) +
                      QStringLiteral("  -  środek posiada wydarzenia w wybranym roku");
     if (lines.isEmpty()) {
         for (const Row& r :
-             m_db.rows(QStringLiteral("SELECT OKRESLENIE FROM F00004ST WHERE "
+             m_db.rows(QStringLiteral("SELECT OKRESLENIE FROM %1 WHERE "
                                       "(DATA_NABYCIA >= :DataOd) AND (DATA_NABYCIA <= "
-                                      ":DataDo) ORDER BY OKRESLENIE"),
+                                      ":DataDo) ORDER BY OKRESLENIE")
+                           .arg(tables::Assets),
                        bounds))
             lines << r.str(QStringLiteral("OKRESLENIE")) +
                          QStringLiteral("  -  środek został nabyty w wybranym roku");
@@ -230,7 +237,7 @@ bool FiscalYearService::DeleteYear(int rok, bool othersWorking)
     if (!m_messages.question(QStringLiteral("Czy chcesz usunąć rok \"%1\" ?").arg(rok),
                              DefaultAnswer::No))
         return false;
-    RowSet set(QStringLiteral("F00001ST"));
+    RowSet set(tables::FiscalYears);
     set.load(m_db, QStringLiteral("ROK = :rok"), {{QStringLiteral("rok"), rok}});
     for (int i = set.size() - 1; i >= 0; --i)
         set.remove(i);

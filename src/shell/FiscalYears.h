@@ -82,11 +82,13 @@ public:
     QList<FiscalYearRow> years() const;
     NewYearProposal ProposeNewYear(const QDate& today = QDate::currentDate()) const;
     std::optional<YearRefusal> ValidateNewYear(const NewYearInput& input) const;
-    // Validates and stores; the refusal when refused. Throws DataError "Błąd podczas zapisu
-    // danych." when storing fails.
+    // Validates and stores; the refusal when refused. Needs firm right 81: without it throws
+    // "Brak uprawnień" (AD_0134), whichever front end asks. Throws DataError "Błąd podczas
+    // zapisu danych." when storing fails.
     std::optional<YearRefusal> CreateYear(const NewYearInput& input);
     // Deletes the firm's last year after its checks and the question; othersWorking tells
-    // whether another user works on the firm in this module now.
+    // whether another user works on the firm in this module now. Needs firm right 82, else
+    // tells "Brak uprawnień". Everything refused is told; false then.
     bool DeleteYear(int rok, bool othersWorking);
 
     // Opens what the working year needs; false refuses the year. By default nothing.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/Errors.h"
+#include "shell/AdministratorTables.h"
 #include "shell/LoginInterfaces.h"
 #include "shell/UserAndFirm.h"
 
 #include <QDateTime>
 #include <functional>
+#include <optional>
 
 namespace vorn {
 
@@ -21,6 +24,7 @@ enum LoginResult
     kLoginCancelled = 0,
     kLoginNoFirm = 2,
     kLoginRegistryFault = -1,
+    kLoginDataVersionUnreadable = -1,
     kLoginNoAccess = -2,
     kLoginTooManyAttempts = -4,
     kLoginWrongPassword = -5,
@@ -34,6 +38,73 @@ enum LoginResult
     kLoginModuleLocked = -17
 };
 
+// How a login goes: the caller's choices.
+struct LoginOptions
+{
+    // Offer the administrator tool when no firm, no right or no usable firm data is found.
+    bool offerAdministrator = true;
+    // Compare the version of the firm's data with the program's.
+    bool checkVersion = true;
+    // Show the firm chooser even when the user's last firm would do.
+    bool ignoreLastFirm = false;
+    // List only the firms the user may work on.
+    bool onlyPermittedFirms = true;
+    // Identify even a lone user without a password: a tool that was told who works must not
+    // let anyone else in.
+    bool alwaysIdentify = false;
+};
+
+// Why a login stops: the result LogIn returns and how the user is told.
+class LoginFailure : public VornError
+{
+public:
+    enum class Tell
+    {
+        Nothing,     // told already, or nothing to tell
+        Error,       // the error box, with the code when there is one
+        Information, // the information box
+        CodedFailure // the information window "Błąd" with the code and the database's text
+    };
+
+    explicit LoginFailure(int result, Tell tell = Tell::Nothing, const QString& message = {},
+                          const QString& code = {}, QString detail = {})
+        : VornError(message, code), m_result(result), m_tell(tell), m_detail(std::move(detail))
+    {
+    }
+    int result() const { return m_result; }
+    void tell(UserMessages& messages) const;
+
+private:
+    int m_result;
+    Tell m_tell;
+    QString m_detail;
+};
+
+// A failed attempt at the identification dialog: the message is the question whether to
+// try again; the result is LogIn's when the user does not.
+class LoginAttemptFailed : public LoginFailure
+{
+public:
+    LoginAttemptFailed(int result, const QString& question)
+        : LoginFailure(result, Tell::Nothing, question)
+    {
+    }
+};
+
+// The user chose to let the administrator tool put things right, started with `switches`.
+class LoginHandOver : public LoginFailure
+{
+public:
+    explicit LoginHandOver(QString switches)
+        : LoginFailure(kLoginHandedOver), m_switches(std::move(switches))
+    {
+    }
+    const QString& switches() const { return m_switches; }
+
+private:
+    QString m_switches;
+};
+
 // Logging in and out against the Administrator module's tables: who the user is, whether he
 // may run the module, the registration that keeps him from working twice, the choice of a
 // firm among those he may work on, and the check of the firm's data version.
@@ -44,8 +115,15 @@ public:
              LoginPrompt& prompt, FirmPicker& picker, const Workstation& workstation,
              AdministratorLauncher* launcher = nullptr);
 
+    int LogIn(int module, TV2User& user, const LoginOptions& options, TV2Firm& firm);
     int LogIn(int module, TV2User& user, bool offerAdministrator, bool checkVersion,
-              bool ignoreLastFirm, bool onlyPermittedFirms, TV2Firm& firm);
+              bool ignoreLastFirm, bool onlyPermittedFirms, TV2Firm& firm)
+    {
+        return LogIn(module, user,
+                     LoginOptions{offerAdministrator, checkVersion, ignoreLastFirm,
+                                  onlyPermittedFirms, false},
+                     firm);
+    }
     // True when the user asked to archive and the caller is to start the administrator
     // (only when startAdministrator is off).
     bool LogOut(int module, const TV2User& user, bool startAdministrator, bool remindArchive,
@@ -63,39 +141,41 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 private:
-    enum class Registration
-    {
-        Done,
-        AlreadyLoggedIn,
-        Refused,
-        TableError
-    };
-    enum class FirmOutcome
-    {
-        Chosen,
-        Cancelled,
-        Refused,
-        Error,
-        HandOver
-    };
-    struct FirmChoice
-    {
-        FirmOutcome outcome = FirmOutcome::Error;
-        TV2Firm firm;
-        QString handOverSwitch;
-    };
+    class Registration;
 
-    Database& ad();
-    Registration registerLogin(int module, const TV2User& user);
-    FirmChoice chooseFirmAtLogin(int module, TV2User& user, bool ignoreLastFirm, bool onlyPermitted,
-                                 bool offerAdministrator);
-    FirmChoice firmDialog(int module, const TV2User& user, bool onlyPermitted,
-                          bool offerAdministrator, qint64 currentFirm);
-    // Takes the firm when the user may work on it; else asks whether to choose another.
-    FirmOutcome acceptFirm(int module, TV2User& user, const TV2Firm& firm, bool* askAgain);
-    void storeLastFirm(int module, qint64 userId, qint64 firmId);
-    int checkDataVersion(int module, const TV2Firm& firm, bool atLogin);
-    void storeFirmInRegistration(int module, const TV2User& user, int firmNumber);
+    AdministratorTables tables();
+
+    // The steps of LogIn; each throws LoginFailure.
+    void requireModulePaths(int module);
+    QList<Row> readUsers(int module);
+    int attempt(int module, TV2User& user, const LoginOptions& options, TV2Firm& firm,
+                std::optional<qint64> loneUser);
+    qint64 identify();
+    TV2User readUser(qint64 userId, int module, bool lone);
+    void requireModuleRight(const TV2User& user, int module, bool lone);
+    void registerLogin(int module, const TV2User& user, bool lone);
+    TV2Firm chooseFirmAtLogin(int module, TV2User& user, const LoginOptions& options, bool lone);
+    void requireDataVersion(int module, const TV2Firm& firm);
+
+    TV2Firm chooseFirm(int module, TV2User& user, const LoginOptions& options);
+    std::optional<TV2Firm> lastFirmAllowed(int module, TV2User& user);
+    TV2Firm firmDialog(int module, const TV2User& user, bool onlyPermitted, bool offerAdministrator,
+                       qint64 currentFirm);
+    QList<FirmListEntry> firmsToChoose(int module, const TV2User& user, bool onlyPermitted,
+                                       bool offerAdministrator);
+    // Whether the user may work on the firm; when he may not, asks whether he wants another
+    // one (false) or gives up (throws).
+    bool acceptFirm(int module, TV2User& user, const TV2Firm& firm);
+    void takeNetFileDirOf(int module, const QList<LoginRecord>& rows, bool loggedIn);
+    void warnAboutDataVersion(int module, int version);
+
+    // Conveniences whose failure stops nothing; false when they could not be stored.
+    bool rememberLastFirm(int module, qint64 userId, qint64 firmId);
+    bool storeFirmInRegistration(int module, const TV2User& user, int firmNumber);
+    bool replacePlainPassword(qint64 userId, const QString& password);
+    bool removeRegistration(int module, const TV2User& user);
+    QString archiveQuestion(int module, const TV2Firm& firm);
+
     QString firmFolder(int module, const TV2Firm& firm) const;
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 

@@ -6,6 +6,7 @@
 #include "register/KstIni.h"
 #include "shell/AdConnect.h"
 #include "shell/AdministratorLauncher.h"
+#include "shell/AdministratorTables.h"
 #include "shell/Login.h"
 #include "shell/LoginSupport.h"
 #include "shell/Modules.h"
@@ -71,7 +72,7 @@ bool Session::Start()
     m_login = std::make_unique<TV2Login>(*m_registry, *m_connect, m_ui.messages, m_ui.prompt,
                                          m_ui.picker, m_workstation, m_launcher.get());
     m_shutdownFrom = 1;
-    if (m_login->LogIn(ModuleST, m_state.user, true, true, false, true, m_state.firm) != kLoginOk)
+    if (m_login->LogIn(ModuleST, m_state.user, m_options.login, m_state.firm) != kLoginOk)
         return false;
     if (m_ui.splash)
         m_ui.splash->show();
@@ -178,16 +179,25 @@ bool Session::othersWorkOnFirm()
     if (!m_connect || !m_connect->connected())
         return false;
     try {
-        return m_connect->db()
-                   .scalar(QStringLiteral("SELECT COUNT(*) FROM D00011AD WHERE MODUL = :modul AND "
-                                          "FIRM = :firm AND USERNAME <> :user"),
-                           {{QStringLiteral("modul"), ModuleCode(ModuleST)},
-                            {QStringLiteral("firm"), m_state.firm.Numer},
-                            {QStringLiteral("user"), m_state.user.Identyfikator}})
-                   .toInt() > 0;
+        return AdministratorTables(m_connect->db())
+                   .othersOnFirm(ModuleCode(ModuleST), m_state.firm.Numer,
+                                 m_state.user.Identyfikator) > 0;
     } catch (const VornError&) {
         return true; // unknown counts as not alone
     }
+}
+
+Workplace Session::workplace(UserMessages& messages)
+{
+    if (!m_firmDb)
+        throw DataError(QStringLiteral("Nie otwarto danych firmy."));
+    return Workplace{*m_firmDb,
+                     m_globalDb.get(),
+                     m_state.year,
+                     LockOwner{m_state.user.Identyfikator, m_state.user.Nazwa},
+                     m_state.user,
+                     messages,
+                     &m_state.lastOperationDate};
 }
 
 void Session::Shutdown()

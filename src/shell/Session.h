@@ -1,8 +1,10 @@
 #pragma once
 
 #include "shell/FiscalYears.h"
+#include "shell/Login.h"
 #include "shell/LoginInterfaces.h"
 #include "shell/SessionState.h"
+#include "store/Workplace.h"
 
 #include <QObject>
 #include <QStringList>
@@ -45,6 +47,9 @@ struct SessionOptions
     bool singleInstance = true;
     // Tools that work on the fiscal years themselves open the firm without choosing one.
     bool chooseYear = true;
+    // How the login goes; the desktop program offers the administrator tool, identifies a
+    // lone user without a password silently and takes the user's last firm.
+    LoginOptions login;
 };
 
 // The folders a session works with, all without a trailing separator.
@@ -99,6 +104,10 @@ public:
     Database* firmDb() { return m_firmDb.get(); }
     Database* globalDb() { return m_globalDb.get(); }
     FiscalYearService* fiscalYears() { return m_years.get(); }
+    // What the services work on: the open firm and dictionaries, the working year and the
+    // logged-in user with his rights, telling him through `messages`. Throws DataError when
+    // no firm is open.
+    Workplace workplace(UserMessages& messages);
     // Other users logged in to this firm in this module now.
     bool othersWorkOnFirm();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FiscalYear.h"
+#include "postings/OrderOffer.h"
 #include "register/ClassificationVersions.h"
 #include "shell/UserAndFirm.h"
 
@@ -26,6 +27,9 @@ struct SessionState
     QDate browserData2;
     // The date last accepted in an operation dialog; later dialogs propose it.
     QDate lastOperationDate;
+    // Whether operations offer an accounting order: read from the firm when the main window
+    // is shown, after a change of firm or user, and when the numbering parameters are saved.
+    OrderOfferFlags orderOffer;
     // The classification of fixed assets in force for the firm (its KST.Ini chooses).
     ClassificationTable classification = ClassificationTable::Kst2000;
     // Set when the program is to end (no fiscal year chosen, failed change of user).

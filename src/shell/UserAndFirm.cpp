@@ -1,7 +1,8 @@
 #include "shell/UserAndFirm.h"
 
+#include "common/Errors.h"
 #include "common/Messages.h"
-#include "store/Database.h"
+#include "shell/AdministratorTables.h"
 
 namespace vorn {
 
@@ -36,7 +37,7 @@ bool checkRight(const QString& rights, int n, UserMessages* tell, const QString&
     if (RightSet(rights, n))
         return true;
     if (tell)
-        tell->error(QStringLiteral("Brak uprawnień"), code);
+        tell->error(kNoRightsText, code);
     return false;
 }
 
@@ -44,20 +45,18 @@ bool checkRight(const QString& rights, int n, UserMessages* tell, const QString&
 
 bool TV2User::HasModuleRight(int n, UserMessages* tell) const
 {
-    return checkRight(ModuleRights, n, tell, QStringLiteral("AD_0133"));
+    return checkRight(ModuleRights, n, tell, kNoModuleRightCode);
 }
 
 bool TV2User::HasFirmRight(int n, UserMessages* tell) const
 {
-    return checkRight(FirmRights, n, tell, QStringLiteral("AD_0134"));
+    return checkRight(FirmRights, n, tell, kNoFirmRightCode);
 }
 
 TV2User LoadUser(Database& ad, qint64 userId, int module)
 {
-    const auto row =
-        ad.firstRow(QStringLiteral("SELECT ID, IDENTYFIKATOR, NAZWA, CZYADMIN, OPCJEAD "
-                                   "FROM D00013AD WHERE ID = :id"),
-                    {{QStringLiteral("id"), userId}});
+    AdministratorTables tables(ad);
+    const auto row = tables.userById(userId);
     if (!row)
         throw DataError(QStringLiteral("Nie znaleziono użytkownika."), QStringLiteral("AD_0004"));
     TV2User user;
@@ -67,42 +66,26 @@ TV2User LoadUser(Database& ad, qint64 userId, int module)
     user.CzyAdmin = row->str(QStringLiteral("CZYADMIN")) == QStringLiteral("T");
     user.Module = module;
     user.ModuleRights = UniteRights(row->str(QStringLiteral("OPCJEAD")), {});
-    const auto groups =
-        ad.rows(QStringLiteral("SELECT G.opcjead AS OPCJEAD FROM D00005AD G, "
-                               "D00006AD R WHERE G.id = R.grupaid AND R.uzytkid = :id"),
-                {{QStringLiteral("id"), userId}});
-    for (const Row& g : groups)
-        user.ModuleRights = UniteRights(user.ModuleRights, g.str(QStringLiteral("OPCJEAD")));
+    for (const QString& rights : tables.groupModuleRights(userId))
+        user.ModuleRights = UniteRights(user.ModuleRights, rights);
     return user;
 }
 
 void LoadFirmRights(Database& ad, TV2User& user, int module, qint64 firmId)
 {
-    const QVariantMap params{{QStringLiteral("modul"), module},
-                             {QStringLiteral("firma"), firmId},
-                             {QStringLiteral("user"), user.ID}};
-    const auto own = ad.rows(QStringLiteral("SELECT uprawnienia AS UPRAWNIENIA FROM D00008AD WHERE "
-                                            "modulid = :modul AND firmaid = :firma AND "
-                                            "uzytkownikid = :user"),
-                             params);
-    const auto groups =
-        ad.rows(QStringLiteral("SELECT G.uprawnienia AS UPRAWNIENIA FROM D00003AD G, "
-                               "D00006AD R WHERE G.modulid = :modul AND G.firmaid = "
-                               ":firma AND G.grupaid = R.grupaid AND R.uzytkid = :user"),
-                params);
+    AdministratorTables tables(ad);
+    const QStringList own = tables.userFirmRights(module, firmId, user.ID);
+    const QStringList groups = tables.groupFirmRightsOfUser(module, firmId, user.ID);
     user.FirmRights = EmptyRights();
-    for (const Row& r : own)
-        user.FirmRights = UniteRights(user.FirmRights, r.str(QStringLiteral("UPRAWNIENIA")));
-    for (const Row& r : groups)
-        user.FirmRights = UniteRights(user.FirmRights, r.str(QStringLiteral("UPRAWNIENIA")));
+    for (const QString& rights : own + groups)
+        user.FirmRights = UniteRights(user.FirmRights, rights);
     user.MayWorkOnFirm = !own.isEmpty() || !groups.isEmpty();
     user.FirmID = firmId;
 }
 
 std::optional<TV2Firm> LoadFirm(Database& ad, qint64 firmId)
 {
-    const auto row = ad.firstRow(QStringLiteral("SELECT * FROM D00002AD WHERE ID = :id"),
-                                 {{QStringLiteral("id"), firmId}});
+    const auto row = AdministratorTables(ad).firmById(firmId);
     if (!row)
         return std::nullopt;
     TV2Firm firm;

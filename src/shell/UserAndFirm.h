@@ -14,6 +14,10 @@ class UserMessages;
 constexpr int kRightsLength = 255;
 // The right to run this program.
 constexpr int kRightRunModule = 41;
+// What a user is told when a right is missing, and its codes.
+inline const QString kNoRightsText = QStringLiteral("Brak uprawnień");
+inline const QString kNoModuleRightCode = QStringLiteral("AD_0133");
+inline const QString kNoFirmRightCode = QStringLiteral("AD_0134");
 
 QString EmptyRights();
 // Character-wise union: a "1" in either wins. Short or missing strings count as "0".

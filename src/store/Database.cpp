@@ -37,7 +37,7 @@ QVariant readValue(const SqlDialect& dialect, const QVariant& raw, const QString
 Database::Database(Scope scope, const QString& folder, std::shared_ptr<const SqlDialect> dialect,
                    const OpenOptions& options)
     : m_scope(scope), m_folder(folder), m_connection(nextConnectionName()),
-      m_dialect(std::move(dialect))
+      m_dialect(std::move(dialect)), m_busyTimeoutMs(options.busyTimeoutMs)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connection);
     db.setDatabaseName(m_dialect->databaseName(folder, ScopeFileName(scope)));
@@ -154,6 +154,24 @@ void Database::rollback()
     m_inTransaction = false;
     QSqlQuery q(handle());
     q.exec(QStringLiteral("ROLLBACK"));
+}
+
+void Database::lockTable(const QString& table)
+{
+    if (!m_inTransaction)
+        throw DataError(QStringLiteral("Blokada tabeli %1 poza transakcją.").arg(table));
+    const QString sql = m_dialect->lockTable(table);
+    if (!sql.isEmpty())
+        exec(sql);
+}
+
+bool Database::setBusyTimeout(int ms)
+{
+    QSqlQuery q(handle());
+    if (!q.exec(m_dialect->busyTimeout(ms)))
+        return false;
+    m_busyTimeoutMs = ms;
+    return true;
 }
 
 bool Database::hasTable(const QString& table) const

@@ -64,8 +64,15 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // Inside a write transaction: no other workstation writes the table until it ends.
+    void lockTable(const QString& table);
 
     bool hasTable(const QString& table) const;
+
+    // How long a statement waits for another connection's write, in milliseconds.
+    int busyTimeoutMs() const { return m_busyTimeoutMs; }
+    // Changes that wait; false (the wait unchanged) when the database refuses.
+    bool setBusyTimeout(int ms);
 
 private:
     Scope m_scope;
@@ -73,6 +80,7 @@ private:
     QString m_connection;
     std::shared_ptr<const SqlDialect> m_dialect;
     bool m_inTransaction = false;
+    int m_busyTimeoutMs = 0;
 };
 
 } // namespace vorn

@@ -49,10 +49,16 @@ public:
     virtual QString caseInsensitiveColumn(const QString& column) const = 0;
     // Begins a transaction that takes the write lock at once.
     virtual QString beginWrite() const = 0;
+    // Keeps other writers of the table out until the transaction ends, for a read that the
+    // transaction's own writes depend on (the highest number of a document); empty when the
+    // write lock of beginWrite() already does.
+    virtual QString lockTable(const QString& table) const = 0;
     // A condition true when the column equals the parameter, nulls equal to nulls.
     virtual QString nullSafeEquals(const QString& column, const QString& parameter) const = 0;
     // The other side is writing; trying again later may succeed.
     virtual bool isBusy(const QSqlError& error) const = 0;
+    // The statement that sets how long a statement waits for another connection's write.
+    virtual QString busyTimeout(int ms) const = 0;
     // Tables and columns as the database declares them (names in the database's spelling).
     virtual QStringList tables(QSqlDatabase& db) const = 0;
     virtual QList<ColumnInfo> columns(QSqlDatabase& db, const QString& table) const = 0;
@@ -75,8 +81,10 @@ public:
     QString columnType(const ColumnDef& column) const override;
     QString caseInsensitiveColumn(const QString& column) const override;
     QString beginWrite() const override;
+    QString lockTable(const QString& table) const override;
     QString nullSafeEquals(const QString& column, const QString& parameter) const override;
     bool isBusy(const QSqlError& error) const override;
+    QString busyTimeout(int ms) const override;
     QStringList tables(QSqlDatabase& db) const override;
     QList<ColumnInfo> columns(QSqlDatabase& db, const QString& table) const override;
     QVariant toDb(const QVariant& value) const override;

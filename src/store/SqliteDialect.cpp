@@ -51,9 +51,14 @@ void SqliteDialect::beforeOpen(QSqlDatabase& db, const OpenOptions& options) con
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
 }
 
+QString SqliteDialect::busyTimeout(int ms) const
+{
+    return QStringLiteral("PRAGMA busy_timeout = %1").arg(ms);
+}
+
 void SqliteDialect::afterOpen(QSqlDatabase& db, const OpenOptions& options) const
 {
-    execPragma(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(options.busyTimeoutMs));
+    execPragma(db, busyTimeout(options.busyTimeoutMs));
     execPragma(db, options.writeAheadLog ? QStringLiteral("PRAGMA journal_mode = WAL")
                                          : QStringLiteral("PRAGMA journal_mode = DELETE"));
     execPragma(db, options.synchronousWrites ? QStringLiteral("PRAGMA synchronous = FULL")
@@ -87,6 +92,12 @@ QString SqliteDialect::caseInsensitiveColumn(const QString& column) const
 QString SqliteDialect::beginWrite() const
 {
     return QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString SqliteDialect::lockTable(const QString&) const
+{
+    // BEGIN IMMEDIATE holds the whole database against other writers.
+    return {};
 }
 
 QString SqliteDialect::nullSafeEquals(const QString& column, const QString& parameter) const

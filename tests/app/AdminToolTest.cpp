@@ -1,6 +1,6 @@
 #include "AdminTool.h"
 
-#include "shell/KstIni.h"
+#include "register/KstIni.h"
 #include "shell/PasswordHash.h"
 #include "store/Schema.h"
 
@@ -89,9 +89,9 @@ TEST(AdminInit, DemoInstallationHasEveryScopeAndItsDemoRows)
     // Entered, not accepted; classified by symbols the firm's table knows.
     EXPECT_GT(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00004ST")), 0);
     EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00004ST WHERE KOD<>''")), 0);
-    EXPECT_EQ(KstIni(tool.root(), 1).tableName(), QStringLiteral("D00005ST"));
+    EXPECT_EQ(KstIni(tool.root(), 1).tableName(), QStringLiteral("D00006ST"));
     for (const Row& asset : firm->rows(QStringLiteral("SELECT KRST FROM F00004ST")))
-        EXPECT_EQ(count(*global, QStringLiteral("SELECT COUNT(*) FROM D00005ST WHERE Symbol=:s"),
+        EXPECT_EQ(count(*global, QStringLiteral("SELECT COUNT(*) FROM D00006ST WHERE Symbol=:s"),
                         {{"s", asset.str("KRST")}}),
                   1)
             << asset.str("KRST").toStdString();
@@ -135,7 +135,7 @@ TEST(AdminInit, DictionariesHoldEveryGroupOnceEvenWhenInitRunsAgain)
     tool.ok({QStringLiteral("init"), tool.root()});
     tool.ok({QStringLiteral("init"), tool.root()});
     auto global = tool.global();
-    for (const QString table : {"D00001ST", "D00005ST"}) {
+    for (const QString table : {"D00001ST", "D00005ST", "D00006ST"}) {
         for (int group = 0; group <= 9; ++group)
             EXPECT_EQ(count(*global,
                             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Symbol=:s AND "
@@ -155,6 +155,10 @@ TEST(AdminInit, DictionariesHoldEveryGroupOnceEvenWhenInitRunsAgain)
     }
     EXPECT_EQ(dump(*global, QStringLiteral("D00001ST")).count(QLatin1Char('\n')),
               dump(*global, QStringLiteral("D00005ST")).count(QLatin1Char('\n')));
+    EXPECT_EQ(dump(*global, QStringLiteral("D00001ST")).count(QLatin1Char('\n')),
+              dump(*global, QStringLiteral("D00006ST")).count(QLatin1Char('\n')));
+    // The description "Tabele KŚT" opens for "Tabela 2016".
+    EXPECT_TRUE(QFile::exists(tool.root() + QStringLiteral("/Data/ST/KST16Info.txt")));
     // No firm and no user without --demo.
     auto admin = tool.admin();
     EXPECT_EQ(count(*admin, QStringLiteral("SELECT COUNT(*) FROM D00002AD")), 0);
@@ -307,7 +311,7 @@ TEST_F(AdminUsers, GrantSetsTheFirmRightsOfAUserOrAGroup)
     EXPECT_EQ(groupRights.left(3), QStringLiteral("010"));
 }
 
-TEST(AdminCommandLine, UsageErrorsExitTwoAndRefusalsExitOneWithAPolishReason)
+TEST(AdminCommandLine, UsageErrorsAndBadInputExitTwoAndRefusalsExitOneWithAPolishReason)
 {
     AdminTool tool;
     tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--demo")});
@@ -335,28 +339,54 @@ TEST(AdminCommandLine, UsageErrorsExitTwoAndRefusalsExitOneWithAPolishReason)
         EXPECT_TRUE(r.err.contains(QStringLiteral("Użycie:"))) << r.err.toStdString();
     }
 
+    // The usage on request, of the tool or of one command; the option after the command.
+    const ToolResult help = tool.run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Użycie: vornst-admin")))
+        << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("/R [/ST]")));
+    EXPECT_TRUE(help.err.isEmpty());
+    const ToolResult grantHelp = tool.run({QStringLiteral("grant"), QStringLiteral("--help")});
+    EXPECT_EQ(grantHelp.exitCode, 0);
+    EXPECT_TRUE(grantHelp.out.contains(QStringLiteral("--module KOD")));
+    EXPECT_EQ(tool.run({QStringLiteral("firm"), QStringLiteral("list"),
+                        QStringLiteral("--registry"), tool.dir() + QStringLiteral("/registry")})
+                  .exitCode,
+              0);
+
+    // Input that cannot be stored as typed names the field and exits 2; a name taken or not
+    // found is a refusal, exit 1.
     struct
     {
         QStringList args;
         QString reason;
+        int exitCode;
     } refusals[] = {
-        {{"user", "add", "admin", "Drugi"}, "Użytkownik o identyfikatorze \"ADMIN\" już istnieje."},
+        {{"user", "add", "admin", "Drugi"},
+         "Użytkownik o identyfikatorze \"ADMIN\" już istnieje.",
+         1},
         {{"user", "add", "ZBYTDLUGI", "X"},
-         "Identyfikator użytkownika może mieć najwyżej 8 znaków."},
+         "Identyfikator użytkownika może mieć najwyżej 8 znaków.",
+         2},
         {{"user", "add", "OLA", "Ola", "--password", "123456789"},
-         "Hasło może mieć najwyżej 8 znaków."},
-        {{"user", "add", "OLA", "Ola", "--rights", "256"}, "Niepoprawny numer uprawnienia"},
+         "Hasło może mieć najwyżej 8 znaków.",
+         2},
+        {{"user", "add", "OLA", "Ola", "--rights", "256"}, "Niepoprawny numer uprawnienia", 2},
         {{"grant", "--user", "NIKT", "--firm", "1", "--rights", "1"},
-         "Nie znaleziono użytkownika o identyfikatorze \"NIKT\"."},
+         "Nie znaleziono użytkownika o identyfikatorze \"NIKT\".",
+         1},
         {{"grant", "--user", "ADMIN", "--firm", "7", "--rights", "1"},
-         "Nie znaleziono firmy o numerze 7."},
-        {{"grant", "--group", "9", "--firm", "1", "--rights", "1"}, "Nie znaleziono grupy nr 9."},
-        {{"firm", "add", "1", "Jeszcze raz"}, "Firma o numerze 1 już istnieje."},
-        {{"kst", "import", "/nie/ma/takiego.csv"}, "Nie można otworzyć pliku"},
+         "Nie znaleziono firmy o numerze 7.",
+         1},
+        {{"grant", "--group", "9", "--firm", "1", "--rights", "1"},
+         "Nie znaleziono grupy nr 9.",
+         1},
+        {{"firm", "add", "1", "Jeszcze raz"}, "Firma o numerze 1 już istnieje.", 1},
+        {{"kst", "import", "/nie/ma/takiego.csv"}, "Nie można otworzyć pliku", 1},
     };
     for (const auto& r : refusals) {
         const ToolResult result = tool.run(r.args);
-        EXPECT_EQ(result.exitCode, 1) << r.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(result.exitCode, r.exitCode) << r.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(result.err.contains(r.reason))
             << r.args.join(QLatin1Char(' ')).toStdString() << ": " << result.err.toStdString();
     }

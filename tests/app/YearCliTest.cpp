@@ -125,4 +125,150 @@ TEST_F(YearCliTest, UsageErrorsAndRefusedLogins)
     }
 }
 
+// The usage is Polish and on request; after a command it is that command's.
+TEST(CliHelp, UsageOfTheProgramAndOfOneCommand)
+{
+    struct
+    {
+        QStringList args;
+        const char* expected;
+    } cases[] = {
+        {{"--help"}, "Użycie: vornst-cli [opcje] POLECENIE [argumenty]"},
+        {{"year", "add", "--help"}, "Użycie: vornst-cli [opcje] year add --rok N"},
+        {{"--json", "year", "list", "--help"}, "lata obrachunkowe firmy"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.start(QStringLiteral(VORN_CLI_PROGRAM), c.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.expected))) << out.toStdString();
+        EXPECT_TRUE(p.readAllStandardError().isEmpty());
+    }
+}
+
+// Two firms and two users, as an office has them: ADMIN (no password, every right, firm 1
+// his last) works on both firms; JAN (a password) only on firm 2. Every command must work on
+// exactly the user and firm it names, or refuse and change nothing.
+class TwoFirmsCliTest : public YearCliTest
+{
+protected:
+    TwoFirmsCliTest()
+    {
+        tool.ok({"firm", "add", "2", "Druga Sp. z o.o."});
+        tool.ok({"grant", "--user", "ADMIN", "--firm", "2", "--rights", "all"});
+        tool.ok({"user", "add", "JAN", "Jan Nowak", "--password", "tajne", "--rights", "41"});
+        tool.ok({"grant", "--user", "JAN", "--firm", "2", "--rights", "1-82"});
+    }
+
+    int years(int firm, int rok) const
+    {
+        return tool.firm(firm)
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM F00001ST WHERE ROK = :r"), {{"r", rok}})
+            .toInt();
+    }
+
+    const int rok = 2040;
+    const QStringList addYear{"year",    "add",        "--rok", "2040",
+                              "--start", "01-01-2040", "--end", "31-12-2040"};
+};
+
+TEST_F(TwoFirmsCliTest, WritesIntoTheFirmGivenOrRefuses)
+{
+    struct
+    {
+        const char* name;
+        QStringList options;
+        int exitCode;
+        const char* message;
+        int writtenInto; // the firm that got the year, 0 none
+    } cases[] = {
+        {"admin into firm 2, his last being 1", {"--user", "ADMIN", "--firm", "2"}, 0, "", 2},
+        {"no such firm", {"--user", "ADMIN", "--firm", "7"}, 1, "Firma nr 7 nie jest dostępna.", 0},
+        {"firm of no right",
+         {"--user", "JAN", "--password", "tajne", "--firm", "1"},
+         1,
+         "Firma nr 1 nie jest dostępna.",
+         0},
+        {"firm not a number", {"--user", "ADMIN", "--firm", "dwa"}, 2, "--firm", 0},
+        {"unknown user",
+         {"--user", "NIKT", "--password", "x", "--firm", "2"},
+         1,
+         "Nie znaleziono użytkownika o identyfikatorze \"NIKT\"",
+         0},
+        {"no user named", {"--firm", "2"}, 1, "Należy podać identyfikator użytkownika", 0},
+        {"jan into firm 2", {"--user", "jan", "--password", "tajne", "--firm", "2"}, 0, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Options before the command and after it alike.
+        const ToolResult r = cli(c.options + addYear);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_EQ(years(1, rok), 0);
+        EXPECT_EQ(years(2, rok), c.writtenInto == 2 ? 1 : 0);
+        EXPECT_EQ(loggedIn(), 0);
+        if (c.writtenInto)
+            cli(QStringList{"year", "delete", "2040", "--yes"} + c.options);
+    }
+}
+
+TEST_F(TwoFirmsCliTest, GlobalOptionsMayFollowTheCommand)
+{
+    ASSERT_EQ(cli(addYear + QStringList{"--firm", "2", "--user", "ADMIN"}).exitCode, 0);
+    const ToolResult listed =
+        cli({"year", "list", "--json", "--firm=2", "--user", "JAN", "--password", "tajne"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QJsonArray years = QJsonDocument::fromJson(listed.out.toUtf8()).array();
+    ASSERT_EQ(years.size(), 1);
+    EXPECT_EQ(years[0].toObject().value(QStringLiteral("ROK")).toInt(), rok);
+    // Without --firm the user's last firm is taken: the one he worked on last, firm 2 now.
+    const ToolResult last = cli({"year", "list", "--json", "--user", "ADMIN"});
+    ASSERT_EQ(last.exitCode, 0) << last.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(last.out.toUtf8())
+                  .array()[0]
+                  .toObject()
+                  .value(QStringLiteral("ROK"))
+                  .toInt(),
+              rok);
+}
+
+// A lone user without a password is let in without being named, but a name given is checked:
+// another name or a password he does not have is refused.
+TEST_F(YearCliTest, LoneUserIsCheckedWhenNamed)
+{
+    const int next = QDate::currentDate().year() + 1;
+    const QStringList add{"year",  "add",
+                          "--rok", QString::number(next),
+                          "--end", QStringLiteral("31-12-%1").arg(next)};
+    struct
+    {
+        const char* name;
+        QStringList options;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"another name",
+         {"--user", "NOBODY", "--password", "x"},
+         1,
+         "Nie znaleziono użytkownika o identyfikatorze \"NOBODY\""},
+        {"a password he has not",
+         {"--user", "ADMIN", "--password", "x"},
+         1,
+         "Podane hasło jest nieprawidłowe."},
+    };
+    const int before =
+        tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00001ST")).toInt();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolResult r = cli(c.options + add);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_EQ(tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00001ST")).toInt(),
+                  before);
+    }
+    EXPECT_EQ(cli(QStringList{"--user", "admin"} + add).exitCode, 0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/StoreTestEnv.h"
 
+#include "register/KindClass.h"
 #include "register/TreeDeletion.h"
 #include "register/TreeNodeEditor.h"
 #include "register/Trees.h"
@@ -319,18 +320,10 @@ TEST_F(TreeFirm, KindClassFromTheTopNode)
         {77, std::nullopt},                           // no such kind
     };
     for (const auto& c : cases)
-        EXPECT_EQ(KindClass(*firm, c.kind), c.expected) << c.kind;
+        EXPECT_EQ(KindClassOf(*firm, c.kind), c.expected) << c.kind;
 
     firm->exec(QStringLiteral("UPDATE F00017ST SET ID_PARENT = 5 WHERE ID = 4"));
-    EXPECT_EQ(KindClass(*firm, 5), std::nullopt); // 5 > 4 > 5: no top node
-
-    Row asset;
-    asset.set(QStringLiteral("RODZ"), QStringLiteral("W"));
-    ApplyChosenKind(*firm, asset, 10);
-    EXPECT_EQ(asset.integer(QStringLiteral("IDRODZ")), 10);
-    EXPECT_EQ(asset.str(QStringLiteral("RODZ")), "W"); // unchanged for another top node
-    ApplyChosenKind(*firm, asset, 3);
-    EXPECT_EQ(asset.str(QStringLiteral("RODZ")), "N");
+    EXPECT_EQ(KindClassOf(*firm, 5), std::nullopt); // 5 > 4 > 5: no top node
 }
 
 } // namespace

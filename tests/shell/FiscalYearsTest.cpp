@@ -1,4 +1,5 @@
 #include "shell/FiscalYears.h"
+#include "common/Errors.h"
 #include "shell/SessionState.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -55,6 +56,7 @@ protected:
         o.createSchema = true;
         o.synchronousWrites = false;
         db = OpenScope(Scope::Firm, FreshDir(QStringLiteral("years")), o);
+        session.user.FirmRights = QString(kRightsLength, QLatin1Char('1'));
         service = std::make_unique<FiscalYearService>(*db, session, messages, last);
     }
 
@@ -287,6 +289,33 @@ TEST_F(FiscalYearsTest, DeletingAYearAndItsRefusals)
     messages.answer(true);
     EXPECT_TRUE(service->DeleteYear(2010, false));
     EXPECT_EQ(service->years().size(), 1);
+}
+
+// The service checks the rights itself, so no front end can create or delete a year without
+// them; the window's buttons only follow.
+TEST_F(FiscalYearsTest, CreatingAndDeletingNeedTheirFirmRights)
+{
+    addYear(2009, QDate(2009, 1, 1), QDate(2009, 12, 31));
+    session.user.FirmRights[kRightNewYear - 1] = QLatin1Char('0');
+    try {
+        service->CreateYear({2010, QDate(2010, 1, 1), QDate(2010, 12, 31)});
+        FAIL() << "created a year without right 81";
+    } catch (const VornError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Brak uprawnień"));
+        EXPECT_EQ(e.code(), QStringLiteral("AD_0134"));
+    }
+    EXPECT_EQ(service->years().size(), 1);
+
+    session.user.FirmRights[kRightDeleteYear - 1] = QLatin1Char('0');
+    messages.answer(true);
+    EXPECT_FALSE(service->DeleteYear(2009, false));
+    ASSERT_FALSE(messages.messages().isEmpty());
+    EXPECT_TRUE(messages.messages().last().text.endsWith(QStringLiteral("Brak uprawnień")));
+    EXPECT_EQ(messages.messages().last().code, QStringLiteral("AD_0134"));
+    EXPECT_EQ(service->years().size(), 1);
+
+    session.user.FirmRights[kRightDeleteYear - 1] = QLatin1Char('1');
+    EXPECT_TRUE(service->DeleteYear(2009, false));
 }
 
 TEST_F(FiscalYearsTest, YearWithClosedMonthsStays)

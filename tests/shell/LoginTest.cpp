@@ -34,6 +34,50 @@ TEST_F(LoginTest, LonePasswordlessUserNeedsNoDialog)
     EXPECT_EQ(ad().scalar(QStringLiteral("SELECT FIRM FROM D00011AD")).toInt(), 1);
 }
 
+// A tool told who works identifies even the lone user: someone else's name or a password
+// where there is none must not let him in, and the given firm is taken, not the last one.
+TEST_F(LoginTest, LoneUserIsIdentifiedWhenTheCallerSaysWhoWorks)
+{
+    const qint64 admin = addUser(QStringLiteral("ADMIN"), QString());
+    const qint64 first = addFirm(1, QStringLiteral("Pierwsza"));
+    const qint64 second = addFirm(2, QStringLiteral("Druga"));
+    grantFirm(admin, first);
+    grantFirm(admin, second);
+    setLastFirm(admin, first);
+    LoginOptions told;
+    told.offerAdministrator = false;
+    told.alwaysIdentify = true;
+    told.ignoreLastFirm = true;
+
+    struct
+    {
+        const char* identifier;
+        const char* password;
+        int result;
+    } cases[] = {
+        {"NIKT", "x", kLoginUnknownUser},
+        {"ADMIN", "x", kLoginWrongPassword},
+    };
+    for (const auto& c : cases) {
+        prompt.add(QString::fromLatin1(c.identifier), QString::fromLatin1(c.password));
+        messages.answer(false);
+        TV2User user;
+        TV2Firm firm;
+        EXPECT_EQ(login->LogIn(ModuleST, user, told, firm), c.result) << c.identifier;
+        EXPECT_FALSE(user.isSet()) << c.identifier;
+        EXPECT_EQ(loggedInRows(QStringLiteral("ADMIN")), 0) << c.identifier;
+    }
+
+    prompt.add(QStringLiteral("admin"), QString());
+    picker.script.push_back(2);
+    TV2User user;
+    TV2Firm firm;
+    EXPECT_EQ(login->LogIn(ModuleST, user, told, firm), kLoginOk);
+    EXPECT_EQ(user.Identyfikator, QStringLiteral("ADMIN"));
+    EXPECT_EQ(firm.Numer, 2);
+    EXPECT_EQ(picker.shown.size(), 1);
+}
+
 TEST_F(LoginTest, ThreeWrongPasswordsEndTheLogin)
 {
     addUser(QStringLiteral("JAN"), HashPassword(QStringLiteral("dobre")));

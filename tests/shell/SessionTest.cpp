@@ -1,5 +1,6 @@
 #include "shell/Session.h"
 #include "LoginFixture.h"
+#include "common/Errors.h"
 #include "shell/AdministratorLauncher.h"
 #include "shell/Modules.h"
 #include "shell/SingleInstance.h"
@@ -97,6 +98,29 @@ TEST_F(SessionTest, OpensTheDemoAndLogsOutOnShutdown)
     EXPECT_EQ(session->shutdownSteps(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(loggedInRows(QStringLiteral("ADMIN")), 0);
     EXPECT_FALSE(SingleInstance::IsHeldElsewhere(Session::kInstanceName));
+}
+
+TEST_F(SessionTest, GivesServicesAWorkplaceOfTheOpenFirm)
+{
+    auto session = makeSession();
+    ScriptedMessages serviceMessages;
+    EXPECT_THROW(session->workplace(serviceMessages), DataError); // nothing open yet
+    ASSERT_TRUE(session->Start());
+    const Workplace workplace = session->workplace(serviceMessages);
+    EXPECT_EQ(&workplace.firm, session->firmDb());
+    EXPECT_EQ(workplace.dictionaries, session->globalDb());
+    EXPECT_EQ(workplace.year.Year, 2026);
+    EXPECT_EQ(workplace.year.ClosedTo, QDate(2025, 12, 31));
+    EXPECT_EQ(workplace.user.identifier, QStringLiteral("ADMIN"));
+    EXPECT_EQ(workplace.user.name, QStringLiteral("ADMIN Kowalski"));
+    EXPECT_EQ(&workplace.messages, &serviceMessages);
+    // The rights of the firm: the fixture grants right 1 only.
+    EXPECT_TRUE(workplace.rights.HasFirmRight(1));
+    EXPECT_FALSE(workplace.rights.HasFirmRight(81));
+    // The date an operation accepts is the one the next operation proposes.
+    ASSERT_NE(workplace.lastOperationDate, nullptr);
+    *workplace.lastOperationDate = QDate(2026, 3, 5);
+    EXPECT_EQ(session->state().lastOperationDate, QDate(2026, 3, 5));
 }
 
 TEST_F(SessionTest, FailedRegistryReadShutsDownFromStepSix)

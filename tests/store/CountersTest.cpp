@@ -4,6 +4,7 @@
 #include "store/KeyCheck.h"
 #include "support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -31,6 +32,17 @@ TEST(NextNumber, FirstNumberOfANewCounterIsOneAndTheRowStays)
     EXPECT_EQ(NextNumber(*db, 2), 2);
     EXPECT_EQ(NextNumber(*db, 40), 1); // a counter no table uses works the same
     EXPECT_EQ(storedCounter(*db, 2), 2);
+}
+
+TEST(NextNumber, BlockOfNumbersInOneStep)
+{
+    auto db = FreshScope(Scope::Firm, QStringLiteral("counter-block"));
+    db->exec(QStringLiteral("DELETE FROM F00013ST WHERE ID = 1"));
+    EXPECT_EQ(NextNumbers(*db, 1, 3), 1); // 1, 2, 3 on a counter without a row
+    EXPECT_EQ(storedCounter(*db, 1), 3);
+    EXPECT_EQ(NextNumber(*db, 1), 4);
+    EXPECT_EQ(NextNumbers(*db, 1, 10000), 5); // 5 .. 10004
+    EXPECT_EQ(NextNumber(*db, 1), 10005);
 }
 
 TEST(NextNumber, ErrorsOfTheCountersTable)
@@ -69,6 +81,34 @@ TEST(NextNumber, ErrorsOfTheCountersTable)
     } catch (const DataError& e) {
         EXPECT_EQ(e.message(), "Problem przy wstawianiu rekordu do bazy numerów.");
     }
+}
+
+// Another workstation holds the write lock: with the connection's ordinary five-second busy
+// timeout, 21 attempts would keep the user waiting 105 s. The attempts share about two
+// seconds, and the connection keeps its own timeout for everything else.
+TEST(NextNumber, WaitForAHeldCounterIsBoundedToSeconds)
+{
+    const QString folder = FreshDir(QStringLiteral("counter-wait"));
+    auto holder = OpenScope(Scope::Firm, folder, TestOptions(true));
+    OpenOptions ordinary = TestOptions(false);
+    ordinary.busyTimeoutMs = 5000;
+    auto mine = OpenScope(Scope::Firm, folder, ordinary);
+
+    holder->beginWrite();
+    holder->exec(QStringLiteral("UPDATE F00013ST SET NUMER = NUMER"));
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        NextNumber(*mine, 1);
+        FAIL() << "drew a number from a held counter";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.message(), "Problem z dostępem do bazy numerów. (Zajęte pole)");
+    }
+    EXPECT_LT(waited.elapsed(), 10000); // one attempt alone used to wait 5 s
+    EXPECT_EQ(mine->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+
+    holder->rollback();
+    EXPECT_EQ(NextNumber(*mine, 1), 1);
 }
 
 QStringList runDrawers(const QString& folder, int counter, int each)

@@ -2,9 +2,14 @@
 
 #include "TableRows.h"
 #include "common/Errors.h"
+#include "register/ClassificationVersions.h"
 #include "store/Database.h"
+#include "store/Tables.h"
+#include "store/WriteTransaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
@@ -126,54 +131,90 @@ ClassificationFile ParseClassificationCsv(const QByteArray& data)
 ClassificationMerge MergeClassification(Database& global, const QString& table,
                                         const QList<ClassificationEntry>& entries)
 {
-    if (table != QLatin1String("D00001ST") && table != QLatin1String("D00005ST"))
+    bool known = false;
+    for (const ClassificationVersion& v : ClassificationVersions())
+        known = known || v.table == table;
+    if (!known)
         throw DataError(QStringLiteral("Nieznana tabela klasyfikacji: ") + table);
     ClassificationMerge result;
-    global.beginWrite();
-    try {
-        QHash<QString, int> ids;
-        for (const Row& row : global.rows(QStringLiteral("SELECT ID, Symbol FROM %1").arg(table)))
-            ids.insert(row.str(QStringLiteral("SYMBOL")).trimmed(),
-                       int(row.integer(QStringLiteral("ID"))));
-        int nextId = NextFreeId(global, table);
-        for (const ClassificationEntry& e : entries) {
-            QVariantMap values{{QStringLiteral("Nazwa"), e.name},
-                               {QStringLiteral("StopOd"), rate(e.minRate)},
-                               {QStringLiteral("StopDo"), rate(e.maxRate)},
-                               {QStringLiteral("Symbol"), e.symbol}};
-            if (const auto it = ids.constFind(e.symbol); it != ids.constEnd()) {
-                values.insert(QStringLiteral("ID"), *it);
-                global.exec(QStringLiteral("UPDATE %1 SET Nazwa=:Nazwa, StopOd=:StopOd, "
-                                           "StopDo=:StopDo, Symbol=:Symbol WHERE ID=:ID")
-                                .arg(table),
-                            values);
-                ++result.updated;
-            } else {
-                values.insert(QStringLiteral("ID"), nextId);
-                values.insert(QStringLiteral("IDParent"), -1);
-                InsertRow(global, table, values);
-                ids.insert(e.symbol, nextId++);
-                ++result.added;
-            }
+    WriteTransaction tx(global);
+    QHash<QString, int> ids;
+    for (const Row& row : global.rows(QStringLiteral("SELECT ID, Symbol FROM %1").arg(table)))
+        ids.insert(row.str(QStringLiteral("SYMBOL")).trimmed(),
+                   int(row.integer(QStringLiteral("ID"))));
+    int nextId = NextFreeId(global, table);
+    for (const ClassificationEntry& e : entries) {
+        QVariantMap values{{QStringLiteral("Nazwa"), e.name},
+                           {QStringLiteral("StopOd"), rate(e.minRate)},
+                           {QStringLiteral("StopDo"), rate(e.maxRate)},
+                           {QStringLiteral("Symbol"), e.symbol}};
+        if (const auto it = ids.constFind(e.symbol); it != ids.constEnd()) {
+            values.insert(QStringLiteral("ID"), *it);
+            global.exec(QStringLiteral("UPDATE %1 SET Nazwa=:Nazwa, StopOd=:StopOd, "
+                                       "StopDo=:StopDo, Symbol=:Symbol WHERE ID=:ID")
+                            .arg(table),
+                        values);
+            ++result.updated;
+        } else {
+            values.insert(QStringLiteral("ID"), nextId);
+            values.insert(QStringLiteral("IDParent"), -1);
+            InsertRow(global, table, values);
+            ids.insert(e.symbol, nextId++);
+            ++result.added;
         }
-        for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
-            int parent = -1;
-            QString up = it.key();
-            for (up.chop(1); !up.isEmpty(); up.chop(1)) {
-                if (const auto p = ids.constFind(up); p != ids.constEnd()) {
-                    parent = *p;
-                    break;
-                }
-            }
-            global.exec(QStringLiteral("UPDATE %1 SET IDParent=:p WHERE ID=:id").arg(table),
-                        {{QStringLiteral("p"), parent}, {QStringLiteral("id"), it.value()}});
-        }
-        global.commit();
-    } catch (...) {
-        global.rollback();
-        throw;
     }
+    for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
+        int parent = -1;
+        QString up = it.key();
+        for (up.chop(1); !up.isEmpty(); up.chop(1)) {
+            if (const auto p = ids.constFind(up); p != ids.constEnd()) {
+                parent = *p;
+                break;
+            }
+        }
+        global.exec(QStringLiteral("UPDATE %1 SET IDParent=:p WHERE ID=:id").arg(table),
+                    {{QStringLiteral("p"), parent}, {QStringLiteral("id"), it.value()}});
+    }
+    tx.commit();
     return result;
+}
+
+QStringList FillShippedClassification(Database& global)
+{
+    QStringList done;
+    const ClassificationFile shipped = ParseClassificationCsv(ShippedClassification());
+    if (!shipped.errors.isEmpty())
+        throw DataError(QStringLiteral("Wbudowany plik klasyfikacji jest uszkodzony: ") +
+                        shipped.errors.first());
+    for (const ClassificationVersion& v : ClassificationVersions()) {
+        if (!global.hasTable(v.table) ||
+            global.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(v.table)).toInt() > 0)
+            continue;
+        const ClassificationMerge merged = MergeClassification(global, v.table, shipped.entries);
+        done << QStringLiteral("Tabela %1 (\"%2\"): %3 pozycji klasyfikacji środków trwałych.")
+                    .arg(v.table, v.name)
+                    .arg(merged.added);
+    }
+    return done;
+}
+
+QStringList InstallClassificationDescriptions(const QString& globalFolder)
+{
+    QStringList done;
+    for (const ClassificationVersion& v : ClassificationVersions()) {
+        if (v.descriptionFile.isEmpty())
+            continue;
+        const QString target = QDir(globalFolder).filePath(v.descriptionFile);
+        QFile shipped(QStringLiteral(":/data/") + v.descriptionFile);
+        if (QFileInfo::exists(target) || !shipped.exists())
+            continue;
+        if (!shipped.copy(target))
+            throw DataError(QStringLiteral("Nie można zapisać pliku: ") + target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::ReadOther);
+        done << QStringLiteral("Opis tabeli \"%1\": %2.").arg(v.name, target);
+    }
+    return done;
 }
 
 QByteArray ShippedClassification()

@@ -4,6 +4,8 @@
 #include "TableRows.h"
 #include "common/Errors.h"
 #include "store/Database.h"
+#include "store/Tables.h"
+#include "store/WriteTransaction.h"
 
 #include <QVariantMap>
 #include <algorithm>
@@ -35,33 +37,27 @@ struct DemoAsset
 
 void DemoFirmContent::fill(Database& firm) const
 {
-    if (firm.scalar(QStringLiteral("SELECT COUNT(*) FROM F00001ST")).toInt() > 0 ||
-        firm.scalar(QStringLiteral("SELECT COUNT(*) FROM F00004ST")).toInt() > 0)
-        throw DataError(QStringLiteral("Firma zawiera już dane; dane demonstracyjne nie zostały "
-                                       "dodane."));
-    firm.beginWrite();
-    try {
-        fiscalYear(firm);
-        numbering(firm);
-        postingScheme(firm);
-        kinds(firm);
-        places(firm);
-        groups(firm);
-        assets(firm);
-        firm.commit();
-    } catch (...) {
-        firm.rollback();
-        throw;
-    }
+    for (const QString& table : {tables::FiscalYears, tables::Assets})
+        if (firm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() > 0)
+            throw VornError(QStringLiteral("Firma zawiera już dane; dane demonstracyjne nie "
+                                           "zostały dodane."));
+    WriteTransaction tx(firm);
+    fiscalYear(firm);
+    numbering(firm);
+    postingScheme(firm);
+    kinds(firm);
+    places(firm);
+    groups(firm);
+    assets(firm);
+    tx.commit();
 }
 
 void DemoFirmContent::fiscalYear(Database& firm) const
 {
     const QDate start(year(), 1, 1);
     FirmCounters counters(firm);
-    InsertRow(firm, QStringLiteral("F00001ST"),
-              {{QStringLiteral("ID"),
-                counters.next(FirmCounters::FiscalYears, QStringLiteral("F00001ST"))},
+    InsertRow(firm, tables::FiscalYears,
+              {{QStringLiteral("ID"), counters.next(Counter::FiscalYears, tables::FiscalYears)},
                {QStringLiteral("ROK"), year()},
                {QStringLiteral("DATA_POCZ"), start},
                {QStringLiteral("DATA_KONCA"), QDate(year(), 12, 31)},
@@ -71,11 +67,11 @@ void DemoFirmContent::fiscalYear(Database& firm) const
 
 void DemoFirmContent::numbering(Database& firm) const
 {
-    int id = NextFreeId(firm, QStringLiteral("F00015ST"));
+    int id = NextFreeId(firm, tables::DocumentSymbols);
     for (const char* code : {"PK", "OT", "LT"}) {
         const QString symbol = QString::fromLatin1(code);
         const bool orders = symbol == QLatin1String("PK");
-        InsertRow(firm, QStringLiteral("F00015ST"),
+        InsertRow(firm, tables::DocumentSymbols,
                   {{QStringLiteral("ID"), id++},
                    {QStringLiteral("SYMBOL"), symbol},
                    {QStringLiteral("NAZWA"), symbol},
@@ -117,14 +113,13 @@ void DemoFirmContent::postingScheme(Database& firm) const
         {11, "H", "071-%%%", "071-&&&", "Zmiana miejsca środka @ - umorzenie"},
     };
     FirmCounters counters(firm);
-    const int scheme = counters.next(FirmCounters::Schemes, QStringLiteral("F00016ST"));
-    InsertRow(firm, QStringLiteral("F00016ST"),
+    const int scheme = counters.next(Counter::Schemes, tables::PostingSchemes);
+    InsertRow(firm, tables::PostingSchemes,
               {{QStringLiteral("ID"), scheme},
                {QStringLiteral("NAZWA_WZORCA"), QStringLiteral("PODSTAWOWY")}});
     for (const Line& l : lines)
-        InsertRow(firm, QStringLiteral("F00014ST"),
-                  {{QStringLiteral("ID"),
-                    counters.next(FirmCounters::Templates, QStringLiteral("F00014ST"))},
+        InsertRow(firm, tables::TemplateLines,
+                  {{QStringLiteral("ID"), counters.next(Counter::Templates, tables::TemplateLines)},
                    {QStringLiteral("ID_WZORCA"), scheme},
                    {QStringLiteral("WYDARZENIE"), l.event},
                    {QStringLiteral("KWOTA"), QString::fromLatin1(l.amount)},
@@ -154,13 +149,13 @@ void DemoFirmContent::kinds(Database& firm) const
         {7, 2, "Licencje i oprogramowanie", "21"},
     };
     for (const Kind& k : kinds)
-        InsertRow(firm, QStringLiteral("F00017ST"),
+        InsertRow(firm, tables::Kinds,
                   {{QStringLiteral("ID"), k.id},
                    {QStringLiteral("ID_PARENT"), k.parent},
                    {QStringLiteral("NAZWA"), QString::fromUtf8(k.name)},
                    {QStringLiteral("OPIS"), QString::fromUtf8(k.name)},
                    {QStringLiteral("NRANALIT"), QString::fromLatin1(k.analytic)}});
-    FirmCounters(firm).catchUp(FirmCounters::Kinds, QStringLiteral("F00017ST"));
+    FirmCounters(firm).catchUp(Counter::Kinds, tables::Kinds);
 }
 
 void DemoFirmContent::places(Database& firm) const
@@ -179,14 +174,14 @@ void DemoFirmContent::places(Database& firm) const
         {3, 0, "Hala produkcyjna", "3"},
     };
     for (const Place& p : places)
-        InsertRow(firm, QStringLiteral("F00003ST"),
+        InsertRow(firm, tables::Places,
                   {{QStringLiteral("ID"), p.id},
                    {QStringLiteral("ID_PARENT"), p.parent},
                    {QStringLiteral("NAZWA"), QString::fromUtf8(p.name)},
                    {QStringLiteral("OPIS"), QString::fromUtf8(p.name)},
                    {QStringLiteral("USUNIETA"), yes(false)},
                    {QStringLiteral("NRANALIT"), QString::fromLatin1(p.analytic)}});
-    FirmCounters(firm).catchUp(FirmCounters::Places, QStringLiteral("F00003ST"));
+    FirmCounters(firm).catchUp(Counter::Places, tables::Places);
 }
 
 void DemoFirmContent::groups(Database& firm) const
@@ -205,12 +200,12 @@ void DemoFirmContent::groups(Database& firm) const
         {3, 0, "NIERUCHOMOŚCI", "Budynki i lokale"},
     };
     for (const Group& g : groups)
-        InsertRow(firm, QStringLiteral("F00002ST"),
+        InsertRow(firm, tables::Groups,
                   {{QStringLiteral("ID"), g.id},
                    {QStringLiteral("ID_PARENT"), g.parent},
                    {QStringLiteral("NAZWA"), QString::fromUtf8(g.name)},
                    {QStringLiteral("OPIS"), QString::fromUtf8(g.description)}});
-    FirmCounters(firm).catchUp(FirmCounters::Groups, QStringLiteral("F00002ST"));
+    FirmCounters(firm).catchUp(Counter::Groups, tables::Groups);
 }
 
 void DemoFirmContent::assets(Database& firm) const
@@ -222,12 +217,12 @@ void DemoFirmContent::assets(Database& firm) const
         {"Regały magazynowe", "ST/0004", "809", 20.0, 12400.00, 6, 2, 2, 40, "FV 7/02"},
     };
     FirmCounters counters(firm);
-    int document = NextFreeId(firm, QStringLiteral("F00018ST"));
+    int document = NextFreeId(firm, tables::PurchaseDocuments);
     for (const DemoAsset& a : assets) {
         // Acquired early in the year, never after today.
         const QDate acquired = std::min(QDate(year(), 1, 1).addDays(a.acquiredDay - 1), m_today);
         const QDate start = acquired.addMonths(1).addDays(1 - acquired.addMonths(1).day());
-        const int id = counters.next(FirmCounters::Assets, QStringLiteral("F00004ST"));
+        const int id = counters.next(Counter::Assets, tables::Assets);
         const QString proof = QString::fromLatin1(a.document);
         QVariantMap row{
             {QStringLiteral("ID"), id},
@@ -275,13 +270,13 @@ void DemoFirmContent::assets(Database& firm) const
             row.insert(p + QStringLiteral("ODPIS_JEDN"), 0.0);
             row.insert(p + QStringLiteral("ODPIS_JEDN_TRYB"), 0);
         }
-        InsertRow(firm, QStringLiteral("F00004ST"), row);
-        InsertRow(firm, QStringLiteral("F00005ST"),
-                  {{QStringLiteral("ID"),
-                    counters.next(FirmCounters::GroupMembers, QStringLiteral("F00005ST"))},
-                   {QStringLiteral("ID_S"), id},
-                   {QStringLiteral("ID_G"), a.group}});
-        InsertRow(firm, QStringLiteral("F00018ST"),
+        InsertRow(firm, tables::Assets, row);
+        InsertRow(
+            firm, tables::GroupMembers,
+            {{QStringLiteral("ID"), counters.next(Counter::GroupMembers, tables::GroupMembers)},
+             {QStringLiteral("ID_S"), id},
+             {QStringLiteral("ID_G"), a.group}});
+        InsertRow(firm, tables::PurchaseDocuments,
                   {{QStringLiteral("ID"), document++},
                    {QStringLiteral("ID_SRODKA"), id},
                    {QStringLiteral("NUMER"), proof},

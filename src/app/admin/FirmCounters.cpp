@@ -1,43 +1,49 @@
 #include "FirmCounters.h"
 
 #include "store/Database.h"
+#include "store/Tables.h"
 
 #include <algorithm>
 
 namespace vorn::admin {
 
-int FirmCounters::stored(Counter counter)
+int FirmCounters::stored(int counter)
 {
     return m_db
-        .scalar(QStringLiteral("SELECT NUMER FROM F00013ST WHERE ID=:id"),
-                {{QStringLiteral("id"), int(counter)}})
+        .scalar(QStringLiteral("SELECT NUMER FROM %1 WHERE ID=:id").arg(tables::Counters),
+                {{QStringLiteral("id"), counter}})
         .toInt();
 }
 
-void FirmCounters::store(Counter counter, int value)
+void FirmCounters::store(int counter, int value)
 {
-    const QVariantMap params{{QStringLiteral("id"), int(counter)}, {QStringLiteral("n"), value}};
-    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM F00013ST WHERE ID=:id"),
-                    {{QStringLiteral("id"), int(counter)}})
-            .toInt() == 0)
-        m_db.exec(QStringLiteral("INSERT INTO F00013ST (ID, NUMER) VALUES (:id, :n)"), params);
-    else
-        m_db.exec(QStringLiteral("UPDATE F00013ST SET NUMER=:n WHERE ID=:id"), params);
+    const QVariantMap params{{QStringLiteral("id"), counter}, {QStringLiteral("n"), value}};
+    const QSqlQuery updated = m_db.exec(
+        QStringLiteral("UPDATE %1 SET NUMER=:n WHERE ID=:id").arg(tables::Counters), params);
+    if (updated.numRowsAffected() == 0)
+        m_db.exec(
+            QStringLiteral("INSERT INTO %1 (ID, NUMER) VALUES (:id, :n)").arg(tables::Counters),
+            params);
 }
 
-int FirmCounters::next(Counter counter, const QString& table)
+// `table` is a name from store/Tables.h, never input.
+int FirmCounters::highest(const QString& table)
 {
-    const int highest = m_db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toInt();
-    const int value = std::max(stored(counter), highest) + 1;
+    return m_db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toInt();
+}
+
+int FirmCounters::next(int counter, const QString& table)
+{
+    const int value = std::max(stored(counter), highest(table)) + 1;
     store(counter, value);
     return value;
 }
 
-void FirmCounters::catchUp(Counter counter, const QString& table)
+void FirmCounters::catchUp(int counter, const QString& table)
 {
-    const int highest = m_db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toInt();
-    if (highest > stored(counter))
-        store(counter, highest);
+    const int top = highest(table);
+    if (top > stored(counter))
+        store(counter, top);
 }
 
 } // namespace vorn::admin

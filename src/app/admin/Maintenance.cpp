@@ -1,14 +1,17 @@
 #include "Maintenance.h"
 
+#include "ClassificationCsv.h"
 #include "FirmRegister.h"
 #include "Installation.h"
 #include "RightsString.h"
-#include "UserRegister.h"
 #include "common/Errors.h"
 #include "common/Paths.h"
+#include "shell/AdministratorTables.h"
 #include "shell/Modules.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/Tables.h"
+#include "store/WriteTransaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,20 +87,7 @@ QStringList Maintenance::archive(const QList<int>& firms) const
         if (QFileInfo::exists(ini))
             QFile::copy(ini, JoinPath({target, QStringLiteral("KST.Ini")}));
 
-        const QVariantMap key{{QStringLiteral("m"), int(ModuleST)},
-                              {QStringLiteral("n"), number},
-                              {QStringLiteral("d"), m_now}};
-        admin->beginWrite();
-        try {
-            admin->exec(QStringLiteral("DELETE FROM D00001AD WHERE MODULID=:m AND NUMER=:n"), key);
-            admin->exec(QStringLiteral("INSERT INTO D00001AD (MODULID, NUMER, ARCHDATE) VALUES "
-                                       "(:m, :n, :d)"),
-                        key);
-            admin->commit();
-        } catch (...) {
-            admin->rollback();
-            throw;
-        }
+        AdministratorTables(*admin).setArchiveDate(ModuleST, number, m_now);
         done << QStringLiteral("Firma nr %1: kopia danych w %2; data archiwizacji: %3.")
                     .arg(number)
                     .arg(copy, m_now.toString(QStringLiteral("dd-MM-yyyy HH:mm")));
@@ -114,8 +104,9 @@ QStringList Maintenance::exportOrders(const QList<int>& firms) const
     for (int number : firmsOrAll(firms)) {
         auto firm = m_installation.openFirm(number);
         const QList<Row> orders =
-            firm->rows(QStringLiteral("SELECT * FROM F00008ST WHERE ZAKSIEGOWANE IS NULL OR "
-                                      "ZAKSIEGOWANE<>'T' ORDER BY DATAWYST, NUMER"));
+            firm->rows(QStringLiteral("SELECT * FROM %1 WHERE ZAKSIEGOWANE IS NULL OR "
+                                      "ZAKSIEGOWANE<>'T' ORDER BY DATAWYST, NUMER")
+                           .arg(tables::OrderHeaders));
         if (orders.isEmpty()) {
             done << QStringLiteral("Firma nr %1: brak niezaksięgowanych poleceń księgowania.")
                         .arg(number);
@@ -135,7 +126,8 @@ QStringList Maintenance::exportOrders(const QList<int>& firms) const
         int lines = 0;
         for (const Row& order : orders) {
             for (const Row& line :
-                 firm->rows(QStringLiteral("SELECT * FROM F00009ST WHERE IDPK=:id ORDER BY ID"),
+                 firm->rows(QStringLiteral("SELECT * FROM %1 WHERE IDPK=:id ORDER BY ID")
+                                .arg(tables::OrderLines),
                             {{QStringLiteral("id"), order.integer(QStringLiteral("ID"))}})) {
                 text << cell(order.value(QStringLiteral("NUMERDOK"))) << '\t'
                      << cell(order.value(QStringLiteral("DATAWYST"))) << '\t'
@@ -177,23 +169,27 @@ QStringList Maintenance::upgrade() const
                            .arg(after));
     };
     step(*m_installation.openAdmin(), QStringLiteral("Baza modułu Administrator"));
-    step(*m_installation.openGlobal(), QStringLiteral("Słowniki wspólne"));
+    {
+        auto global = m_installation.openGlobal();
+        step(*global, QStringLiteral("Słowniki wspólne"));
+        // A classification table a step has just added starts with the shipped one.
+        done << FillShippedClassification(*global);
+        done << InstallClassificationDescriptions(m_installation.globalFolder());
+    }
     for (int number : firmsOrAll({})) {
         auto firm = m_installation.openFirm(number);
         const QString what = QStringLiteral("Firma nr %1").arg(number);
         step(*firm, what);
-        const int version = firm->scalar(QStringLiteral("SELECT MAX(Wersja) FROM verinf")).toInt();
+        const int version =
+            firm->scalar(QStringLiteral("SELECT MAX(Wersja) FROM %1").arg(tables::FirmVersion))
+                .toInt();
         if (version < kFirmDataVersion) {
-            firm->beginWrite();
-            try {
-                firm->exec(QStringLiteral("DELETE FROM verinf"));
-                firm->exec(QStringLiteral("INSERT INTO verinf (Wersja) VALUES (:w)"),
-                           {{QStringLiteral("w"), kFirmDataVersion}});
-                firm->commit();
-            } catch (...) {
-                firm->rollback();
-                throw;
-            }
+            WriteTransaction tx(*firm);
+            firm->exec(QStringLiteral("DELETE FROM %1").arg(tables::FirmVersion));
+            firm->exec(
+                QStringLiteral("INSERT INTO %1 (Wersja) VALUES (:w)").arg(tables::FirmVersion),
+                {{QStringLiteral("w"), kFirmDataVersion}});
+            tx.commit();
             done << QStringLiteral("%1: wersja danych zmieniona z %2 na %3.")
                         .arg(what)
                         .arg(version)
@@ -227,15 +223,11 @@ QStringList Maintenance::listUsers() const
 {
     auto admin = m_installation.openAdmin();
     QStringList out;
-    for (const Row& user : UserRegister(*admin).users()) {
+    AdministratorTables tables(*admin);
+    for (const Row& user : tables.users()) {
         QStringList firms;
-        for (const Row& grant : admin->rows(
-                 QStringLiteral("SELECT F.Numer AS NUMER FROM D00008AD R, D00002AD F WHERE "
-                                "R.firmaid=F.ID AND R.modulid=:m AND R.uzytkownikid=:u ORDER "
-                                "BY F.Numer"),
-                 {{QStringLiteral("m"), int(ModuleST)},
-                  {QStringLiteral("u"), user.integer(QStringLiteral("ID"))}}))
-            firms << QString::number(grant.integer(QStringLiteral("NUMER")));
+        for (int number : tables.firmNumbersGrantedTo(ModuleST, user.integer(QStringLiteral("ID"))))
+            firms << QString::number(number);
         out << QStringLiteral("%1\t%2\tadministrator: %3\tuprawnienia: %4\tfirmy: %5")
                    .arg(user.str(QStringLiteral("IDENTYFIKATOR")),
                         user.str(QStringLiteral("NAZWA")),

@@ -1,18 +1,9 @@
 #include "UserRegister.h"
 
-#include "TableRows.h"
 #include "common/Errors.h"
 #include "shell/PasswordHash.h"
-#include "store/Database.h"
-#include "store/TableDef.h"
 
 namespace vorn::admin {
-
-namespace {
-
-const QString kUsers = QStringLiteral("D00013AD");
-
-} // namespace
 
 QString NormalizedIdentifier(const QString& identifier)
 {
@@ -49,7 +40,7 @@ QString storedPassword(const QString& password)
 
 } // namespace
 
-int UserRegister::addUser(const NewUser& user)
+qint64 UserRegister::addUser(const NewUser& user)
 {
     const QString id = NormalizedIdentifier(user.identifier);
     const QString name = user.name.trimmed();
@@ -59,39 +50,28 @@ int UserRegister::addUser(const NewUser& user)
         throw ValidationError(QStringLiteral("Nazwa użytkownika może mieć najwyżej 40 znaków."));
     const QString password = acceptedPassword(user.password);
     if (findUser(id))
-        throw ValidationError(
+        throw VornError(
             QStringLiteral("Użytkownik o identyfikatorze \"%1\" już istnieje.").arg(id));
-    const int userId = NextFreeId(m_db, kUsers);
-    InsertRow(m_db, kUsers,
-              {{QStringLiteral("ID"), userId},
-               {QStringLiteral("IDENTYFIKATOR"), id},
-               {QStringLiteral("NAZWA"), name},
-               {QStringLiteral("HASLO"), storedPassword(password)},
-               {QStringLiteral("CZYADMIN"),
-                user.administrator ? QStringLiteral("T") : QStringLiteral("N")},
-               {QStringLiteral("OPCJEAD"), user.moduleRights}});
-    return userId;
+    return m_tables.addUser(id, name, storedPassword(password), user.administrator,
+                            user.moduleRights);
 }
 
 std::optional<Row> UserRegister::findUser(const QString& identifier)
 {
-    return m_db.firstRow(
-        QStringLiteral("SELECT * FROM D00013AD WHERE UPPER(TRIM(IDENTYFIKATOR))=:id"),
-        {{QStringLiteral("id"), identifier.trimmed().toUpper()}}, FindTable(kUsers));
+    return m_tables.userByIdentifier(identifier);
 }
 
 QList<Row> UserRegister::users()
 {
-    return m_db.rows(QStringLiteral("SELECT * FROM D00013AD ORDER BY IDENTYFIKATOR"), {},
-                     FindTable(kUsers));
+    return m_tables.users();
 }
 
 Row UserRegister::requireUser(const QString& identifier)
 {
     const auto user = findUser(identifier);
     if (!user)
-        throw ValidationError(QStringLiteral("Nie znaleziono użytkownika o identyfikatorze \"%1\".")
-                                  .arg(identifier.trimmed().toUpper()));
+        throw VornError(QStringLiteral("Nie znaleziono użytkownika o identyfikatorze \"%1\".")
+                            .arg(identifier.trimmed().toUpper()));
     return *user;
 }
 
@@ -101,18 +81,15 @@ bool UserRegister::checkPassword(const QString& identifier, const QString& passw
     const QString typed = password.trimmed();
     const PasswordCheck check = VerifyPassword(user.str(QStringLiteral("HASLO")), typed);
     if (check.matches && check.needsRehash && !typed.isEmpty())
-        m_db.exec(QStringLiteral("UPDATE D00013AD SET HASLO=:h WHERE ID=:id"),
-                  {{QStringLiteral("h"), HashPassword(typed)},
-                   {QStringLiteral("id"), user.integer(QStringLiteral("ID"))}});
+        m_tables.setStoredPassword(user.integer(QStringLiteral("ID")), HashPassword(typed));
     return check.matches;
 }
 
 void UserRegister::setPassword(const QString& identifier, const QString& password)
 {
     const Row user = requireUser(identifier);
-    m_db.exec(QStringLiteral("UPDATE D00013AD SET HASLO=:h WHERE ID=:id"),
-              {{QStringLiteral("h"), storedPassword(acceptedPassword(password))},
-               {QStringLiteral("id"), user.integer(QStringLiteral("ID"))}});
+    m_tables.setStoredPassword(user.integer(QStringLiteral("ID")),
+                               storedPassword(acceptedPassword(password)));
 }
 
 QStringList UserRegister::withoutPassword()
@@ -126,76 +103,35 @@ QStringList UserRegister::withoutPassword()
 
 void UserRegister::requireGroup(int group)
 {
-    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM D00005AD WHERE id=:g"),
-                    {{QStringLiteral("g"), group}})
-            .toInt() == 0)
-        throw ValidationError(QStringLiteral("Nie znaleziono grupy nr %1.").arg(group));
+    if (!m_tables.groupExists(group))
+        throw VornError(QStringLiteral("Nie znaleziono grupy nr %1.").arg(group));
 }
 
 void UserRegister::addGroup(int group, const QString& moduleRights)
 {
-    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM D00005AD WHERE id=:g"),
-                    {{QStringLiteral("g"), group}})
-            .toInt() > 0)
-        throw ValidationError(QStringLiteral("Grupa nr %1 już istnieje.").arg(group));
-    InsertRow(m_db, QStringLiteral("D00005AD"),
-              {{QStringLiteral("id"), group}, {QStringLiteral("opcjead"), moduleRights}});
+    if (m_tables.groupExists(group))
+        throw VornError(QStringLiteral("Grupa nr %1 już istnieje.").arg(group));
+    m_tables.addGroup(group, moduleRights);
 }
 
 void UserRegister::addMember(const QString& identifier, int group)
 {
     const Row user = requireUser(identifier);
     requireGroup(group);
-    const QVariantMap key{{QStringLiteral("u"), user.integer(QStringLiteral("ID"))},
-                          {QStringLiteral("g"), group}};
-    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM D00006AD WHERE uzytkid=:u AND "
-                                   "grupaid=:g"),
-                    key)
-            .toInt() == 0)
-        m_db.exec(QStringLiteral("INSERT INTO D00006AD (uzytkid, grupaid) VALUES (:u, :g)"), key);
+    m_tables.addMember(user.integer(QStringLiteral("ID")), group);
 }
 
-void UserRegister::replaceRights(const QString& deleteSql, const QString& insertSql,
-                                 const QVariantMap& key, const QString& rights)
-{
-    m_db.beginWrite();
-    try {
-        m_db.exec(deleteSql, key);
-        QVariantMap row = key;
-        row.insert(QStringLiteral("r"), rights);
-        m_db.exec(insertSql, row);
-        m_db.commit();
-    } catch (...) {
-        m_db.rollback();
-        throw;
-    }
-}
-
-void UserRegister::grantUser(const QString& identifier, int module, int firmId,
+void UserRegister::grantUser(const QString& identifier, int module, qint64 firmId,
                              const QString& rights)
 {
     const Row user = requireUser(identifier);
-    replaceRights(QStringLiteral("DELETE FROM D00008AD WHERE modulid=:m AND firmaid=:f AND "
-                                 "uzytkownikid=:u"),
-                  QStringLiteral("INSERT INTO D00008AD (modulid, firmaid, uzytkownikid, "
-                                 "uprawnienia) VALUES (:m, :f, :u, :r)"),
-                  {{QStringLiteral("m"), module},
-                   {QStringLiteral("f"), firmId},
-                   {QStringLiteral("u"), user.integer(QStringLiteral("ID"))}},
-                  rights);
+    m_tables.setUserFirmRights(module, firmId, user.integer(QStringLiteral("ID")), rights);
 }
 
-void UserRegister::grantGroup(int group, int module, int firmId, const QString& rights)
+void UserRegister::grantGroup(int group, int module, qint64 firmId, const QString& rights)
 {
     requireGroup(group);
-    replaceRights(
-        QStringLiteral("DELETE FROM D00003AD WHERE grupaid=:g AND modulid=:m AND firmaid=:f"),
-        QStringLiteral("INSERT INTO D00003AD (grupaid, modulid, firmaid, uprawnienia) "
-                       "VALUES (:g, :m, :f, :r)"),
-        {{QStringLiteral("g"), group},
-         {QStringLiteral("m"), module},
-         {QStringLiteral("f"), firmId}},
-        rights);
+    m_tables.setGroupFirmRights(group, module, firmId, rights);
 }
 
 } // namespace vorn::admin

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "common/Row.h"
+#include "shell/AdministratorTables.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-namespace vorn {
-class Database;
-}
 
 namespace vorn::admin {
 
@@ -22,18 +19,20 @@ struct NewUser
     QString moduleRights; // 255 characters
 };
 
-// Who may work: the users (D00013AD), the groups with their module rights (D00005AD) and
-// members (D00006AD), and the firm rights of users (D00008AD) and groups (D00003AD).
+// The rules of who may work: users with their passwords, groups with their members, and the
+// firm rights of both, kept in the Administrator tables. Input that cannot be stored is
+// refused with ValidationError naming the field; names that exist already or not at all
+// with VornError.
 class UserRegister
 {
 public:
     // The longest password the login dialog takes.
     static constexpr int kMaxPassword = 8;
 
-    explicit UserRegister(Database& admin) : m_db(admin) {}
+    explicit UserRegister(Database& admin) : m_tables(admin) {}
 
     // Adds a user; the password is stored as a salted digest. Returns the user's ID.
-    int addUser(const NewUser& user);
+    qint64 addUser(const NewUser& user);
     std::optional<Row> findUser(const QString& identifier);
     QList<Row> users();
 
@@ -49,17 +48,14 @@ public:
     void addMember(const QString& identifier, int group);
 
     // Sets (replacing) the rights of a user or a group in one firm of one module.
-    void grantUser(const QString& identifier, int module, int firmId, const QString& rights);
-    void grantGroup(int group, int module, int firmId, const QString& rights);
+    void grantUser(const QString& identifier, int module, qint64 firmId, const QString& rights);
+    void grantGroup(int group, int module, qint64 firmId, const QString& rights);
 
 private:
-    // A user's or group's rights to a firm: the old row (if any) replaced in one transaction.
-    void replaceRights(const QString& deleteSql, const QString& insertSql, const QVariantMap& key,
-                       const QString& rights);
     Row requireUser(const QString& identifier);
     void requireGroup(int group);
 
-    Database& m_db;
+    AdministratorTables m_tables;
 };
 
 // The login identifier as stored: trimmed and upper-cased; refused when empty, longer than

@@ -7,100 +7,126 @@
 
 namespace vorn::cli {
 
+// The identification dialog, answered once from --user and --password.
 class CliSession::Prompt : public LoginPrompt
 {
 public:
-    explicit Prompt(const Invocation& inv) : m_inv(inv) {}
+    Prompt(std::optional<QString> user, QString password, UserMessages& messages)
+        : m_user(std::move(user)), m_password(std::move(password)), m_messages(messages)
+    {
+    }
     bool ask(QString* identifier, QString* password) override
     {
-        // The credentials are given once; a second request means they were refused.
-        if (m_asked || !m_inv.options.contains(QStringLiteral("--user")))
+        // Given once; a second request means they were refused.
+        if (m_asked)
             return false;
         m_asked = true;
-        *identifier = m_inv.options.value(QStringLiteral("--user"));
-        *password = m_inv.options.value(QStringLiteral("--password"));
+        if (!m_user) {
+            m_messages.error(
+                QStringLiteral("Należy podać identyfikator użytkownika (--user IDENTYFIKATOR)."));
+            return false;
+        }
+        *identifier = *m_user;
+        *password = m_password;
         return true;
     }
 
 private:
-    const Invocation& m_inv;
+    std::optional<QString> m_user;
+    QString m_password;
+    UserMessages& m_messages;
     bool m_asked = false;
 };
 
+// The firm chooser, answered once from --firm.
 class CliSession::Picker : public FirmPicker
 {
 public:
-    Picker(const Invocation& inv, UserMessages& messages) : m_inv(inv), m_messages(messages) {}
+    Picker(std::optional<int> firm, UserMessages& messages) : m_firm(firm), m_messages(messages) {}
     std::optional<qint64> pick(const QList<FirmListEntry>& firms, bool, const QString&,
                                qint64) override
     {
-        bool ok = false;
-        const int numer = m_inv.options.value(QStringLiteral("--firm")).toInt(&ok);
-        if (ok) {
+        // A firm refused once is not offered again: the answer would be the same.
+        if (m_asked)
+            return std::nullopt;
+        m_asked = true;
+        if (m_firm) {
             for (const FirmListEntry& f : firms)
-                if (f.numer == numer)
+                if (f.numer == *m_firm)
                     return f.id;
         }
         // Where the desktop program shows the chooser, say what can be chosen.
         QStringList listed;
         for (const FirmListEntry& f : firms)
             listed << QStringLiteral("%1 %2").arg(f.numer).arg(f.nazwaPelna);
-        m_messages.information((ok ? QStringLiteral("Firma nr %1 nie jest dostępna.").arg(numer)
-                                   : QStringLiteral("Należy wybrać firmę (--firm NUMER).")) +
-                               QStringLiteral("\nDostępne firmy: ") +
-                               listed.join(QStringLiteral(", ")));
+        m_messages.error((m_firm ? QStringLiteral("Firma nr %1 nie jest dostępna.").arg(*m_firm)
+                                 : QStringLiteral("Należy wybrać firmę (--firm NUMER).")) +
+                         QStringLiteral("\nDostępne firmy: ") + listed.join(QStringLiteral(", ")));
         return std::nullopt;
     }
 
 private:
-    const Invocation& m_inv;
+    std::optional<int> m_firm;
     UserMessages& m_messages;
+    bool m_asked = false;
 };
 
+// The year chooser, answered once from --year.
 class CliSession::Chooser : public YearChooser
 {
 public:
-    explicit Chooser(const Invocation& inv) : m_inv(inv) {}
+    Chooser(std::optional<int> year, UserMessages& messages) : m_year(year), m_messages(messages) {}
     std::optional<int> choose(int) override
     {
-        bool ok = false;
-        const int rok = m_inv.options.value(QStringLiteral("--year")).toInt(&ok);
-        if (!ok || m_used)
+        if (!m_year) {
+            m_messages.error(QStringLiteral("Należy wybrać rok obrachunkowy (--year ROK)."));
             return std::nullopt;
+        }
+        if (m_used) {
+            m_messages.error(
+                QStringLiteral("Rok obrachunkowy %1 nie jest dostępny w firmie.").arg(*m_year));
+            return std::nullopt;
+        }
         m_used = true;
-        return rok;
+        return m_year;
     }
 
 private:
-    const Invocation& m_inv;
+    std::optional<int> m_year;
+    UserMessages& m_messages;
     bool m_used = false;
 };
 
-CliSession::CliSession(const Invocation& invocation, bool chooseYear)
-    : m_inv(invocation),
-      m_messages(invocation.options.contains(QStringLiteral("--yes")) ? ConsoleAnswers::Yes
-                                                                      : ConsoleAnswers::No),
-      m_prompt(std::make_unique<Prompt>(invocation)),
-      m_picker(std::make_unique<Picker>(invocation, m_messages)),
-      m_chooser(std::make_unique<Chooser>(invocation))
+CliSession::CliSession(const cmdline::Invocation& invocation, bool chooseYear)
+    : m_messages(invocation.flag(QStringLiteral("yes")) ? ConsoleAnswers::Yes : ConsoleAnswers::No),
+      m_user(invocation.value(QStringLiteral("user"))),
+      m_firm(invocation.number(QStringLiteral("firm"), 1, 99999))
 {
-    const QString root = invocation.options.value(QStringLiteral("--root"));
-    if (!root.isEmpty()) {
+    const std::optional<int> year = invocation.number(QStringLiteral("year"), 1, 9999);
+    m_prompt = std::make_unique<Prompt>(m_user, invocation.value(QStringLiteral("password"), {}),
+                                        m_messages);
+    m_picker = std::make_unique<Picker>(m_firm, m_messages);
+    m_chooser = std::make_unique<Chooser>(year, m_messages);
+    if (const auto root = invocation.value(QStringLiteral("root"))) {
         auto memory = std::make_unique<MemoryConfigStore>();
-        MemoryConfigStore::DescribeInstallation(*memory, root);
+        MemoryConfigStore::DescribeInstallation(*memory, *root);
         m_config = std::move(memory);
     } else {
-        m_config = OpenConfigStore(invocation.options.value(QStringLiteral("--registry")));
+        m_config = OpenConfigStore(invocation.value(QStringLiteral("registry"), {}));
     }
     m_workstation = std::make_unique<QtWorkstation>();
     SessionOptions options;
     options.singleInstance = false;
     options.chooseYear = chooseYear;
+    // A command line never hands over to the administrator tool on its own.
+    options.login.offerAdministrator = false;
+    options.login.alwaysIdentify = m_user.has_value();
+    options.login.ignoreLastFirm = m_firm.has_value();
     m_session = std::make_unique<Session>(*m_config,
                                           SessionUi{m_messages, *m_prompt, *m_picker, *m_chooser},
                                           *m_workstation, m_starter, options);
     // The year given on the command line wins over the user's last one.
-    if (invocation.options.contains(QStringLiteral("--year")))
+    if (year)
         m_session->setPreferChooser(true);
 }
 
@@ -111,7 +137,19 @@ CliSession::~CliSession()
 
 bool CliSession::open()
 {
-    return m_session->Start();
+    if (!m_session->Start())
+        return false;
+    // What the login chose is checked against what was asked, once more, before any work.
+    const SessionState& state = m_session->state();
+    const bool wrongUser =
+        m_user && state.user.Identyfikator.compare(m_user->trimmed(), Qt::CaseInsensitive) != 0;
+    const bool wrongFirm = m_firm && state.firm.Numer != *m_firm;
+    if (wrongUser || wrongFirm) {
+        m_messages.error(QStringLiteral("Otwarto inną firmę lub innego użytkownika niż podane; "
+                                        "polecenie nie zostało wykonane."));
+        return false;
+    }
+    return true;
 }
 
 } // namespace vorn::cli

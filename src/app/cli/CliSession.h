@@ -1,11 +1,13 @@
 #pragma once
 
-#include "app/cli/Command.h"
+#include "app/cmdline/Invocation.h"
 #include "common/Messages.h"
 #include "shell/AdministratorLauncher.h"
 #include "shell/Session.h"
+#include "store/Workplace.h"
 
 #include <memory>
+#include <optional>
 
 namespace vorn {
 class ConfigStore;
@@ -14,28 +16,36 @@ class Workstation;
 
 namespace vorn::cli {
 
-// A session opened from the command line exactly as the desktop program opens one (same
-// rights, same registration of the login, logout at the end), with the dialogs answered by
-// the global options: --user/--password identify, --firm picks the firm, --year the year.
-// Questions are answered No unless --yes was given.
+// A session opened from the command line as the desktop program opens one (same rights,
+// same registration of the login, logout at the end), on exactly the user, firm and year
+// the options name: --user/--password identify (even a lone user without a password), --firm
+// picks the firm (never the user's last one instead), --year the year. What cannot be had is
+// refused with a Polish message; nothing is ever done on another user's or firm's behalf.
+// Without --user a lone user without a password is taken; without --firm the user's last
+// firm. Questions are answered No unless --yes was given.
 class CliSession
 {
 public:
-    explicit CliSession(const Invocation& invocation, bool chooseYear);
+    // Reads the options; a malformed --firm or --year is a usage error.
+    CliSession(const cmdline::Invocation& invocation, bool chooseYear);
     ~CliSession();
 
-    // Logs in and opens the firm; false when that failed (the reason is on stderr).
+    // Logs in and opens the firm (and the year when asked to); false when that failed (the
+    // reason is on stderr).
     bool open();
     Session& session() { return *m_session; }
     UserMessages& messages() { return m_messages; }
+    // What the services work on: the open firm, the working year, the logged-in user.
+    Workplace workplace() { return m_session->workplace(m_messages); }
 
 private:
     class Prompt;
     class Picker;
     class Chooser;
 
-    const Invocation& m_inv;
     ConsoleMessages m_messages;
+    std::optional<QString> m_user;
+    std::optional<int> m_firm;
     std::unique_ptr<ConfigStore> m_config;
     std::unique_ptr<Workstation> m_workstation;
     QtProcessStarter m_starter;

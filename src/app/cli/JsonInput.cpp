@@ -1,11 +1,13 @@
 #include "app/cli/JsonInput.h"
 
 #include "common/Errors.h"
+#include "store/TableDef.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace vorn::cli {
@@ -162,22 +164,26 @@ QJsonArray JsonInput::array(const QJsonValue& value, const QString& where)
     return value.toArray();
 }
 
-Row JsonInput::row(const QJsonValue& value, const TableColumns& columns, const QString& where)
+Row JsonInput::row(const QJsonValue& value, const QString& table, const QString& where)
 {
+    const TableDef* layout = FindTable(table);
+    if (!layout)
+        fail(where, QStringLiteral("nieznana tabela %1").arg(table));
     const QJsonObject o = object(value, where);
     Row row;
     for (auto it = o.begin(); it != o.end(); ++it) {
         const QString column = it.key();
         const QString at = where + QLatin1Char('.') + column;
-        const auto type = columns.constFind(column);
-        if (type == columns.constEnd())
+        const ColumnDef* def = layout->column(column);
+        // Exact names only: a misspelt column must not pass as a missing value.
+        if (!def || def->name != column)
             fail(at, QStringLiteral("nieznana kolumna"));
         const QJsonValue v = it.value();
         if (v.isNull()) {
             row.setNull(column);
             continue;
         }
-        switch (*type) {
+        switch (def->type) {
         case ColumnType::Integer:
             row.set(column, integer(v, at));
             break;
@@ -185,6 +191,7 @@ Row JsonInput::row(const QJsonValue& value, const TableColumns& columns, const Q
             row.set(column, number(v, at));
             break;
         case ColumnType::Text:
+        case ColumnType::Memo:
             row.set(column, text(v, at));
             break;
         case ColumnType::Date:

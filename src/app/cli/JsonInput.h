@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/cli/TableColumns.h"
 #include "common/Row.h"
 
 #include <QDate>
@@ -17,6 +16,8 @@ namespace vorn::cli {
 class JsonInput
 {
 public:
+    // One JSON object; text that is not JSON is refused with the place and the fault in
+    // Polish ("niepoprawny JSON na wejściu (wiersz 2, znak 7): brak przecinka ...").
     static QJsonObject parseObject(const QByteArray& text);
 
     // Refuses a key of the object that is not among the known ones ("nieznane pole").
@@ -30,8 +31,9 @@ public:
     static QJsonObject object(const QJsonValue& value, const QString& where);
     static QJsonArray array(const QJsonValue& value, const QString& where);
 
-    // A table row: every key a known column, every value null or of the column's type.
-    static Row row(const QJsonValue& value, const TableColumns& columns, const QString& where);
+    // A row of `table` (a name from store/Tables.h): every key a column of the table's
+    // declared layout, every value null or of the column's type.
+    static Row row(const QJsonValue& value, const QString& table, const QString& where);
 };
 
 } // namespace vorn::cli

@@ -1,9 +1,12 @@
 #include "app/cli/PlanComputeCommand.h"
 
 #include "app/cli/JsonInput.h"
+#include "app/cmdline/Invocation.h"
 #include "common/Errors.h"
 #include "depreciation/KindParameters.h"
 #include "depreciation/YearPlan.h"
+#include "store/TableDef.h"
+#include "store/Tables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,7 +55,7 @@ QList<FiscalYearRow> fiscalYears(const QJsonValue& value)
     QList<FiscalYearRow> out;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString at = QStringLiteral("fiscal_years[%1]").arg(i);
-        const Row row = J::row(rows.at(i), FiscalYearColumns(), at);
+        const Row row = J::row(rows.at(i), tables::FiscalYears, at);
         for (const char* column : {"ROK", "DATA_POCZ", "DATA_KONCA"})
             requireValue(row, column, at);
         FiscalYearRow fy{static_cast<int>(row.integer(QStringLiteral("ROK"))),
@@ -139,7 +142,7 @@ QList<Row> events(const QJsonValue& value)
     QList<Row> out;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString at = QStringLiteral("events[%1]").arg(i);
-        const Row row = J::row(rows.at(i), EventColumns(), at);
+        const Row row = J::row(rows.at(i), tables::Events, at);
         for (const char* column : {"ID", "TYP", "DATA1"})
             requireValue(row, column, at);
         out.append(row);
@@ -187,12 +190,12 @@ QByteArray ComputePlanJson(const QByteArray& input)
     const QDate operationDate = J::date(J::required(o, QStringLiteral("operation_date"), top),
                                         QStringLiteral("operation_date"));
     const QJsonValue assetValue = J::required(o, QStringLiteral("asset"), top);
-    const Row asset = J::row(assetValue, AssetColumns(), QStringLiteral("asset"));
+    const Row asset = J::row(assetValue, tables::Assets, QStringLiteral("asset"));
     requireKindColumns(assetValue.toObject(), kind, QStringLiteral("asset"));
     requireKindValues(asset, kind, QStringLiteral("asset"), true);
     Row stored = asset;
     if (o.contains(QStringLiteral("stored_asset"))) {
-        stored = J::row(o.value(QStringLiteral("stored_asset")), AssetColumns(),
+        stored = J::row(o.value(QStringLiteral("stored_asset")), tables::Assets,
                         QStringLiteral("stored_asset"));
         requireKindValues(stored, kind, QStringLiteral("stored_asset"), false);
     }
@@ -208,16 +211,19 @@ QByteArray ComputePlanJson(const QByteArray& input)
     return QJsonDocument(planJson(ComputeYearPlan(year, in))).toJson(QJsonDocument::Indented);
 }
 
-Command PlanComputeCommand()
+cmdline::CommandGroup PlanCommands()
 {
-    return {{QStringLiteral("plan"), QStringLiteral("compute")},
-            QStringLiteral("plan roczny środka z danych JSON podanych na wejściu"),
-            [](const Invocation& inv) {
-                if (!inv.arguments.isEmpty())
-                    throw ValidationError(QStringLiteral("plan compute nie przyjmuje argumentów"));
-                inv.out->write(ComputePlanJson(inv.in->readAll()));
-                return ExitOk;
-            }};
+    return {{{QStringLiteral("plan"), QStringLiteral("compute")},
+             QStringLiteral("< dane.json"),
+             QStringLiteral("plan roczny środka z danych JSON podanych na wejściu"),
+             {},
+             [](const cmdline::Invocation& inv) {
+                 if (!inv.arguments().isEmpty())
+                     throw cmdline::UsageError(
+                         QStringLiteral("plan compute nie przyjmuje argumentów"));
+                 inv.out()->write(ComputePlanJson(inv.in()->readAll()));
+                 return cmdline::ExitOk;
+             }}};
 }
 
 } // namespace vorn::cli

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cli/Command.h"
+#include "app/cmdline/CommandLine.h"
 
 #include <QByteArray>
 
@@ -8,7 +8,7 @@ namespace vorn::cli {
 
 // "plan compute": one JSON object on stdin (fiscal years, working year, kind, operation
 // date, asset, stored asset, events, opening adjustment), the year plan as JSON on stdout.
-Command PlanComputeCommand();
+cmdline::CommandGroup PlanCommands();
 
 // The computation behind the command, from input text to output text; throws
 // ValidationError on bad input.

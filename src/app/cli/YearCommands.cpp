@@ -1,6 +1,7 @@
 #include "app/cli/YearCommands.h"
 
 #include "app/cli/CliSession.h"
+#include "app/cmdline/Invocation.h"
 #include "common/Dates.h"
 #include "common/Errors.h"
 #include "shell/FiscalYears.h"
@@ -11,25 +12,11 @@
 
 namespace vorn::cli {
 
+using cmdline::ExitFailure;
+using cmdline::ExitOk;
+using cmdline::Invocation;
+
 namespace {
-
-void write(QIODevice* device, const QString& text)
-{
-    device->write(text.toUtf8());
-}
-
-// The command's own "--name value" pairs; anything else is a usage error.
-QMap<QString, QString> ownOptions(const QStringList& args, const QStringList& allowed)
-{
-    QMap<QString, QString> out;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (!allowed.contains(a) || i + 1 >= args.size())
-            throw ValidationError(QStringLiteral("niepoprawny argument \"%1\"").arg(a));
-        out.insert(a, args.at(++i));
-    }
-    return out;
-}
 
 QJsonValue isoDate(const QDate& d)
 {
@@ -38,70 +25,67 @@ QJsonValue isoDate(const QDate& d)
 
 int listYears(const Invocation& inv)
 {
-    if (!inv.arguments.isEmpty())
-        throw ValidationError(QStringLiteral("polecenie nie przyjmuje argumentów"));
+    inv.expectAtMost(0);
     CliSession cli(inv, false);
     if (!cli.open())
         return ExitFailure;
     const auto years = cli.session().fiscalYears()->years();
-    if (inv.options.contains(QStringLiteral("--json"))) {
+    if (inv.flag(QStringLiteral("json"))) {
         QJsonArray array;
         for (const FiscalYearRow& y : years)
             array.append(QJsonObject{{QStringLiteral("ROK"), y.rok},
                                      {QStringLiteral("DATA_POCZ"), isoDate(y.dataPocz)},
                                      {QStringLiteral("DATA_KONCA"), isoDate(y.dataKonca)},
                                      {QStringLiteral("ZAMKNIETYDO"), isoDate(y.zamknietyDo)}});
-        inv.out->write(QJsonDocument(array).toJson(QJsonDocument::Indented));
+        inv.out()->write(QJsonDocument(array).toJson(QJsonDocument::Indented));
         return ExitOk;
     }
-    write(inv.out, QStringLiteral("NUMER ROKU\tPOCZĄTEK ROKU\tKONIEC ROKU\tZAMKNIĘTY DO\n"));
+    QStringList lines{QStringLiteral("NUMER ROKU\tPOCZĄTEK ROKU\tKONIEC ROKU\tZAMKNIĘTY DO")};
     for (const FiscalYearRow& y : years)
-        write(inv.out,
-              QStringLiteral("%1\t%2\t%3\t%4\n")
-                  .arg(y.rok)
-                  .arg(FormatDate(y.dataPocz), FormatDate(y.dataKonca), FormatDate(y.zamknietyDo)));
+        lines << QStringLiteral("%1\t%2\t%3\t%4")
+                     .arg(y.rok)
+                     .arg(FormatDate(y.dataPocz), FormatDate(y.dataKonca),
+                          FormatDate(y.zamknietyDo));
+    inv.print(lines);
     return ExitOk;
 }
 
-QDate dateArgument(const QMap<QString, QString>& opts, const QString& name)
+QDate dateOption(const Invocation& inv, const QString& name)
 {
-    if (!opts.contains(name))
+    const auto text = inv.value(name);
+    if (!text)
         return {};
-    const QDate d = ParseDate(opts.value(name));
+    const QDate d = ParseDate(*text);
     if (!d.isValid())
         throw ValidationError(
-            QStringLiteral("%1: niepoprawna data \"%2\" (dd-mm-rrrr)").arg(name, opts.value(name)));
+            QStringLiteral("--%1: niepoprawna data \"%2\" (dd-mm-rrrr)").arg(name, *text));
     return d;
 }
 
 int addYear(const Invocation& inv)
 {
-    const auto opts = ownOptions(inv.arguments, {QStringLiteral("--rok"), QStringLiteral("--start"),
-                                                 QStringLiteral("--end")});
+    inv.expectAtMost(0);
     NewYearInput input;
-    if (opts.contains(QStringLiteral("--rok"))) {
+    if (const auto rok = inv.value(QStringLiteral("rok"))) {
         bool ok = false;
-        input.rok = opts.value(QStringLiteral("--rok")).toInt(&ok);
+        input.rok = rok->toInt(&ok);
         if (!ok)
             throw ValidationError(QStringLiteral("--rok: oczekiwano liczby"));
     }
-    input.start = dateArgument(opts, QStringLiteral("--start"));
-    input.end = dateArgument(opts, QStringLiteral("--end"));
+    input.start = dateOption(inv, QStringLiteral("start"));
+    input.end = dateOption(inv, QStringLiteral("end"));
 
     CliSession cli(inv, false);
     if (!cli.open())
-        return ExitFailure;
-    if (!cli.session().state().user.HasFirmRight(kRightNewYear, &cli.messages()))
         return ExitFailure;
     FiscalYearService& years = *cli.session().fiscalYears();
     const NewYearProposal proposal = years.ProposeNewYear();
     // After the first year a year starts the day after the previous one ends.
     if (!proposal.startEditable) {
         if (input.start.isValid() && input.start != proposal.input.start)
-            throw ValidationError(
-                QStringLiteral("--start: rok musi się zaczynać %1, dzień po końcu "
-                               "poprzedniego roku")
-                    .arg(FormatDate(proposal.input.start)));
+            throw ValidationError(QStringLiteral("--start: rok musi się zaczynać %1, dzień po "
+                                                 "końcu poprzedniego roku")
+                                      .arg(FormatDate(proposal.input.start)));
         input.start = proposal.input.start;
     }
     if (const auto refusal = years.CreateYear(input)) {
@@ -111,40 +95,52 @@ int addYear(const Invocation& inv)
             cli.messages().information(refusal->message);
         return ExitFailure;
     }
-    write(inv.out, QStringLiteral("Założono rok %1.\n").arg(*input.rok));
+    inv.print(QStringLiteral("Założono rok %1 w firmie nr %2.")
+                  .arg(*input.rok)
+                  .arg(cli.session().state().firm.Numer));
     return ExitOk;
 }
 
 int deleteYear(const Invocation& inv)
 {
     bool ok = false;
-    const int rok = inv.arguments.size() == 1 ? inv.arguments.first().toInt(&ok) : 0;
+    const int rok = inv.arguments().size() == 1 ? inv.arguments().first().toInt(&ok) : 0;
     if (!ok)
-        throw ValidationError(QStringLiteral("podaj numer roku do usunięcia"));
+        throw cmdline::UsageError(QStringLiteral("podaj numer roku do usunięcia"));
     CliSession cli(inv, false);
     if (!cli.open())
         return ExitFailure;
-    if (!cli.session().state().user.HasFirmRight(kRightDeleteYear, &cli.messages()))
-        return ExitFailure;
     if (!cli.session().fiscalYears()->DeleteYear(rok, cli.session().othersWorkOnFirm()))
         return ExitFailure;
-    write(inv.out, QStringLiteral("Usunięto rok %1.\n").arg(rok));
+    inv.print(QStringLiteral("Usunięto rok %1 w firmie nr %2.")
+                  .arg(rok)
+                  .arg(cli.session().state().firm.Numer));
     return ExitOk;
 }
 
 } // namespace
 
-QList<Command> YearCommands()
+cmdline::CommandGroup YearCommands()
 {
+    const QString date = QStringLiteral("dd-mm-rrrr");
     return {
         {{QStringLiteral("year"), QStringLiteral("list")},
+         {},
          QStringLiteral("lata obrachunkowe firmy"),
+         {},
          listYears},
         {{QStringLiteral("year"), QStringLiteral("add")},
-         QStringLiteral("--rok N --start dd-mm-rrrr --end dd-mm-rrrr: założenie roku"),
+         QStringLiteral("--rok N [--start dd-mm-rrrr] --end dd-mm-rrrr"),
+         QStringLiteral("założenie roku (prawo 81)"),
+         {{QStringLiteral("rok"), QStringLiteral("N"), QStringLiteral("numer roku")},
+          {QStringLiteral("start"), date,
+           QStringLiteral("początek roku; po pierwszym roku dzień po końcu poprzedniego")},
+          {QStringLiteral("end"), date, QStringLiteral("koniec roku (ostatni dzień miesiąca)")}},
          addYear},
         {{QStringLiteral("year"), QStringLiteral("delete")},
-         QStringLiteral("ROK: usunięcie ostatniego roku"),
+         QStringLiteral("ROK"),
+         QStringLiteral("usunięcie ostatniego roku (prawo 82; pyta, więc potrzebne --yes)"),
+         {},
          deleteYear},
     };
 }

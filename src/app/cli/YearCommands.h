@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/cli/Command.h"
+#include "app/cmdline/CommandLine.h"
 
 namespace vorn::cli {
 
-// year list | year add --rok N --start dd-mm-yyyy --end dd-mm-yyyy | year delete ROK
-QList<Command> YearCommands();
+// year list | year add --rok N [--start dd-mm-rrrr] --end dd-mm-rrrr | year delete ROK
+cmdline::CommandGroup YearCommands();
 
 } // namespace vorn::cli

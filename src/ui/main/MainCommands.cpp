@@ -16,6 +16,7 @@
 #include "ui/main/InfoBands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SmallDialogs.h"
+#include "ui/postings/PostingCommands.h"
 #include "ui/register/RegisterCommands.h"
 #include "ui/reports/ProgressBox.h"
 
@@ -36,6 +37,15 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindChecks();
     if (m_services.session)
         m_register = new RegisterCommands(m_window, *this, *m_services.session);
+    bindPostings();
+}
+
+void MainCommands::bindPostings()
+{
+    if (!m_services.session)
+        return;
+    m_postings = new PostingCommands(m_window, *m_services.session);
+    m_postings->readOrderOffer();
 }
 
 void MainCommands::bindWindows()
@@ -124,6 +134,7 @@ void MainCommands::changeFirm()
         m_register->firmChosen();
     if (state.firm.ID != previous)
         session.OpenFirmAndChooseYear(true, false);
+    m_postings->readOrderOffer();
     m_window.showSession();
     endIfTerminating();
 }
@@ -170,6 +181,7 @@ void MainCommands::changeUser()
     }
     m_window.loadLayout();
     releaseOwnLocks();
+    m_postings->readOrderOffer();
     m_window.showSession();
 }
 

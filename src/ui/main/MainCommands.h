@@ -8,6 +8,7 @@ namespace vorn {
 
 class AdministratorLauncher;
 class RegisterCommands;
+class PostingCommands;
 class ReportViewer;
 class Session;
 class TfrmMainST;
@@ -51,6 +52,7 @@ private:
     TfrmMainST& m_window;
     Services m_services;
     RegisterCommands* m_register = nullptr;
+    PostingCommands* m_postings = nullptr;
     bool m_colourMarks = true;
 
     void bindWindows();
@@ -59,6 +61,7 @@ private:
     void bindSessionChanges();
     void bindAdministrator();
     void bindChecks();
+    void bindPostings();
     void runFromBand(const QString& id);
     void changeFirm();
     void changeYear();

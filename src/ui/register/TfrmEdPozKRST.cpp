@@ -30,6 +30,7 @@ QLineEdit* field(const QString& name, const QString& text, int width)
 QLineEdit* rateField(const QString& name, const QString& text)
 {
     QLineEdit* edit = field(name, text, 90);
+    edit->setMaximumWidth(110);
     edit->setMaxLength(12);
     edit->setAlignment(Qt::AlignRight);
     edit->setValidator(new QRegularExpressionValidator(
@@ -52,6 +53,7 @@ TfrmEdPozKRST::TfrmEdPozKRST(ClassificationEntries& entries, KstEntryDraft draft
     lblStalaCzesc = new QLabel(m_draft.fixedPart);
     lblStalaCzesc->setObjectName(QStringLiteral("lblStalaCzesc"));
     edtSymbol = field(QStringLiteral("edtSymbol"), m_draft.character, 30);
+    edtSymbol->setMaximumWidth(30);
     edtSymbol->setMaxLength(1);
     edtSymbol->setVisible(!editing);
     edtNazwa = field(QStringLiteral("edtNazwa"), m_draft.name, 360);

@@ -1,0 +1,43 @@
+#include "app/cli/CliOptions.h"
+
+#include "app/cli/AssetCommands.h"
+#include "app/cli/ClassificationCommands.h"
+#include "app/cli/PlanComputeCommand.h"
+#include "app/cli/PostingCommands.h"
+#include "app/cli/ReportCommands.h"
+#include "app/cli/TreeCommands.h"
+#include "app/cli/YearCommands.h"
+
+namespace vorn::cli {
+
+QList<cmdline::Option> CliOptions()
+{
+    return {
+        {QStringLiteral("root"), QStringLiteral("KATALOG"),
+         QStringLiteral("instalacja założona przez vornst-admin init")},
+        {QStringLiteral("registry"), QStringLiteral("KATALOG"),
+         QStringLiteral("katalog z wpisami rejestru (bez --root)")},
+        {QStringLiteral("user"), QStringLiteral("IDENTYFIKATOR"), QStringLiteral("użytkownik")},
+        {QStringLiteral("password"), QStringLiteral("HASŁO"), QStringLiteral("hasło użytkownika")},
+        {QStringLiteral("firm"), QStringLiteral("NUMER"), QStringLiteral("numer firmy")},
+        {QStringLiteral("year"), QStringLiteral("ROK"), QStringLiteral("rok obrachunkowy")},
+        {QStringLiteral("json"), {}, QStringLiteral("wynik w postaci JSON")},
+        {QStringLiteral("yes"), {}, QStringLiteral("odpowiedź Tak na pytania programu")},
+    };
+}
+
+cmdline::Program CliProgram()
+{
+    cmdline::Program program(QStringLiteral("vornst-cli"), CliOptions());
+    program.add(YearCommands());
+    program.add(PlanCommands());
+    program.add(NumberingCommands());
+    program.add(SchemeCommands());
+    program.add(AssetCommands());
+    program.add(ReportCommands());
+    program.add(TreeCommands());
+    program.add(ClassificationCommands());
+    return program;
+}
+
+} // namespace vorn::cli
