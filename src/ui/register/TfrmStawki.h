@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/ClassificationEntries.h"
+#include "ui/main/ChildWindows.h"
 #include "ui/register/RegisterWindowEnv.h"
 
 #include <QDialog>
@@ -28,7 +29,7 @@ enum class ClassificationWindowMode
 // "KLASYFIKACJA ŚRODKÓW TRWAŁYCH": the classification in force as a tree, node by node
 // "Symbol - Nazwa - StopOd - StopDo", to browse, edit and choose from. The buttons follow the
 // user's rights: "&Edycja" right 2, "&Grupa" and "&Podgrupa" right 1, "&Usuń" right 3.
-class TfrmStawki : public QDialog
+class TfrmStawki : public QDialog, public RefreshableWindow
 {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ public:
     std::optional<QString> chosenSymbol() const { return m_chosen; }
 
     void reload();
+    // The once-a-minute refresh: what other workstations changed shows, the tree stays on
+    // its node.
+    void refreshData() override { reload(); }
     void choose();
     void editEntry(KstEntryMode mode);
     void deleteEntry();
