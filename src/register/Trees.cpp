@@ -1,9 +1,6 @@
 #include "register/Trees.h"
 
 #include "store/Database.h"
-#include "store/KeyCheck.h"
-#include "store/RowSet.h"
-#include "store/SaveOperation.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
 
@@ -81,50 +78,6 @@ std::optional<Row> TreeNode(Database& firm, TreeKind kind, qint64 id)
     return firm.firstRow(
         QStringLiteral("SELECT %1 FROM %2%3").arg(columnsOf(spec), spec.table, where),
         {{QStringLiteral("id"), id}}, FindTable(spec.table));
-}
-
-void CreateTreeRoots(Database& firm)
-{
-    struct Root
-    {
-        TreeKind kind;
-        int id;
-        const char* name;
-        const char* analytic;
-    };
-    static const Root roots[] = {
-        {TreeKind::Places, 0, "MIEJSCA UŻYTKOWANIA", "0"},
-        {TreeKind::Groups, 0, "GRUPY", nullptr},
-        {TreeKind::Kinds, 1, "RZECZOWY MAJĄTEK TRWAŁY", "1"},
-        {TreeKind::Kinds, 2, "WARTOŚCI NIEMATERIALNE I PRAWNE", "2"},
-        {TreeKind::Kinds, 3, "NISKOCENNE SKŁADNIKI MAJĄTKU", "3"},
-    };
-    QList<TreeKind> empty;
-    for (TreeKind kind : {TreeKind::Places, TreeKind::Groups, TreeKind::Kinds})
-        if (firm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SpecOf(kind).table))
-                .toInt() == 0)
-            empty << kind;
-    RowSet places(tables::Places), groups(tables::Groups), kinds(tables::Kinds);
-    for (const Root& r : roots) {
-        if (!empty.contains(r.kind))
-            continue;
-        Row row;
-        row.set(QStringLiteral("ID"), r.id);
-        row.set(QStringLiteral("ID_PARENT"), kNoParent);
-        row.set(QStringLiteral("NAZWA"), QString::fromUtf8(r.name));
-        row.set(QStringLiteral("OPIS"), QString::fromUtf8(r.name));
-        if (r.analytic)
-            row.set(QStringLiteral("NRANALIT"), QString::fromLatin1(r.analytic));
-        if (r.kind == TreeKind::Places)
-            row.set(QStringLiteral("USUNIETA"), QStringLiteral("N"));
-        (r.kind == TreeKind::Places   ? places
-         : r.kind == TreeKind::Groups ? groups
-                                      : kinds)
-            .append(row);
-    }
-    ApplyChanges(firm, {&places, &groups, &kinds});
-    // The next nodes take their numbers after the roots.
-    CheckPrimaryKeys(firm, ReportHeader{});
 }
 
 } // namespace vorn

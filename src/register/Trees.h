@@ -52,10 +52,4 @@ QList<Row> TreeRows(Database& firm, TreeKind kind);
 // One node as shown; none when it is missing (or a deleted place).
 std::optional<Row> TreeNode(Database& firm, TreeKind kind, qint64 id);
 
-// The roots a firm's trees start from, written into each tree still empty: places 0
-// "MIEJSCA UŻYTKOWANIA", groups 0 "GRUPY", and the kinds 1, 2 and 3 that give an asset's class
-// ("R", "W", "N"). Every node is made under one of them; the node editor needs a node to
-// start from.
-void CreateTreeRoots(Database& firm);
-
 } // namespace vorn

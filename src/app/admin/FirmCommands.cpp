@@ -5,7 +5,6 @@
 #include "Maintenance.h"
 #include "register/ClassificationVersions.h"
 #include "register/KstIni.h"
-#include "register/Trees.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 
@@ -34,7 +33,6 @@ int addFirm(const Invocation& inv)
     auto admin = installation.openAdmin();
     FirmRegister(installation, *admin)
         .add({number, name, inv.value(QStringLiteral("short-name"), {})});
-    CreateTreeRoots(*installation.openFirm(number));
     QStringList done{QStringLiteral("Utworzono firmę nr %1 z tabelami w %2.")
                          .arg(number)
                          .arg(installation.firmFolder(number))};

@@ -1,5 +1,7 @@
 #include "FirmRegister.h"
 
+#include "FirmStart.h"
+
 #include "Installation.h"
 #include "common/Errors.h"
 #include "shell/Modules.h"
@@ -41,8 +43,9 @@ qint64 FirmRegister::add(const NewFirm& firm)
     if (byNumber(firm.number))
         throw VornError(QStringLiteral("Firma o numerze %1 już istnieje.").arg(firm.number));
 
-    // The tables first: a firm the program can choose must have them.
-    m_installation.openFirm(firm.number, true);
+    // The tables first: a firm the program can choose must have them, with what it needs to
+    // be used at once.
+    FirmStart::fill(*m_installation.openFirm(firm.number, true));
     return m_tables.addFirm(firm.number, fullName, shortName, ModulesOfFirm(ModuleST));
 }
 

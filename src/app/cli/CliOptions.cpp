@@ -2,6 +2,7 @@
 
 #include "app/cli/AssetCommands.h"
 #include "app/cli/ClassificationCommands.h"
+#include "app/cli/OperationCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
@@ -34,6 +35,8 @@ cmdline::Program CliProgram()
     program.add(NumberingCommands());
     program.add(SchemeCommands());
     program.add(AssetCommands());
+    program.add(AcceptanceCommands());
+    program.add(EventCommands());
     program.add(ReportCommands());
     program.add(TreeCommands());
     program.add(ClassificationCommands());

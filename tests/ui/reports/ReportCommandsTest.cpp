@@ -27,6 +27,8 @@ class FakeAssetBrowser : public QWidget, public AssetListWindow
 public:
     int assetCount() const override { return 2; }
     int markedCount() const override { return 2; }
+    qint64 currentAssetId() const override { return 1; }
+    QList<qint64> markedAssetIds() const override { return {1, 2}; }
 };
 
 // The main window on a firm with an accepted asset (1, "Biurko") and one never accepted
