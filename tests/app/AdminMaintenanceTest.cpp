@@ -2,16 +2,44 @@
 
 #include "register/KstIni.h"
 #include "store/Schema.h"
+#include "store/ServerDatabase.h"
+#include "support/StoreTestEnv.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace vorn;
 using namespace vorn::test;
 
 namespace {
+
+// An archived firm read back: the SQLite copy opened as it is, or on a server the schema's
+// dump restored into a database of its own.
+std::unique_ptr<Database> openArchived(const QString& copy)
+{
+    const QString dump = copy + QStringLiteral("/f00001.dump");
+    if (!TestOnServer())
+        return OpenScope(Scope::Firm, copy);
+    EXPECT_TRUE(QFileInfo::exists(dump));
+    ServerAddress server = TestServer();
+    server.database = NewTestDatabaseName();
+    CreateServerDatabase(server);
+    QProcess restore;
+    restore.start(QStringLiteral("pg_restore"),
+                  {QStringLiteral("--no-owner"), QStringLiteral("--host=") + server.host,
+                   QStringLiteral("--port=") + QString::number(server.port),
+                   QStringLiteral("--username=") + server.user,
+                   QStringLiteral("--dbname=") + server.database, dump});
+    EXPECT_TRUE(restore.waitForFinished(60000));
+    EXPECT_EQ(restore.exitCode(), 0) << restore.readAllStandardError().toStdString();
+    const QString folder = FreshDir(QStringLiteral("restored"));
+    WriteServerPlacement(Scope::Firm, folder, {server, QStringLiteral("f00001")});
+    return OpenScope(Scope::Firm, folder);
+}
 
 class AdminMaintenance : public ::testing::Test
 {
@@ -41,7 +69,7 @@ TEST_F(AdminMaintenance, ArchiveCopiesTheFirmAndRecordsTheDate)
     const QStringList copies = archiveCopies();
     ASSERT_EQ(copies.size(), 2);
     for (const QString& copy : copies) {
-        auto archived = OpenScope(Scope::Firm, copy);
+        auto archived = openArchived(copy);
         EXPECT_EQ(archived->scalar(QStringLiteral("SELECT COUNT(*) FROM F00004ST")).toInt(),
                   tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00004ST")).toInt());
         EXPECT_TRUE(QFileInfo::exists(copy + QStringLiteral("/KST.Ini")));

@@ -1,6 +1,7 @@
 #include "AdminTool.h"
 
 #include "store/Schema.h"
+#include "support/StoreTestEnv.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -22,8 +23,16 @@ AdminTool::AdminTool() : m_dir(FreshDir(QStringLiteral("admin")))
     QDir().mkpath(m_dir + QStringLiteral("/lock"));
 }
 
-ToolResult AdminTool::run(const QStringList& args, const QByteArray& input) const
+ToolResult AdminTool::run(const QStringList& given, const QByteArray& input) const
 {
+    QStringList args = given;
+    // On the run's server every installation lays out its data in a database of its own.
+    if (TestOnServer() && !args.isEmpty() && args.first() == QLatin1String("init") &&
+        !args.contains(QLatin1String("--server"))) {
+        ServerAddress server = TestServer();
+        server.database = NewTestDatabaseName();
+        args << QStringLiteral("--server") << server.url();
+    }
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VORN_REGISTRY_DIR"), m_dir + QStringLiteral("/registry"));

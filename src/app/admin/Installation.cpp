@@ -6,6 +6,7 @@
 #include "shell/Modules.h"
 #include "shell/Registry.h"
 #include "store/Schema.h"
+#include "store/ServerPlacement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,16 +45,25 @@ QString Installation::firmFolder(int firmNumber) const
     return FirmFolder(m_root, firmNumber);
 }
 
-namespace {
-
-std::unique_ptr<Database> open(Scope scope, const QString& folder, bool create)
+std::optional<ServerPlacement> Installation::serverPlacement() const
 {
+    return ReadServerPlacement(Scope::Admin, adminFolder());
+}
+
+std::unique_ptr<Database> Installation::open(Scope scope, const QString& folder, bool create,
+                                             int firmNumber) const
+{
+    // The data of an installation on a server stays there: a database made later, the
+    // dictionaries' or a new firm's, takes a schema of its own beside the Administrator tables.
+    if (create && scope != Scope::Admin && !ScopeDatabaseExists(scope, folder)) {
+        if (const auto admin = serverPlacement())
+            WriteServerPlacement(scope, folder,
+                                 ServerPlacement{admin->server, ScopeSchemaName(scope, firmNumber)});
+    }
     OpenOptions options;
     options.createSchema = create;
     return OpenScope(scope, folder, options);
 }
-
-} // namespace
 
 std::unique_ptr<Database> Installation::openAdmin(bool create) const
 {
@@ -67,7 +77,7 @@ std::unique_ptr<Database> Installation::openGlobal(bool create) const
 
 std::unique_ptr<Database> Installation::openFirm(int firmNumber, bool create) const
 {
-    return open(Scope::Firm, firmFolder(firmNumber), create);
+    return open(Scope::Firm, firmFolder(firmNumber), create, firmNumber);
 }
 
 } // namespace vorn::admin

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/ServerPlacement.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace vorn {
 class ConfigStore;
@@ -32,7 +34,14 @@ public:
     std::unique_ptr<Database> openGlobal(bool create = false) const;
     std::unique_ptr<Database> openFirm(int firmNumber, bool create = false) const;
 
+    // The server of an installation whose data lives on one (the Administrator tables' server
+    // file); nothing for the embedded databases.
+    std::optional<ServerPlacement> serverPlacement() const;
+
 private:
+    std::unique_ptr<Database> open(Scope scope, const QString& folder, bool create,
+                                   int firmNumber = 0) const;
+
     QString m_root;
 };
 

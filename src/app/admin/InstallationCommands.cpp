@@ -10,7 +10,11 @@
 #include "shell/ConfigStore.h"
 #include "shell/Modules.h"
 #include "store/Database.h"
+#include "store/ServerDatabase.h"
+#include "store/ServerPlacement.h"
 #include "store/Tables.h"
+
+#include <QDir>
 
 namespace vorn::admin {
 
@@ -19,10 +23,33 @@ using cmdline::Invocation;
 
 namespace {
 
+// The server named by --server (and --passfile), its database made when missing; refused when
+// the database already holds an installation, since two would share the Administrator tables.
+std::optional<ServerAddress> serverOf(const Invocation& inv)
+{
+    const auto url = inv.value(QStringLiteral("server"));
+    if (!url) {
+        if (inv.has(QStringLiteral("passfile")))
+            throw ValidationError(QStringLiteral("Opcja --passfile dotyczy tylko instalacji na "
+                                                 "serwerze (--server)."));
+        return std::nullopt;
+    }
+    ServerAddress server = ParseServerUrl(*url);
+    if (const auto passFile = inv.value(QStringLiteral("passfile")))
+        server.passFile = QDir(*passFile).absolutePath();
+    CreateServerDatabase(server);
+    if (ServerSchemas(server).contains(ScopeSchemaName(Scope::Admin)))
+        throw DataError(QStringLiteral("W bazie danych %1 na serwerze jest już instalacja "
+                                       "(schemat %2).")
+                            .arg(server.database, ScopeSchemaName(Scope::Admin)));
+    return server;
+}
+
 int init(const AdminContext& context, const Invocation& inv)
 {
     const QString root = inv.argument(0, QStringLiteral("KATALOG"));
     inv.expectAtMost(1);
+    const auto server = serverOf(inv);
     auto store = ConfigOf(inv);
     InstallationSetup setup(*store, root);
     QString error;
@@ -30,6 +57,14 @@ int init(const AdminContext& context, const Invocation& inv)
         throw DataError(error);
     const Installation installation(setup.root());
     QStringList done{QStringLiteral("Utworzono instalację w %1.").arg(installation.root())};
+    if (server) {
+        // The Administrator tables' server file leads every other database of the
+        // installation to the same server.
+        WriteServerPlacement(Scope::Admin, installation.adminFolder(),
+                             ServerPlacement{*server, ScopeSchemaName(Scope::Admin)});
+        done << QStringLiteral("Dane instalacji są w bazie %1 na serwerze %2.")
+                    .arg(server->database, server->url());
+    }
     {
         auto admin = installation.openAdmin(true);
         // The reference of the reminder about firms never archived.
@@ -58,9 +93,14 @@ cmdline::CommandGroup InstallationCommands(const AdminContext& context)
 {
     return {
         {{QStringLiteral("init")},
-         QStringLiteral("KATALOG [--demo]"),
+         QStringLiteral("KATALOG [--demo] [--server postgresql://UŻYTKOWNIK@SERWER:PORT/BAZA "
+                        "[--passfile PLIK]]"),
          QStringLiteral("założenie instalacji (z --demo: firma i użytkownik demonstracyjny)"),
-         {{QStringLiteral("demo"), {}, QStringLiteral("firma nr 1 i użytkownik ADMIN bez hasła")}},
+         {{QStringLiteral("demo"), {}, QStringLiteral("firma nr 1 i użytkownik ADMIN bez hasła")},
+          {QStringLiteral("server"), QStringLiteral("ADRES"),
+           QStringLiteral("dane na serwerze PostgreSQL (hasło w pliku ~/.pgpass z prawami 0600)")},
+          {QStringLiteral("passfile"), QStringLiteral("PLIK"),
+           QStringLiteral("plik haseł serwera inny niż ~/.pgpass (prawa 0600)")}},
          [context](const Invocation& inv) { return init(context, inv); }},
         {{QStringLiteral("upgrade")},
          {},

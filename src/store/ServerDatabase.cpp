@@ -1,0 +1,130 @@
+#include "store/ServerDatabase.h"
+
+#include "common/Errors.h"
+#include "store/Schema.h"
+#include "store/SqlDialect.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace vorn {
+
+namespace {
+
+// The program's words first, the server's own below them.
+DataError failure(const QString& message, const QString& details)
+{
+    return DataError(details.isEmpty() ? message : message + QLatin1Char('\n') + details);
+}
+
+QString quotedName(QString name)
+{
+    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// Runs `work` on a connection of its own to a database of the server.
+template <typename Work>
+void onServer(const ServerAddress& server, const QString& database, Work work)
+{
+    ServerAddress maintenance = server;
+    maintenance.database = database;
+    const PostgresDialect dialect(ServerPlacement{maintenance, QStringLiteral("public")});
+    const QString connection = QStringLiteral("vorn-server-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), connection);
+        try {
+            dialect.beforeOpen(db, OpenOptions());
+            db.setDatabaseName(database);
+            if (!db.open())
+                throw failure(
+                    QStringLiteral("Nie można połączyć się z serwerem bazy danych %1.")
+                        .arg(maintenance.url()),
+                    db.lastError().text());
+            work(db);
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+            throw;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace
+
+void CreateServerDatabase(const ServerAddress& server)
+{
+    onServer(server, QStringLiteral("postgres"), [&server](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :d"));
+        q.bindValue(QStringLiteral(":d"), server.database);
+        if (!q.exec())
+            throw failure(QStringLiteral("Nie można odczytać listy baz danych serwera."),
+                            q.lastError().text());
+        if (q.next())
+            return;
+        if (!q.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
+                        .arg(quotedName(server.database))))
+            throw failure(QStringLiteral("Nie można utworzyć bazy danych %1 na serwerze.")
+                                .arg(server.database),
+                            q.lastError().text());
+    });
+}
+
+QStringList ServerSchemas(const ServerAddress& server)
+{
+    QStringList out;
+    onServer(server, server.database, [&out](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT DISTINCT table_schema FROM information_schema.tables "
+                                   "ORDER BY 1")))
+            throw failure(QStringLiteral("Nie można odczytać schematów bazy danych."),
+                            q.lastError().text());
+        while (q.next())
+            if (IsPlainSchemaName(q.value(0).toString()) &&
+                q.value(0).toString() != QLatin1String("public"))
+                out << q.value(0).toString();
+    });
+    out.removeAll(QStringLiteral("pg_catalog"));
+    out.removeAll(QStringLiteral("information_schema"));
+    return out;
+}
+
+void DumpServerSchema(const ServerPlacement& placement, const QString& file)
+{
+    const ServerAddress& s = placement.server;
+    QProcess dump;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!s.passFile.isEmpty())
+        env.insert(QStringLiteral("PGPASSFILE"), s.passFile);
+    dump.setProcessEnvironment(env);
+    QStringList args{QStringLiteral("--format=custom"),
+                     QStringLiteral("--no-password"),
+                     QStringLiteral("--host=") + s.host,
+                     QStringLiteral("--port=") + QString::number(s.port),
+                     QStringLiteral("--schema=") + placement.schema,
+                     QStringLiteral("--file=") + file};
+    if (!s.user.isEmpty())
+        args << QStringLiteral("--username=") + s.user;
+    args << QStringLiteral("--dbname=") + s.database;
+    dump.start(QStringLiteral("pg_dump"), args);
+    const bool started = dump.waitForStarted();
+    if (started)
+        dump.waitForFinished(-1);
+    if (!started || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
+        throw failure(
+            QStringLiteral("Nie udało się wykonać kopii schematu %1 programem pg_dump.")
+                .arg(placement.schema),
+            started ? QString::fromLocal8Bit(dump.readAllStandardError()).trimmed()
+                    : QStringLiteral("Nie znaleziono programu pg_dump (pakiet postgresql-client)."));
+}
+
+} // namespace vorn
