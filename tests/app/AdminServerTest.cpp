@@ -33,6 +33,22 @@ TEST(AdminServer, APasswordInTheAddressIsRefused)
     EXPECT_FALSE(QFileInfo::exists(tool.root()));
 }
 
+// An installation whose data is in files does not move to a server by being laid out again.
+TEST(AdminServer, AnInstallationInFilesStaysInFiles)
+{
+    if (TestOnServer())
+        GTEST_SKIP() << "the run's installations are on the server";
+    AdminTool tool;
+    tool.ok({QStringLiteral("init"), tool.root()});
+    const ToolResult r =
+        tool.run({QStringLiteral("init"), tool.root(), QStringLiteral("--server"),
+                  QStringLiteral("postgresql://ksiegowa@localhost:5432/vorn")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("są w plikach na dysku"))) << r.err.toStdString();
+    EXPECT_FALSE(
+        ReadServerPlacement(Scope::Admin, tool.root() + QStringLiteral("/DATA/AD")).has_value());
+}
+
 class AdminOnServer : public ::testing::Test
 {
 protected:
@@ -92,6 +108,22 @@ TEST_F(AdminOnServer, ADatabaseWithAnInstallationIsRefused)
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("jest już instalacja"))) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(second.root()));
+}
+
+// Laid out again on its own server, an installation keeps its data; another server is
+// refused and the data stays where it was.
+TEST_F(AdminOnServer, LaidOutAgainItStaysOnItsServer)
+{
+    tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--server"), server.url()});
+    ServerAddress other = server;
+    other.database = NewTestDatabaseName();
+    const ToolResult r = tool.run(
+        {QStringLiteral("init"), tool.root(), QStringLiteral("--server"), other.url()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("są na serwerze"))) << r.err.toStdString();
+    EXPECT_EQ(ReadServerPlacement(Scope::Admin, tool.root() + QStringLiteral("/DATA/AD"))->server,
+              server);
+    EXPECT_GT(tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00004ST")).toInt(), 0);
 }
 
 } // namespace

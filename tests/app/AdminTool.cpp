@@ -27,8 +27,10 @@ ToolResult AdminTool::run(const QStringList& given, const QByteArray& input) con
 {
     QStringList args = given;
     // On the run's server every installation lays out its data in a database of its own.
-    if (TestOnServer() && !args.isEmpty() && args.first() == QLatin1String("init") &&
-        !args.contains(QLatin1String("--server"))) {
+    // Laid out again, it stays where it is.
+    if (TestOnServer() && args.size() > 1 && args.first() == QLatin1String("init") &&
+        !args.contains(QLatin1String("--server")) &&
+        !ScopeDatabaseExists(Scope::Admin, args.at(1) + QStringLiteral("/DATA/AD"))) {
         ServerAddress server = TestServer();
         server.database = NewTestDatabaseName();
         args << QStringLiteral("--server") << server.url();

@@ -23,9 +23,11 @@ using cmdline::Invocation;
 
 namespace {
 
-// The server named by --server (and --passfile), its database made when missing; refused when
-// the database already holds an installation, since two would share the Administrator tables.
-std::optional<ServerAddress> serverOf(const Invocation& inv)
+// The server named by --server (and --passfile), its database made when missing. Laying out
+// an installation again keeps where its data is: the same server is accepted, another server
+// or a server for data kept in files is refused, as is a database that already holds another
+// installation, since two would share the Administrator tables.
+std::optional<ServerAddress> serverOf(const Invocation& inv, const Installation& installation)
 {
     const auto url = inv.value(QStringLiteral("server"));
     if (!url) {
@@ -37,6 +39,16 @@ std::optional<ServerAddress> serverOf(const Invocation& inv)
     ServerAddress server = ParseServerUrl(*url);
     if (const auto passFile = inv.value(QStringLiteral("passfile")))
         server.passFile = QDir(*passFile).absolutePath();
+    if (const auto present = installation.serverPlacement()) {
+        if (present->server != server)
+            throw ValidationError(QStringLiteral("Dane instalacji w %1 są na serwerze %2.")
+                                      .arg(installation.root(), present->server.url()));
+        return std::nullopt;
+    }
+    if (ScopeDatabaseExists(Scope::Admin, installation.adminFolder()))
+        throw ValidationError(
+            QStringLiteral("Dane instalacji w %1 są w plikach na dysku, nie na serwerze.")
+                .arg(installation.root()));
     CreateServerDatabase(server);
     if (ServerSchemas(server).contains(ScopeSchemaName(Scope::Admin)))
         throw DataError(QStringLiteral("W bazie danych %1 na serwerze jest już instalacja "
@@ -49,7 +61,7 @@ int init(const AdminContext& context, const Invocation& inv)
 {
     const QString root = inv.argument(0, QStringLiteral("KATALOG"));
     inv.expectAtMost(1);
-    const auto server = serverOf(inv);
+    const auto server = serverOf(inv, Installation(root));
     auto store = ConfigOf(inv);
     InstallationSetup setup(*store, root);
     QString error;
