@@ -11,6 +11,7 @@
 #include "register/RegisterFile.h"
 #include "store/Counters.h"
 #include "store/Database.h"
+#include "store/HighestId.h"
 #include "store/SaveOperation.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
@@ -242,9 +243,9 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
     RowSet assets(tables::Assets);
     RowSet documents(tables::PurchaseDocuments);
     const qint64 first = NextNumbers(db, Counter::Assets, saved.size());
-    qint64 document =
-        db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(tables::PurchaseDocuments))
-            .toLongLong();
+    // The documents are numbered in the save's own transaction: another workstation adding
+    // documents meanwhile never takes the same numbers.
+    documents.completeOnSave(NumberNewRowsOnSave);
     for (qsizetype i = 0; i < saved.size(); ++i) {
         Row row = saved[i];
         const qint64 id = first + i;
@@ -252,9 +253,8 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
         assets.append(row);
         const QString proof = row.str(QStringLiteral("DOWOD_NABYCIA"));
         if (!proof.isEmpty())
-            documents.append(Row({{QStringLiteral("ID"), ++document},
-                                  {QStringLiteral("ID_SRODKA"), id},
-                                  {QStringLiteral("NUMER"), proof}}));
+            documents.append(
+                Row({{QStringLiteral("ID_SRODKA"), id}, {QStringLiteral("NUMER"), proof}}));
     }
     if (!SaveOperation(db, {&assets, &documents}, true, false, workplace.messages))
         return outcome;

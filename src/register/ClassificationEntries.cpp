@@ -5,6 +5,7 @@
 #include "common/UserRights.h"
 #include "register/TreeNodeEditor.h"
 #include "store/Database.h"
+#include "store/HighestId.h"
 #include "store/RowSet.h"
 #include "store/SaveOperation.h"
 #include "store/TableDef.h"
@@ -190,11 +191,9 @@ std::variant<KstRefusal, qint64> ClassificationEntries::Save(KstEntryDraft& d)
             nodes.adopt(d.stored);
             nodes.update(0, values);
         } else {
-            const qint64 id =
-                m_db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(m_version.table))
-                    .toLongLong() +
-                1;
-            values.set(QStringLiteral("ID"), id);
+            // Numbered in the save's transaction, so two workstations adding nodes at once
+            // never take the same number.
+            nodes.completeOnSave(NumberNewRowsOnSave);
             values.set(QStringLiteral("IDPARENT"), d.parentId);
             values.set(QStringLiteral("SYMBOL"), d.fixedPart + d.character.trimmed());
             nodes.append(values);

@@ -42,10 +42,9 @@ void onServer(const ServerAddress& server, const QString& database, Work work)
             dialect.beforeOpen(db, OpenOptions());
             db.setDatabaseName(database);
             if (!db.open())
-                throw failure(
-                    QStringLiteral("Nie można połączyć się z serwerem bazy danych %1.")
-                        .arg(maintenance.url()),
-                    db.lastError().text());
+                throw failure(QStringLiteral("Nie można połączyć się z serwerem bazy danych %1.")
+                                  .arg(maintenance.url()),
+                              db.lastError().text());
             work(db);
         } catch (...) {
             db.close();
@@ -68,14 +67,14 @@ void CreateServerDatabase(const ServerAddress& server)
         q.bindValue(QStringLiteral(":d"), server.database);
         if (!q.exec())
             throw failure(QStringLiteral("Nie można odczytać listy baz danych serwera."),
-                            q.lastError().text());
+                          q.lastError().text());
         if (q.next())
             return;
         if (!q.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
                         .arg(quotedName(server.database))))
             throw failure(QStringLiteral("Nie można utworzyć bazy danych %1 na serwerze.")
-                                .arg(server.database),
-                            q.lastError().text());
+                              .arg(server.database),
+                          q.lastError().text());
     });
 }
 
@@ -87,7 +86,7 @@ QStringList ServerSchemas(const ServerAddress& server)
         if (!q.exec(QStringLiteral("SELECT DISTINCT table_schema FROM information_schema.tables "
                                    "ORDER BY 1")))
             throw failure(QStringLiteral("Nie można odczytać schematów bazy danych."),
-                            q.lastError().text());
+                          q.lastError().text());
         while (q.next())
             if (IsPlainSchemaName(q.value(0).toString()) &&
                 q.value(0).toString() != QLatin1String("public"))
@@ -120,11 +119,11 @@ void DumpServerSchema(const ServerPlacement& placement, const QString& file)
     if (started)
         dump.waitForFinished(-1);
     if (!started || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
-        throw failure(
-            QStringLiteral("Nie udało się wykonać kopii schematu %1 programem pg_dump.")
-                .arg(placement.schema),
-            started ? QString::fromLocal8Bit(dump.readAllStandardError()).trimmed()
-                    : QStringLiteral("Nie znaleziono programu pg_dump (pakiet postgresql-client)."));
+        throw failure(QStringLiteral("Nie udało się wykonać kopii schematu %1 programem pg_dump.")
+                          .arg(placement.schema),
+                      started ? QString::fromLocal8Bit(dump.readAllStandardError()).trimmed()
+                              : QStringLiteral(
+                                    "Nie znaleziono programu pg_dump (pakiet postgresql-client)."));
 }
 
 } // namespace vorn

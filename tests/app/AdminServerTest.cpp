@@ -40,9 +40,8 @@ TEST(AdminServer, AnInstallationInFilesStaysInFiles)
         GTEST_SKIP() << "the run's installations are on the server";
     AdminTool tool;
     tool.ok({QStringLiteral("init"), tool.root()});
-    const ToolResult r =
-        tool.run({QStringLiteral("init"), tool.root(), QStringLiteral("--server"),
-                  QStringLiteral("postgresql://ksiegowa@localhost:5432/vorn")});
+    const ToolResult r = tool.run({QStringLiteral("init"), tool.root(), QStringLiteral("--server"),
+                                   QStringLiteral("postgresql://ksiegowa@localhost:5432/vorn")});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("są w plikach na dysku"))) << r.err.toStdString();
     EXPECT_FALSE(
@@ -92,8 +91,7 @@ TEST_F(AdminOnServer, EveryScopeIsASchemaOfTheInstallationsDatabase)
         EXPECT_EQ(placement->server, server);
         EXPECT_EQ(placement->schema, QString::fromLatin1(e.schema));
     }
-    EXPECT_EQ(ServerSchemas(server),
-              QStringList({"ad", "f00001", "f00002", "st"}));
+    EXPECT_EQ(ServerSchemas(server), QStringList({"ad", "f00001", "f00002", "st"}));
     // The demo firm's assets are on the server, where the second firm has none.
     EXPECT_GT(tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00004ST")).toInt(), 0);
     EXPECT_EQ(tool.firm(2)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00004ST")).toInt(), 0);
@@ -117,8 +115,8 @@ TEST_F(AdminOnServer, LaidOutAgainItStaysOnItsServer)
     tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--server"), server.url()});
     ServerAddress other = server;
     other.database = NewTestDatabaseName();
-    const ToolResult r = tool.run(
-        {QStringLiteral("init"), tool.root(), QStringLiteral("--server"), other.url()});
+    const ToolResult r =
+        tool.run({QStringLiteral("init"), tool.root(), QStringLiteral("--server"), other.url()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("są na serwerze"))) << r.err.toStdString();
     EXPECT_EQ(ReadServerPlacement(Scope::Admin, tool.root() + QStringLiteral("/DATA/AD"))->server,

@@ -266,7 +266,6 @@ TEST(Schema, FirmDataVersion)
     EXPECT_EQ(FirmDataVersion(folder), -1);
 }
 
-
 // Dictionaries laid out before the classification of 2016 existed: they still open, and the
 // upgrade adds the table and keeps what was there.
 TEST(Schema, UpgradeAddsThe2016Classification)

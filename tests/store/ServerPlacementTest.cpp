@@ -51,13 +51,12 @@ TEST_P(ServerUrl, ReadsTheAddressOrRefusesIt)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServerUrl,
     ::testing::Values(
-        UrlCase{"full", "postgresql://ksiegowa@db.firma.pl:5433/vorn", "db.firma.pl", 5433,
-                "vorn", "ksiegowa"},
+        UrlCase{"full", "postgresql://ksiegowa@db.firma.pl:5433/vorn", "db.firma.pl", 5433, "vorn",
+                "ksiegowa"},
         UrlCase{"default_port_and_user", "postgres://db/vorn", "db", 5432, "vorn", ""},
         UrlCase{"socket_folder", "postgresql://postgres@%2Ftmp%2Fpg:5432/vorn_test", "/tmp/pg",
                 5432, "vorn_test", "postgres"},
-        UrlCase{"password_refused", "postgresql://ksiegowa:tajne@db:5432/vorn", nullptr, 0, "",
-                ""},
+        UrlCase{"password_refused", "postgresql://ksiegowa:tajne@db:5432/vorn", nullptr, 0, "", ""},
         UrlCase{"port_out_of_range", "postgresql://u@db:70000/vorn", nullptr, 0, "", ""},
         UrlCase{"no_database", "postgresql://u@db:5432/", nullptr, 0, "", ""},
         UrlCase{"other_scheme", "mysql://u@db:5432/vorn", nullptr, 0, "", ""}));

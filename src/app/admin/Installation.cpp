@@ -57,8 +57,8 @@ std::unique_ptr<Database> Installation::open(Scope scope, const QString& folder,
     // dictionaries' or a new firm's, takes a schema of its own beside the Administrator tables.
     if (create && scope != Scope::Admin && !ScopeDatabaseExists(scope, folder)) {
         if (const auto admin = serverPlacement())
-            WriteServerPlacement(scope, folder,
-                                 ServerPlacement{admin->server, ScopeSchemaName(scope, firmNumber)});
+            WriteServerPlacement(
+                scope, folder, ServerPlacement{admin->server, ScopeSchemaName(scope, firmNumber)});
     }
     OpenOptions options;
     options.createSchema = create;

@@ -8,9 +8,9 @@
 #include "common/Paths.h"
 #include "shell/AdministratorTables.h"
 #include "shell/Modules.h"
-#include "store/ServerDatabase.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/ServerDatabase.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
@@ -70,12 +70,11 @@ QStringList Maintenance::archive(const QList<int>& firms) const
             target = base + QStringLiteral("-%1").arg(n);
         if (!QDir().mkpath(target))
             throw DataError(QStringLiteral("Nie można utworzyć katalogu: ") + target);
-        const auto onServer =
-            ReadServerPlacement(Scope::Firm, m_installation.firmFolder(number));
+        const auto onServer = ReadServerPlacement(Scope::Firm, m_installation.firmFolder(number));
         // A firm on a server: the server's own copy of the firm's schema (pg_restore reads
         // it back).
-        const QString copy = JoinPath(
-            {target, onServer ? onServer->schema + QStringLiteral(".dump") : ScopeFileName(Scope::Firm)});
+        const QString copy = JoinPath({target, onServer ? onServer->schema + QStringLiteral(".dump")
+                                                        : ScopeFileName(Scope::Firm)});
         if (onServer) {
             DumpServerSchema(*onServer, copy);
         } else {
