@@ -4,6 +4,11 @@
 # database again on a throw-away PostgreSQL cluster (scripts/test-server.sh, stopped however
 # the tests end); then builds the tests again with the address and undefined-behaviour
 # sanitizers and runs them once more on SQLite. Prints the time of each part.
+# The server run leaves out only what touches no SQL (tests/CMakeLists.txt labels the rest
+# "database"): the pure rules of common and depreciation, the build system's layering checks
+# (build.*, a CMake configuration each) and the README's demo without a display (scripts.*,
+# the embedded default by definition). Every window test runs on both, since the windows read
+# and write through the services.
 #   VORN_TEST_ENGINES=sqlite scripts/test.sh     the SQLite half alone (no PostgreSQL needed)
 #   VORN_SANITIZER_RUN=0 scripts/test.sh         skips the sanitizer run
 #   scripts/test.sh -R Counters                  extra arguments go to every ctest run

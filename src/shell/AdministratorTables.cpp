@@ -1,6 +1,7 @@
 #include "shell/AdministratorTables.h"
 
 #include "store/Database.h"
+#include "store/HighestId.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
@@ -68,7 +69,8 @@ QString ModulesOfFirm(int module)
 
 qint64 AdministratorTables::nextId(const QString& table)
 {
-    return m_db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong() + 1;
+    // Inside the caller's write transaction, holding the table until the row is in.
+    return NextFreeId(m_db, table);
 }
 
 // Users.
