@@ -84,6 +84,11 @@ public:
     qint64 AddEvent(RowSet& events, RowSet& assets, qint64 asset, int type,
                     const EventDialog& dialog, const EventSources& sources);
 
+    // An event whose slots the operation fills itself (the plan of a year determined or
+    // corrected): the writer's own fields (identifier, asset, type, time, user, comment) and
+    // the operation's slots, appended to `events`. Gives its ID.
+    qint64 AddPlanEvent(RowSet& events, qint64 asset, int type, const Row& fields);
+
     const PlanYear& year() const { return m_year; }
 
 private:

@@ -17,6 +17,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/SmallDialogs.h"
 #include "ui/operations/AcceptanceCommand.h"
+#include "ui/plans/PlanCommands.h"
 #include "ui/postings/PostingCommands.h"
 #include "ui/reports/ProgressBox.h"
 
@@ -36,8 +37,10 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindAdministrator();
     bindChecks();
     bindPostings();
-    if (m_services.session)
+    if (m_services.session) {
         BindOperationCommands(m_window, *m_services.session);
+        BindPlanCommands(m_window, *m_services.session);
+    }
 }
 
 void MainCommands::bindPostings()

@@ -1,0 +1,94 @@
+#include "operations/PlanAssets.h"
+
+#include "operations/EventWriter.h"
+#include "operations/Preconditions.h"
+#include "store/Database.h"
+#include "store/TableDef.h"
+#include "store/Tables.h"
+
+namespace vorn {
+
+namespace {
+
+QString assetColumns()
+{
+    QStringList columns{QStringLiteral("ID"),
+                        QStringLiteral("OKRESLENIE"),
+                        QStringLiteral("NUMER_EWID"),
+                        QStringLiteral("WARTOSC_POCZ"),
+                        QStringLiteral("DOTYCHCZAS_UMORZ"),
+                        QStringLiteral("POD_WARTOSC_POCZ"),
+                        QStringLiteral("POD_DOT_UMORZ")};
+    for (Kind kind : {Kind::Book, Kind::Tax}) {
+        const KindColumns& c = KindColumns::of(kind);
+        columns << c.grossValue << c.accumulated << c.writeDowns << c.method << c.rate
+                << c.coefficient << c.frequency << c.useMonths << c.start << c.oneOffAmount
+                << c.oneOffMode;
+    }
+    return columns.join(QLatin1Char(','));
+}
+
+PlanKindValues kindValues(const Row& row, Kind kind)
+{
+    PlanKindValues v;
+    v.parameters = KindParameters::fromRow(row, kind);
+    const bool book = kind == Kind::Book;
+    v.initialValue =
+        row.num(book ? QStringLiteral("WARTOSC_POCZ") : QStringLiteral("POD_WARTOSC_POCZ"));
+    v.accumulatedBefore =
+        row.num(book ? QStringLiteral("DOTYCHCZAS_UMORZ") : QStringLiteral("POD_DOT_UMORZ"));
+    return v;
+}
+
+} // namespace
+
+QString IdParameters(const QList<qint64>& ids, QVariantMap* params)
+{
+    QStringList names;
+    names.reserve(ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString name = QStringLiteral("i%1").arg(i);
+        names << QLatin1Char(':') + name;
+        params->insert(name, ids.at(i));
+    }
+    return names.join(QLatin1Char(','));
+}
+
+QList<PlanAsset> ReadPlanAssets(Database& firm, const QList<qint64>& ids)
+{
+    const QList<qint64> ordered = InIdOrder(ids);
+    const TableDef* assets = FindTable(tables::Assets);
+    const TableDef* events = FindTable(tables::Events);
+    const QString columns = assetColumns();
+    QList<PlanAsset> out;
+    out.reserve(ordered.size());
+    for (qsizetype from = 0; from < ordered.size(); from += kIdBatch) {
+        const QList<qint64> part = ordered.mid(from, kIdBatch);
+        QVariantMap params;
+        const QString in = IdParameters(part, &params);
+        QHash<qint64, std::vector<AssetEvent>> history;
+        for (const Row& e : firm.rows(
+                 QStringLiteral("SELECT ID, ID_SRODKA, TYP, DATA1, DATA3, DATA4, KWOTA1, KWOTA5, "
+                                "KWOTA11 FROM %1 WHERE ID_SRODKA IN (%2) ORDER BY ID")
+                     .arg(tables::Events, in),
+                 params, events))
+            history[e.integer(QStringLiteral("ID_SRODKA"))].push_back(AssetEvent::fromRow(e));
+        for (const Row& row :
+             firm.rows(QStringLiteral("SELECT %1 FROM %2 WHERE ID IN (%3) ORDER BY ID")
+                           .arg(columns, tables::Assets, in),
+                       params, assets)) {
+            PlanAsset a;
+            a.id = row.integer(QStringLiteral("ID"));
+            a.name = row.str(QStringLiteral("OKRESLENIE"));
+            a.inventoryNumber = row.str(QStringLiteral("NUMER_EWID"));
+            a.hasTax = HasTaxDepreciation(row);
+            a.book = kindValues(row, Kind::Book);
+            a.tax = kindValues(row, Kind::Tax);
+            a.events = AssetEvents(history.take(a.id));
+            out << std::move(a);
+        }
+    }
+    return out;
+}
+
+} // namespace vorn
