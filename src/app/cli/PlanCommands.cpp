@@ -192,9 +192,16 @@ int correct(const Invocation& inv)
         cli.messages().error(noPlanText(kind));
         return ExitFailure;
     }
-    for (const auto& [period, text] : amounts)
-        if (period > plans.sheet(kind).monthCount() || !plans.EnterAmount(kind, row, period, text))
+    const int months = plans.sheet(kind).monthCount();
+    for (const auto& [period, text] : amounts) {
+        if (period > months)
+            throw cmdline::UsageError(
+                QStringLiteral("--set: okres %1 spoza roku obrachunkowego (1-%2)")
+                    .arg(period)
+                    .arg(months));
+        if (!plans.EnterAmount(kind, row, period, text))
             return ExitFailure;
+    }
     // The kind asked for only: the other plan is not rewritten.
     const PlanSaveOutcome out = plans.Save(PlanSelection{kind, id, std::nullopt});
     if (out.saved.isEmpty())
