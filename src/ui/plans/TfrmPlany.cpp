@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,6 +76,12 @@ TfrmPlany::TfrmPlany(AnnualPlans& plans, UserMessages& messages, QWidget* parent
     dbgPlanPodatkowy = makeGrid(Kind::Tax, m_taxModel);
     (new QVBoxLayout(tbsPlanBilansowy))->addWidget(dbgPlanBilansowy);
     (new QVBoxLayout(tbsPlanPodatkowy))->addWidget(dbgPlanPodatkowy);
+    for (Kind kind : {Kind::Book, Kind::Tax}) {
+        if (model(kind)->rowCount() > 0)
+            grid(kind)->setCurrentIndex(model(kind)->index(0, PlanSheetModel::ColName));
+        connect(grid(kind)->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, kind] { follow(kind); });
+    }
     pglPlany->addTab(tbsPlanBilansowy, QStringLiteral("Amortyzacja księgowa"));
     pglPlany->addTab(tbsPlanPodatkowy, QStringLiteral("Amortyzacja podatkowa"));
 
@@ -85,7 +92,7 @@ TfrmPlany::TfrmPlany(AnnualPlans& plans, UserMessages& messages, QWidget* parent
     QToolButton* unmarkAll = tool(QStringLiteral("-"), QStringLiteral("Odznacz wszystko (-)"));
     sbnSzukaj = new TGridSearch(this);
     sbnSzukaj->setObjectName(QStringLiteral("sbnSzukaj"));
-    sbnSzukaj->setText(QStringLiteral("Szukaj"));
+    sbnSzukaj->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     sbnSzukaj->setMessages(&m_messages);
     QToolButton* exportButton =
         tool(QStringLiteral("Eksport"), QStringLiteral("Eksport do zbioru tekstowego (Ctrl+E)"));
@@ -170,16 +177,13 @@ TDBGridSel* TfrmPlany::makeGrid(Kind kind, PlanSheetModel* model)
     g->setMoneyFields(money);
     g->verticalHeader()->hide();
     g->setColumnWidth(PlanSheetModel::ColName, kNameWidth);
+    // Amount columns as wide as their titles need.
     for (int c = PlanSheetModel::ColValue; c <= PlanSheetModel::ColSum; ++c)
-        g->setColumnWidth(c, kAmountWidth);
+        g->setColumnWidth(c, std::max(kAmountWidth, g->horizontalHeader()->sectionSizeHint(c)));
     const int months = m_plans.sheet(kind).monthCount();
     for (int p = months + 1; p <= 24; ++p)
         g->setColumnHidden(PlanSheetModel::ColFirstPeriod + p - 1, true);
     g->setColumnHidden(PlanSheetModel::ColAsset, true);
-    connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, kind] { follow(kind); });
-    if (model->rowCount() > 0)
-        g->setCurrentIndex(model->index(0, PlanSheetModel::ColName));
     return g;
 }
 
@@ -287,7 +291,7 @@ void TfrmPlany::exportPage()
 {
     const Kind kind = activeKind();
     ExportGridToText(*grid(kind), AnnualPlans::exportFileName(kind), m_messages,
-                     SaveDialogChooser(this));
+                     m_chooser ? m_chooser : SaveDialogChooser(this));
 }
 
 void TfrmPlany::reject()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "depreciation/KindParameters.h"
+#include "ui/grid/ExportGridToText.h"
 
 #include <QDialog>
 
@@ -32,6 +33,9 @@ public:
     // True once a save stored at least one plan.
     bool saved() const { return m_saved; }
 
+    // Where the export asks for its file (the save dialog unless replaced).
+    void setExportChooser(ExportFileChooser chooser) { m_chooser = std::move(chooser); }
+
     void save();
     void edit();
     void exportPage();
@@ -59,6 +63,7 @@ private:
     UserMessages& m_messages;
     bool m_saved = false;
     bool m_following = false;
+    ExportFileChooser m_chooser;
     QTabWidget* pglPlany;
     QWidget* tbsPlanBilansowy;
     QWidget* tbsPlanPodatkowy;
