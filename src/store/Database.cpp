@@ -68,7 +68,6 @@ Database::Database(Scope scope, const QString& folder, std::shared_ptr<const Sql
 
 Database::~Database()
 {
-    m_prepared.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (m_inTransaction)
@@ -116,34 +115,10 @@ QStringList parameterNames(const QString& sql, const QVariantMap& params)
 
 } // namespace
 
-int Database::write(const QString& sql, const QVariantMap& params)
+void Database::noteFailedStatement()
 {
-    try {
-        const QStringList names = parameterNames(sql, params);
-        auto it = m_prepared.find(sql);
-        if (it == m_prepared.end()) {
-            // A statement of a save is written again for every row of its kind: prepared
-            // once, each row is then one round trip to a server.
-            if (m_prepared.size() >= kPreparedStatements)
-                m_prepared.clear();
-            QSqlQuery q(handle());
-            if (!q.prepare(sql))
-                throw SqlFailure(q.lastError().text(), q.lastError());
-            it = m_prepared.insert(sql, q);
-        }
-        QSqlQuery& q = it.value();
-        for (const QString& name : names)
-            q.bindValue(QLatin1Char(':') + name, m_dialect->toDb(params.value(name)));
-        if (!q.exec())
-            throw SqlFailure(q.lastError().text(), q.lastError());
-        const int affected = q.numRowsAffected();
-        q.finish();
-        return affected;
-    } catch (const SqlFailure&) {
-        if (m_inTransaction)
-            m_transactionFailed = true;
-        throw;
-    }
+    if (m_inTransaction)
+        m_transactionFailed = true;
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantMap& params)

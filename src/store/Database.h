@@ -5,7 +5,6 @@
 #include "store/Scope.h"
 #include "store/SqlDialect.h"
 
-#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,12 +50,10 @@ public:
     // compare them). Every value is bound to its named parameter (":name" in the text); nothing is
     // pasted into the text. Throws SqlFailure with the database's text.
     QSqlQuery exec(const QString& sql, const QVariantMap& params = {});
+    // A statement run past exec() (a prepared one) failed: the same doom for the transaction.
+    void noteFailedStatement();
     // The rows of a query, keyed by upper-case column names. With the table the values take
     // the table's column types; without, columns of date name are read back as dates.
-    // Runs an INSERT, UPDATE or DELETE like exec() and gives the number of rows it touched.
-    // The statement stays prepared for the next call with the same text (a save writes many
-    // rows with one statement), so it must not depend on tables that change their layout.
-    int write(const QString& sql, const QVariantMap& params = {});
     QList<Row> rows(const QString& sql, const QVariantMap& params = {},
                     const TableDef* table = nullptr);
     std::optional<Row> firstRow(const QString& sql, const QVariantMap& params = {},
@@ -84,8 +81,6 @@ public:
 private:
     QSqlQuery run(const QString& sql, const QVariantMap& params);
 
-    static constexpr int kPreparedStatements = 64;
-
     Scope m_scope;
     QString m_folder;
     QString m_connection;
@@ -93,7 +88,6 @@ private:
     bool m_inTransaction = false;
     bool m_transactionFailed = false;
     int m_busyTimeoutMs = 0;
-    QHash<QString, QSqlQuery> m_prepared;
 };
 
 } // namespace vorn
