@@ -68,15 +68,14 @@ QString insertText(const TableDef& table, const QStringList& columns)
 
 void expectOneRow(const TableDef& table, const Row& original, QSqlQuery& q)
 {
-    if (touched != 1)
+    if (q.numRowsAffected() != 1)
         throw ConflictError(
             QStringLiteral("Rekord tabeli %1 (%2) został zmieniony lub usunięty przez innego "
                            "użytkownika.")
                 .arg(table.name, keyText(table, original)));
 }
 
-void applyChange(Database& db, Statements& statements, const TableDef& table,
-                 const RowSet::Change& c)
+void applyChange(Statements& statements, const TableDef& table, const RowSet::Change& c)
 {
     QVariantMap params;
     switch (c.kind) {
@@ -158,7 +157,7 @@ void ApplyChanges(Database& db, const QList<RowSet*>& sets)
         for (RowSet* s : sets) {
             s->runCompletion(db);
             for (const RowSet::Change& c : s->changes())
-                applyChange(db, statements, s->table(), c);
+                applyChange(statements, s->table(), c);
             for (const RowSet::ProducedRows& rows : s->produced())
                 applyProduced(statements, s->table(), rows);
         }
