@@ -6,7 +6,9 @@
 #include "operations/EventQueries.h"
 #include "operations/EventWriter.h"
 #include "operations/Preconditions.h"
+#include "postings/AccountingOrders.h"
 #include "postings/DocumentSymbols.h"
+#include "postings/TemplateCodes.h"
 #include "store/Counters.h"
 #include "store/Database.h"
 #include "store/RowSet.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr int kAcceptanceRight = 11;
 constexpr int kPrintRight = 31;
+const QString kAcceptanceDone = QStringLiteral("Dokonano przyjęcia.");
 
 bool IsYes(const Row& asset, const char* column)
 {
@@ -54,7 +57,8 @@ public:
               PlanYear::make(run.years().fiscalYears(), run.place().year.Year, date),
               EventUser{run.place().user.identifier, run.place().user.name},
               [&firm = run.firm()] { return NextNumber(firm, Counter::Events); },
-              EventSelections{&run.toPost, nullptr, nullptr, nullptr})
+              EventSelections{&run.toPost, nullptr, nullptr, nullptr}),
+          m_order(run.place())
     {
     }
 
@@ -78,11 +82,25 @@ public:
         m_writer.AddEvent(events, assets, id, EventType::Acceptance, dialog, sources);
     }
 
+    // The accounting order of the acceptances with a document, offered before the save and
+    // saved with it. False when the whole acceptance is to be given up (an order asked for on
+    // the command line that could not be made).
+    bool offerOrder()
+    {
+        const OrderSource source{&events, &assets, {}, m_date};
+        return m_order.Offer(m_run.orderAnswers(), *TemplateCodeOf(EventType::Acceptance),
+                             kAcceptanceDone, source) != AccountingOrderOffer::Outcome::Abandoned;
+    }
+
     bool save()
     {
-        return SaveOperation(m_run.firm(), {&assets, &events, &documents}, true, false,
-                             m_run.messages());
+        QList<RowSet*> sets{&assets, &events, &documents};
+        sets += m_order.sets();
+        return SaveOperation(m_run.firm(), sets, true, false, m_run.messages());
     }
+
+    // The order saved with the acceptance.
+    std::optional<IssuedOrder> order() const { return m_order.issued(); }
 
     // The number a document kept, once saved.
     QString documentNumber(qint64 id) const
@@ -99,6 +117,7 @@ private:
     OperationRun& m_run;
     QDate m_date;
     EventWriter m_writer;
+    AccountingOrderOffer m_order;
 };
 
 } // namespace
@@ -250,6 +269,8 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
         document = AppendNumberedDocument(m_place.firm, m_place.year, work.documents, d);
     }
     work.accept(m_asset, changes, document);
+    if (!work.offerOrder())
+        return out;
     if (!work.save()) {
         // Another workstation changed the asset: the next try starts from what it stored.
         reload();
@@ -260,6 +281,7 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
     out.document = document;
     if (document)
         out.documentNumber = work.documentNumber(*document);
+    out.order = work.order();
     return out;
 }
 
@@ -442,8 +464,9 @@ bool MarkedAcceptance::Accept()
     }
     if (m_place.lastOperationDate)
         *m_place.lastOperationDate = date;
-    if (!work.save())
+    if (!work.offerOrder() || !work.save())
         return false;
+    m_order = work.order();
     // The numbers the documents kept.
     for (auto it = documents.constBegin(); it != documents.constEnd(); ++it) {
         AcceptanceRow& r = m_rows[it.key()];
