@@ -281,7 +281,7 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
     out.document = document;
     if (document)
         out.documentNumber = work.documentNumber(*document);
-    out.order = work.order();
+    out.order = m_order = work.order();
     return out;
 }
 

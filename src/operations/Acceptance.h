@@ -82,6 +82,8 @@ public:
     // (run().SetOrderAnswers) when a document is issued, then writes everything in one save.
     // Not accepted: told, nothing kept, and the dialog stays open.
     Outcome Accept(const Input& input);
+    // The accounting order saved with the acceptance.
+    const std::optional<IssuedOrder>& order() const { return m_order; }
 
     OperationRun& run() { return m_run; }
 
@@ -95,6 +97,7 @@ private:
     Row m_asset;
     bool m_printAllowed = false;
     std::optional<NumberingRecord> m_numbering;
+    std::optional<IssuedOrder> m_order;
 };
 
 // One row of the list of marked assets being accepted.
