@@ -1,10 +1,12 @@
 #include "app/cli/CliOptions.h"
 
 #include "app/cli/AssetCommands.h"
+#include "app/cli/ClassificationCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
+#include "app/cli/TreeCommands.h"
 #include "app/cli/YearCommands.h"
 
 namespace vorn::cli {
@@ -36,6 +38,8 @@ cmdline::Program CliProgram()
     program.add(AcceptanceCommands());
     program.add(EventCommands());
     program.add(ReportCommands());
+    program.add(TreeCommands());
+    program.add(ClassificationCommands());
     return program;
 }
 
