@@ -5,6 +5,7 @@
 #include "common/UserRights.h"
 #include "operations/EventQueries.h"
 #include "operations/EventWriter.h"
+#include "operations/OperationOrder.h"
 #include "operations/Preconditions.h"
 #include "postings/AccountingOrders.h"
 #include "postings/DocumentSymbols.h"
@@ -57,8 +58,7 @@ public:
               PlanYear::make(run.years().fiscalYears(), run.place().year.Year, date),
               EventUser{run.place().user.identifier, run.place().user.name},
               [&firm = run.firm()] { return NextNumber(firm, Counter::Events); },
-              EventSelections{&run.toPost, nullptr, nullptr, nullptr}),
-          m_order(run.place())
+              EventSelections{&run.toPost, nullptr, nullptr, nullptr})
     {
     }
 
@@ -82,25 +82,15 @@ public:
         m_writer.AddEvent(events, assets, id, EventType::Acceptance, dialog, sources);
     }
 
-    // The accounting order of the acceptances with a document, offered before the save and
-    // saved with it. False when the whole acceptance is to be given up (an order asked for on
-    // the command line that could not be made).
-    bool offerOrder()
+    // Offers the accounting order of the acceptances with a document (the opening balance is
+    // never posted) and saves everything with it. An order asked for on the command line that
+    // could not be made gives the whole acceptance up.
+    OrderedSave save()
     {
-        const OrderSource source{&events, &assets, {}, m_date};
-        return m_order.Offer(m_run.orderAnswers(), *TemplateCodeOf(EventType::Acceptance),
-                             kAcceptanceDone, source) != AccountingOrderOffer::Outcome::Abandoned;
+        const OperationOrder order{*TemplateCodeOf(EventType::Acceptance), kAcceptanceDone, m_date,
+                                   &events, &assets};
+        return SaveWithOrder(m_run, order, {&assets, &events, &documents});
     }
-
-    bool save()
-    {
-        QList<RowSet*> sets{&assets, &events, &documents};
-        sets += m_order.sets();
-        return SaveOperation(m_run.firm(), sets, true, false, m_run.messages());
-    }
-
-    // The order saved with the acceptance.
-    std::optional<IssuedOrder> order() const { return m_order.issued(); }
 
     // The number a document kept, once saved.
     QString documentNumber(qint64 id) const
@@ -117,7 +107,6 @@ private:
     OperationRun& m_run;
     QDate m_date;
     EventWriter m_writer;
-    AccountingOrderOffer m_order;
 };
 
 } // namespace
@@ -269,9 +258,10 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
         document = AppendNumberedDocument(m_place.firm, m_place.year, work.documents, d);
     }
     work.accept(m_asset, changes, document);
-    if (!work.offerOrder())
+    const OrderedSave saved = work.save();
+    if (saved.abandoned)
         return out;
-    if (!work.save()) {
+    if (!saved.saved) {
         // Another workstation changed the asset: the next try starts from what it stored.
         reload();
         return out;
@@ -281,7 +271,7 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
     out.document = document;
     if (document)
         out.documentNumber = work.documentNumber(*document);
-    out.order = m_order = work.order();
+    out.order = m_order = saved.order;
     return out;
 }
 
@@ -464,9 +454,10 @@ bool MarkedAcceptance::Accept()
     }
     if (m_place.lastOperationDate)
         *m_place.lastOperationDate = date;
-    if (!work.offerOrder() || !work.save())
+    const OrderedSave saved = work.save();
+    if (!saved.saved)
         return false;
-    m_order = work.order();
+    m_order = saved.order;
     // The numbers the documents kept.
     for (auto it = documents.constBegin(); it != documents.constEnd(); ++it) {
         AcceptanceRow& r = m_rows[it.key()];

@@ -69,6 +69,8 @@ QList<int> PostableEvents(const OrderSource& source)
         const std::optional<int> code = TemplateCodeOf(type);
         if (!code || !source.templateCodes.contains(*code) || !awaitsOrder(e))
             continue;
+        if (!source.only.isEmpty() && !source.only.contains(e.integer(kId)))
+            continue;
         // An asset taken over with the opening balance has no acceptance document and is
         // already in the books.
         if (type == EventType::Acceptance && e.integer(QStringLiteral("LONG4")) == 0)

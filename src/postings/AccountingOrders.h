@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -60,7 +61,8 @@ struct OrderSource
     RowSet* events = nullptr;
     const RowSet* assets = nullptr; // the assets as the operation leaves them; others are read
     QList<int> templateCodes;
-    QDate eventDate; // the operation date; the issue date may not precede it
+    QDate eventDate;        // the operation date; the issue date may not precede it
+    QSet<qint64> only = {}; // when not empty, only these events of `events` are posted
 };
 
 // An order as saved, for the printout.

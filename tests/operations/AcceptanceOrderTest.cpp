@@ -2,7 +2,11 @@
 
 #include "common/Domain.h"
 #include "operations/Acceptance.h"
+#include "operations/OperationOrder.h"
+#include "operations/OperationRun.h"
 #include "postings/AccountingOrders.h"
+#include "store/RowSet.h"
+#include "store/TableDef.h"
 #include "support/StoreTestEnv.h"
 
 using namespace vorn;
@@ -19,7 +23,8 @@ public:
     OrderDialogResult Show(OrderDraft& draft) override
     {
         ++shown;
-        if (result == OrderDialogResult::Made && draft.Confirm(draft.proposal()) != OrderField::None)
+        if (result == OrderDialogResult::Made &&
+            draft.Confirm(draft.proposal()) != OrderField::None)
             return OrderDialogResult::Cancelled;
         return result;
     }
@@ -169,6 +174,71 @@ TEST_F(AcceptanceOrderTest, AskedAndDeclined)
     EXPECT_EQ(face.shown, 0);
     EXPECT_EQ(rows("F00008ST"), 0);
     EXPECT_EQ(rows("F00007ST", QStringLiteral("LONG2 IS NULL")), 1);
+}
+
+// The save an operation such as the monthly write-off makes with its order: the events it
+// names are posted, the other sets are written in the same save, and an order given up
+// writes nothing at all.
+TEST_F(AcceptanceOrderTest, AnOperationSavesItsSetsWithTheOrderOfTheEventsItNames)
+{
+    InsertRow(*db, QStringLiteral("F00014ST"),
+              {{"ID", 2},
+               {"ID_WZORCA", 1},
+               {"WYDARZENIE", 5},
+               {"KWOTA", "U"},
+               {"KONTO_WINIEN", "401"},
+               {"KONTO_MA", "071"},
+               {"MNOZNIK", 1.0},
+               {"OPIS_OPERACJI", "Umorzenie #"}});
+    const qint64 a = asset();
+    for (const OrderDialogResult result : {OrderDialogResult::Abandoned, OrderDialogResult::Made}) {
+        SCOPED_TRACE(int(result));
+        face.result = result;
+        RowSet events(QStringLiteral("F00007ST")), assets(QStringLiteral("F00004ST"));
+        for (const auto& [id, amount] : {std::pair{501, 100.00}, std::pair{502, 25.50}}) {
+            Row e;
+            e.set(QStringLiteral("ID"), id);
+            e.set(QStringLiteral("ID_SRODKA"), a);
+            e.set(QStringLiteral("TYP"), int(EventType::BookWriteOff));
+            e.set(QStringLiteral("DATA1"), QDate(2010, 2, 28));
+            e.set(QStringLiteral("KWOTA1"), amount);
+            events.append(e);
+        }
+        const int i =
+            assets.adopt(*db->firstRow(QStringLiteral("SELECT * FROM F00004ST WHERE ID = :id"),
+                                       {{"id", a}}, FindTable(QStringLiteral("F00004ST"))));
+        Row change;
+        change.set(QStringLiteral("UWAGI"), QStringLiteral("umorzony"));
+        assets.update(i, change);
+
+        OperationRun run(place);
+        run.SetOrderAnswers(always());
+        const OperationOrder order{
+            5, QStringLiteral("Dokonano umorzenia."), QDate(2010, 2, 28), &events, &assets, {502}};
+        const OrderedSave saved = SaveWithOrder(run, order, {&assets, &events});
+        if (result == OrderDialogResult::Abandoned) {
+            EXPECT_TRUE(saved.abandoned);
+            EXPECT_FALSE(saved.saved);
+            EXPECT_EQ(rows("F00007ST"), 0);
+            EXPECT_EQ(rows("F00004ST", QStringLiteral("UWAGI = 'umorzony'")), 0);
+            EXPECT_EQ(rows("F00008ST"), 0);
+            continue;
+        }
+        ASSERT_TRUE(saved.saved);
+        ASSERT_TRUE(saved.order);
+        EXPECT_EQ(saved.order->number, QStringLiteral("2010/02/PK/0001"));
+        // Both events and the asset are saved; only event 502 is posted, with its 25.50.
+        EXPECT_EQ(rows("F00007ST"), 2);
+        EXPECT_EQ(rows("F00004ST", QStringLiteral("UWAGI = 'umorzony'")), 1);
+        EXPECT_EQ(rows("F00007ST", QStringLiteral("LONG2 = %1").arg(saved.order->id)), 1);
+        EXPECT_EQ(rows("F00007ST", QStringLiteral("ID = 501 AND LONG2 IS NULL")), 1);
+        const QList<Row> lines =
+            db->rows(QStringLiteral("SELECT IDWYD, KWOTA FROM F00009ST WHERE IDPK = :id"),
+                     {{"id", saved.order->id}});
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].integer(QStringLiteral("IDWYD")), 502);
+        EXPECT_EQ(lines[0].num(QStringLiteral("KWOTA")), 25.50);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "ui/postings/TfrmFiltryPK.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -402,8 +403,9 @@ void TfrmBrowsePK::closeWindow()
     close();
 }
 
-// Every key typed goes into a buffer that a key with Ctrl empties; typing the sequence shows
-// the hidden cancelling of approvals, typing it again hides it.
+// Every key typed goes into a buffer that a key with Ctrl empties; when the buffer is the
+// sequence, the hidden cancelling of approvals is shown (or hidden again) and the buffer
+// starts anew. Whoever has typed something else first starts with Ctrl.
 void TfrmBrowsePK::typed(QKeyEvent* key)
 {
     if (key->modifiers() & Qt::ControlModifier) {
@@ -412,7 +414,7 @@ void TfrmBrowsePK::typed(QKeyEvent* key)
     }
     if (key->text().isEmpty())
         return;
-    m_typed = (m_typed + key->text().toUpper()).right(kSecretSequence.size());
+    m_typed += key->text().toUpper();
     if (m_typed == kSecretSequence) {
         btnAnulujZatw->setVisible(!btnAnulujZatw->isVisible());
         m_typed.clear();
@@ -423,14 +425,12 @@ bool TfrmBrowsePK::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        // A key a child left unused goes on to its parents: it is counted once.
-        const bool passedOn =
-            event == m_keyEvent && m_keyReceiver && w->isAncestorOf(m_keyReceiver);
-        if (!passedOn && (w == this || isAncestorOf(w))) {
-            m_keyEvent = event;
-            m_keyReceiver = w;
+        // A key goes first to the widget with the focus, then, when left unused, on to its
+        // parents: it is counted where it starts only.
+        QWidget* focus = QApplication::focusWidget();
+        const bool first = focus ? w == focus : w == this;
+        if (first && (w == this || isAncestorOf(w)))
             typed(static_cast<QKeyEvent*>(event));
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,7 +4,6 @@
 #include "store/Workplace.h"
 #include "ui/main/ChildWindows.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -85,8 +84,6 @@ private:
     OrderFilterInput m_filter;
     QString m_filterFile;
     QString m_typed;
-    const QEvent* m_keyEvent = nullptr;
-    QPointer<QWidget> m_keyReceiver;
     RowListModel* m_headers;
     RowListModel* m_lines;
     TDBGridSel* grdNaglowki;
