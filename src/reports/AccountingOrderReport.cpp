@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/Errors.h"
 #include "postings/OrderRegister.h"
+#include "reports/ReportFrame.h"
 #include "store/Database.h"
 
 namespace vorn {
@@ -46,6 +47,22 @@ public:
         return s;
     }
 
+    // The firm and the user as on every printout; the order's number and dates below them,
+    // across the page, since a number with its date is longer than the frame's middle.
+    Band pageHeader(const Report& report, double width) const override
+    {
+        Band b = FrameHeader(report.frame, {}, {}, width);
+        Band title;
+        title.text(QRectF(0, 0, width, 7), report.table.title, kCentre, ReportFont{13.0, true});
+        title.text(QRectF(0, 7.5, width, 4.5),
+                   report.table.subtitles.join(QStringLiteral("        ")), kCentre,
+                   ReportFont{9.0, true});
+        title.height = 14.0;
+        b.stack(title);
+        b.stack(columnTitles(width));
+        return b;
+    }
+
     Band columnTitles(double) const override
     {
         Band b;
@@ -53,8 +70,7 @@ public:
                                  QStringLiteral("Konto Wn"), QStringLiteral("Konto Ma"),
                                  QStringLiteral("Kwota Wn"), QStringLiteral("Kwota Ma")};
         for (int i = 0; i < titles.size(); ++i)
-            HeadingCell(b, QRectF(columnX(i), 0, kWidths[i], kTitleHeight), {titles[i]}, 7.5,
-                        true);
+            HeadingCell(b, QRectF(columnX(i), 0, kWidths[i], kTitleHeight), {titles[i]}, 7.5, true);
         b.height = kTitleHeight;
         return b;
     }
@@ -67,7 +83,9 @@ public:
         for (int i = 0; i < cols.size(); ++i) {
             const QRectF cell(columnX(i), 0, kWidths[i], kRowHeight);
             b.box(cell, 0.1);
-            const int align = i == cLp ? kCentre : cols[i].kind == CellKind::Amount ? kRight : kLeft;
+            const int align = i == cLp                           ? kCentre
+                              : cols[i].kind == CellKind::Amount ? kRight
+                                                                 : kLeft;
             b.text(cell.adjusted(1, 0, -1, 0), CellText(cols[i], v.value(i)), align,
                    ReportFont{7.5});
         }
@@ -102,9 +120,12 @@ ReportTable AccountingOrderTable(const AccountingOrderData& order)
                 << QStringLiteral("Data księgowania : ") +
                        FormatDate(h.date(QStringLiteral("DATAKSIEG")));
     using K = CellKind;
-    t.columns = {{QStringLiteral("Lp."), K::Integer},      {QStringLiteral("Treść operacji")},
-                 {QStringLiteral("Konto Wn")},             {QStringLiteral("Konto Ma")},
-                 {QStringLiteral("Kwota Wn"), K::Amount}, {QStringLiteral("Kwota Ma"), K::Amount}};
+    t.columns = {{QStringLiteral("Lp."), K::Integer},
+                 {QStringLiteral("Treść operacji")},
+                 {QStringLiteral("Konto Wn")},
+                 {QStringLiteral("Konto Ma")},
+                 {QStringLiteral("Kwota Wn"), K::Amount},
+                 {QStringLiteral("Kwota Ma"), K::Amount}};
     ReportBlock block;
     int n = 0;
     for (const Row& l : order.lines) {

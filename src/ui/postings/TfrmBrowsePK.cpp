@@ -23,10 +23,12 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vorn {
 
@@ -108,8 +110,12 @@ TfrmBrowsePK::TfrmBrowsePK(const Workplace& workplace, QWidget* parent)
     m_search = new TGridSearch(this);
     m_search->setGrid(grdNaglowki);
     m_search->setMessages(&messages);
+    m_search->setText(QStringLiteral("Szukaj"));
+    m_search->setFixedSize(m_search->sizeHint()); // the text, not an icon
     m_headerColumns = new TGridColumns(this);
     m_headerColumns->setObjectName(QStringLiteral("btnKolumnyNaglowki"));
+    m_headerColumns->setText(QStringLiteral("Kolumny"));
+    m_headerColumns->setFixedSize(m_headerColumns->sizeHint()); // the text, not an icon
     btnAnulujZatw =
         tool(QStringLiteral("Anuluj zatwierdzenie"),
              QStringLiteral("Anulowanie zatwierdzenia dokumentu"), QStringLiteral("btnAnulujZatw"));
@@ -140,6 +146,8 @@ TfrmBrowsePK::TfrmBrowsePK(const Workplace& workplace, QWidget* parent)
              QStringLiteral("btnEksportPozycje"));
     m_lineColumns = new TGridColumns(this);
     m_lineColumns->setObjectName(QStringLiteral("btnKolumnyPozycje"));
+    m_lineColumns->setText(QStringLiteral("Kolumny"));
+    m_lineColumns->setFixedSize(m_lineColumns->sizeHint()); // the text, not an icon
     // Aggregating the printout's lines is not offered: hidden, and it changes nothing.
     cbxAgreguj = new QCheckBox(QStringLiteral("&Agreguj pozycje na wydruku"));
     cbxAgreguj->setObjectName(QStringLiteral("cbxAgreguj"));
@@ -251,6 +259,12 @@ TfrmBrowsePK::TfrmBrowsePK(const Workplace& workplace, QWidget* parent)
     reload();
     grdNaglowki->resizeColumnsToContents();
     grdPozycje->resizeColumnsToContents();
+    // The orders' columns whole, the lines the rest; a stored position replaces it.
+    int headersWidth =
+        2 * grdNaglowki->frameWidth() + grdNaglowki->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_headers->columnCount(); ++c)
+        headersWidth += grdNaglowki->columnWidth(c);
+    m_splitter->setSizes({headersWidth, std::max(width() - headersWidth, 400)});
     // What the column editors restore; a stored layout replaces it when the window shows.
     m_headerColumns->setGrid(grdNaglowki);
     m_lineColumns->setGrid(grdPozycje);
