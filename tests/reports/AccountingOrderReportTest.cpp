@@ -1,5 +1,5 @@
-#include "common/Money.h"
 #include "reports/AccountingOrderReport.h"
+#include "common/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ QStringList textsOf(const ReportPage& page)
 
 TEST(AccountingOrderReport, AmountsStandUnderTheSidesTheLineHasAccountsFor)
 {
-    const ReportTable t = AccountingOrderTable(order({line("Przyjęcie", "010-005", "080", 1000),
-                                                      line("Umorzenie", "", "071-005", 55.5),
-                                                      line("Koszt", "401", "", 55.5)}));
+    const ReportTable t = AccountingOrderTable(
+        order({line("Przyjęcie", "010-005", "080", 1000), line("Umorzenie", "", "071-005", 55.5),
+               line("Koszt", "401", "", 55.5)}));
     EXPECT_EQ(t.title, QStringLiteral("POLECENIE KSIĘGOWANIA Nr : 2003/03/PK/0001"));
     EXPECT_EQ(t.subtitles, (QStringList{QStringLiteral("Data wystawienia : 10-03-2003"),
                                         QStringLiteral("Data księgowania : 31-03-2003")}));
