@@ -307,4 +307,25 @@ TEST_F(AcceptanceCliTest, AnOrderThatCannotBeMadeGivesTheAcceptanceUpUnlessNoneW
     EXPECT_EQ(count("F00009ST"), 1);
 }
 
+// An order made later of an event, as the events browser makes it: once only.
+TEST_F(AcceptanceCliTest, AnEventIsPostedByOneOrderOnly)
+{
+    ASSERT_EQ(
+        cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")}).exitCode, 0);
+    auto firm = tool.firm(1);
+    const QString event = QString::number(
+        firm->scalar(QStringLiteral("SELECT ID FROM F00007ST WHERE ID_SRODKA = 2")).toLongLong());
+    const QStringList make{QStringLiteral("order"), QStringLiteral("make"), event};
+    auto first = cli(make);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("%1/02/01/PK/0001").arg(rok)))
+        << first.out.toStdString();
+    auto second = cli(make);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.err.contains(
+        QStringLiteral("Polecenie księgowania dla wybranego wydarzenia już istnieje.")))
+        << second.err.toStdString();
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM F00008ST")).toInt(), 1);
+}
+
 } // namespace

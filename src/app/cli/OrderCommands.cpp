@@ -6,6 +6,7 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "operations/EventsOrder.h"
 #include "postings/AccountingOrders.h"
 #include "postings/OrderRegister.h"
 #include "postings/PostingSchemes.h"
@@ -14,6 +15,7 @@
 #include "reports/ReportRender.h"
 #include "shell/SessionState.h"
 #include "store/Database.h"
+#include "store/Tables.h"
 #include "store/Workplace.h"
 
 #include <QDateTime>
@@ -48,13 +50,13 @@ QDate dateOf(const Invocation& inv, const QString& option)
 
 // --- the offer -------------------------------------------------------------------------
 
-CliOrderFace::CliOrderFace(const Invocation& inv)
+CliOrderFace::CliOrderFace(const Invocation& inv, bool datesNeedScheme)
     : m_schemeName(inv.value(QStringLiteral("order-scheme"))),
       m_issue(dateOf(inv, QStringLiteral("order-date"))),
       m_posting(dateOf(inv, QStringLiteral("posting-date"))),
       m_number(inv.number(QStringLiteral("order-number"), 0, std::numeric_limits<int>::max()))
 {
-    if (!m_schemeName && (m_issue.isValid() || m_posting.isValid() || m_number))
+    if (datesNeedScheme && !m_schemeName && (m_issue.isValid() || m_posting.isValid() || m_number))
         throw UsageError(QStringLiteral("--order-date, --posting-date i --order-number wymagają "
                                         "--order-scheme"));
 }
@@ -320,6 +322,42 @@ int printOrder(const Invocation& inv)
     return ExitOk;
 }
 
+// An order of stored events, as the events browser makes it: one event as its current event,
+// several as marked ones; the scheme named, or the first.
+int makeOrder(const Invocation& inv)
+{
+    if (inv.arguments().isEmpty())
+        throw UsageError(QStringLiteral("podaj identyfikatory wydarzeń"));
+    QList<qint64> ids;
+    for (const QString& a : inv.arguments())
+        ids << cmdline::ParseNumber(a, QStringLiteral("identyfikator wydarzenia"), 1,
+                                    std::numeric_limits<int>::max());
+    CliOrderFace face(inv, false);
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace place = cli.workplace();
+    face.Resolve(place.firm);
+    for (qint64 id : ids)
+        if (!place.firm.firstRow(
+                QStringLiteral("SELECT ID FROM %1 WHERE ID = :id").arg(tables::Events),
+                {{QStringLiteral("id"), id}}))
+            throw ValidationError(
+                QStringLiteral("Nie ma wydarzenia o identyfikatorze %1.").arg(id));
+    EventsOrder order(place);
+    if (!order.Prepare(ids.size() > 1 ? ids : QList<qint64>{},
+                       ids.size() == 1 ? std::optional<qint64>(ids.first()) : std::nullopt))
+        return ExitFailure;
+    if (face.Show(order.draft()) != OrderDialogResult::Made)
+        return ExitFailure;
+    const std::optional<IssuedOrder> saved = order.Save();
+    if (!saved)
+        return ExitFailure;
+    inv.print(
+        QStringLiteral("Polecenie księgowania %1 (ID %2).").arg(saved->number).arg(saved->id));
+    return ExitOk;
+}
+
 } // namespace
 
 cmdline::CommandGroup OrderCommands()
@@ -334,6 +372,13 @@ cmdline::CommandGroup OrderCommands()
           {QStringLiteral("posted-from"), QStringLiteral("D"), QStringLiteral("księgowane od")},
           {QStringLiteral("posted-to"), QStringLiteral("D"), QStringLiteral("księgowane do")}},
          listOrders},
+        {{QStringLiteral("order"), QStringLiteral("make")},
+         QStringLiteral("ID_WYDARZENIA... [--order-scheme NAZWA] [--order-date D] "
+                        "[--posting-date D] [--order-number N]"),
+         QStringLiteral("polecenie księgowania wydarzeń jednej daty, jak z przeglądu wydarzeń "
+                        "(prawo 61); bez schematu pierwszy"),
+         OrderOfferOptions(),
+         makeOrder},
         {{QStringLiteral("order"), QStringLiteral("show")},
          QStringLiteral("ID"),
          QStringLiteral("nagłówek i pozycje polecenia księgowania"),

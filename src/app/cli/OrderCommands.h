@@ -21,8 +21,9 @@ namespace vorn::cli {
 class CliOrderFace : public OrderDialogFace
 {
 public:
-    // Reads the options; a malformed date or number is a usage error.
-    explicit CliOrderFace(const cmdline::Invocation& inv);
+    // Reads the options; a malformed date or number is a usage error, and so are the dates
+    // without a scheme after an operation (where no scheme means no order).
+    explicit CliOrderFace(const cmdline::Invocation& inv, bool datesNeedScheme = true);
     // The named scheme must exist (refused before anything is done otherwise).
     void Resolve(Database& firm);
     // The firm's flags with this face.
