@@ -241,4 +241,29 @@ TEST_F(AcceptanceOrderTest, AnOperationSavesItsSetsWithTheOrderOfTheEventsItName
     }
 }
 
+// A monthly write-off offered with the only scheme, which posts acceptances alone: the scheme
+// is refused; cancelling the dialog saves the write-off without an order.
+TEST_F(AcceptanceOrderTest, AnAcceptanceSchemeCannotPostAWriteOff)
+{
+    const qint64 a = asset();
+    RowSet events(QStringLiteral("F00007ST"));
+    Row e;
+    e.set(QStringLiteral("ID"), 601);
+    e.set(QStringLiteral("ID_SRODKA"), a);
+    e.set(QStringLiteral("TYP"), int(EventType::BookWriteOff));
+    e.set(QStringLiteral("DATA1"), QDate(2010, 2, 28));
+    e.set(QStringLiteral("KWOTA1"), 10.00);
+    events.append(e);
+    OperationRun run(place);
+    run.SetOrderAnswers(always());
+    const OrderedSave saved = SaveWithOrder(
+        run, {5, QStringLiteral("Dokonano umorzenia."), QDate(2010, 2, 28), &events}, {&events});
+    EXPECT_EQ(face.shown, 1);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Błędny wzorzec.")});
+    EXPECT_TRUE(saved.saved);
+    EXPECT_FALSE(saved.order);
+    EXPECT_EQ(rows("F00007ST", QStringLiteral("ID = 601 AND LONG2 IS NULL")), 1);
+    EXPECT_EQ(rows("F00008ST"), 0);
+}
+
 } // namespace
