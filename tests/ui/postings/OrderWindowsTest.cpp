@@ -7,6 +7,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/StoreTestEnv.h"
 #include "ui/grid/TDBGridSel.h"
+#include "ui/postings/EventsOrderCommand.h"
 #include "ui/postings/TfrmBrowsePK.h"
 #include "ui/postings/TfrmFiltryPK.h"
 #include "ui/postings/TfrmPolecenieKs.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -214,6 +216,33 @@ TEST_F(OrderWindowsTest, FilterRefusesAReversedRangeAndFillsTheYear)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(messages.texts().value(0), "Niepoprawny przedział dat wystawienia PK.");
     EXPECT_EQ(QApplication::focusWidget(), dialog.issued().to);
+}
+
+TEST_F(OrderWindowsTest, EventsBrowserOrderThroughTheDialogOnce)
+{
+    ASSERT_TRUE(SaveOperation(*firm, {&events}, true, false, messages));
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* dialog = qobject_cast<TfrmPolecenieKs*>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->confirm();
+        }
+    });
+    const std::optional<IssuedOrder> order = RunEventsOrder(workplace, {102, 101}, 101, nullptr);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->number, "2003/03/PK/0001");
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM F00009ST")).toInt(), 2);
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE LONG2 = :id"),
+                           {{"id", order->id}})
+                  .toInt(),
+              2);
+
+    // The current event has its order: refused before any dialog.
+    messages.clear();
+    EXPECT_FALSE(RunEventsOrder(workplace, {}, 101, nullptr));
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Polecenie księgowania dla wybranego wydarzenia już istnieje."});
 }
 
 } // namespace
