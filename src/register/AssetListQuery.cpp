@@ -79,8 +79,9 @@ QStringList stateConditions(const AssetListFilter& f, QVariantMap& params)
         out << QStringLiteral("%1 <> :%2").arg(kKod, name);
         params.insert(name, code);
     };
+    // An empty code may reach the database as a null value; the entered state is written out.
     if (!f.notAccepted)
-        leaveOut(QStringLiteral("kodN"), QString());
+        out << QStringLiteral("%1 <> ''").arg(kKod);
     if (!f.liquidated)
         leaveOut(QStringLiteral("kodL"), QString(kAssetLiquidated));
     if (!f.sold)
