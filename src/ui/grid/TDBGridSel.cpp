@@ -130,6 +130,7 @@ void TDBGridSel::toggleCurrent()
     if (row + 1 < model()->rowCount())
         setCurrentIndex(model()->index(row + 1, qMax(0, currentIndex().column())));
     viewport()->update();
+    emit marksChanged();
 }
 
 void TDBGridSel::markAll()
@@ -155,6 +156,7 @@ void TDBGridSel::markAllAs(int value)
         for (int n : m_selecting.AllRecords())
             m_selecting.BitSelect->Set(n, value);
         viewport()->update();
+        emit marksChanged();
         return;
     }
     // As a walk of the dataset: a record without a number stops the marking there.
@@ -165,6 +167,7 @@ void TDBGridSel::markAllAs(int value)
         m_selecting.BitSelect->Set(*n, value);
     }
     viewport()->update();
+    emit marksChanged();
 }
 
 QList<int> TDBGridSel::visibleColumns() const

@@ -109,6 +109,8 @@ public:
 signals:
     // Every title click, after the grid's own sorting; a window may react on its own.
     void titleClicked(int column, const QString& field);
+    // A mark was set or cleared (one record, or all).
+    void marksChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
