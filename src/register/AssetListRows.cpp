@@ -18,33 +18,23 @@ const QStringList kStateFields{"KOD",           "WART_ZAKT",        "ZAKTUAL_UMO
                                "ODPISY_AKT",    "POD_WARTOSC_ZAKT", "POD_ZAKTUAL_UMORZ",
                                "POD_ODPISY_AKT"};
 
-QString integerList(const QSet<qint64>& ids)
+// The indexes of the values the state, the colours and the labels are made of.
+struct StateColumns
 {
-    QStringList out;
-    out.reserve(ids.size());
-    for (qint64 id : ids)
-        out << QString::number(id);
-    return out.join(QLatin1Char(','));
-}
+    int kod, value, depreciation, writeDowns, taxValue, taxDepreciation, taxWriteDowns, kst;
+};
 
-Row stateRow(const AssetListRow& r)
+const StateColumns& stateColumns()
 {
-    Row row;
-    for (const QString& f : kStateFields)
-        row.set(f, r.value(f));
-    return row;
-}
-
-AssetTone toneOf(const AssetListRow& r, const Row& state)
-{
-    const QString kod = state.str(QStringLiteral("KOD"));
-    if (kod == QString(kAssetLiquidated) || kod == QString(kAssetSold))
-        return AssetTone::Gone;
-    if (r.locked)
-        return AssetTone::Locked;
-    if (IsFullyDepreciated(state))
-        return AssetTone::Depreciated;
-    return AssetTone::Normal;
+    static const StateColumns c{AssetListReader::ColumnIndex(QStringLiteral("KOD")),
+                                AssetListReader::ColumnIndex(QStringLiteral("WART_ZAKT")),
+                                AssetListReader::ColumnIndex(QStringLiteral("ZAKTUAL_UMORZ")),
+                                AssetListReader::ColumnIndex(QStringLiteral("ODPISY_AKT")),
+                                AssetListReader::ColumnIndex(QStringLiteral("POD_WARTOSC_ZAKT")),
+                                AssetListReader::ColumnIndex(QStringLiteral("POD_ZAKTUAL_UMORZ")),
+                                AssetListReader::ColumnIndex(QStringLiteral("POD_ODPISY_AKT")),
+                                AssetListReader::ColumnIndex(QStringLiteral("KST_VER"))};
+    return c;
 }
 
 } // namespace
@@ -113,6 +103,9 @@ int AssetListReader::ColumnIndex(const QString& field)
             h.insert(c.at(i), i);
         return h;
     }();
+    // The program names its fields in upper case; only other spellings pay for the change.
+    if (const auto it = index.constFind(field); it != index.constEnd())
+        return *it;
     return index.value(field.toUpper(), -1);
 }
 
@@ -152,65 +145,57 @@ QList<AssetListRow> AssetListReader::page(const AssetListQuery& query,
     for (const QString& c : columns)
         types << assets->column(c)->type;
 
+    // The page is chosen first; the lock and the place's name are then read for its rows
+    // only, in the same statement, so that a page costs one statement whatever it shows.
+    // Deleted places keep their names; an asset's first lock is the one shown.
     QVariantMap params;
-    QSqlQuery q = m_firm.exec(query.selectRows(columns, after, upTo, limit, params), params);
+    const QString rows = query.selectRows(columns, after, upTo, limit, params);
+    const QString sql =
+        QStringLiteral("SELECT R.*, (SELECT L.KOD FROM %2 L WHERE L.IDSRODKA = R.ID ORDER BY L.ID "
+                       "LIMIT 1), (SELECT L.NAZWAUZK FROM %2 L WHERE L.IDSRODKA = R.ID ORDER BY "
+                       "L.ID LIMIT 1), (SELECT M.NAZWA FROM %3 M WHERE M.ID = R.IDUZYT) FROM (%1) "
+                       "R ORDER BY R.%4 NULLS FIRST, R.ID")
+            .arg(rows, tables::Locks, tables::Places, query.sortField());
+    QSqlQuery q = m_firm.exec(sql, params);
     const SqlDialect& dialect = m_firm.dialect();
-    QList<AssetListRow> rows;
+    const int n = int(columns.size());
+    QList<AssetListRow> out;
     if (limit > 0)
-        rows.reserve(limit);
+        out.reserve(limit);
     while (q.next()) {
         AssetListRow r;
-        r.values.resize(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
+        r.values.resize(n);
+        for (int i = 0; i < n; ++i)
             r.values[i] = dialect.fromDb(q.value(i), types.at(i));
         r.id = r.values.at(0).toLongLong();
-        rows << std::move(r);
-    }
-    addTexts(rows);
-    return rows;
-}
-
-void AssetListReader::addTexts(QList<AssetListRow>& rows)
-{
-    if (rows.isEmpty())
-        return;
-    QSet<qint64> ids;
-    QSet<qint64> places;
-    for (const AssetListRow& r : rows) {
-        ids.insert(r.id);
-        if (const qint64 place = r.value(QStringLiteral("IDUZYT")).toLongLong(); place != 0)
-            places.insert(place);
-    }
-    // The first lock of each asset, in the order the locks were taken.
-    QHash<qint64, std::pair<QString, QString>> locks;
-    QSqlQuery l = m_firm.exec(QStringLiteral("SELECT IDSRODKA, KOD, NAZWAUZK FROM %1 WHERE "
-                                             "IDSRODKA IN (%2) ORDER BY ID")
-                                  .arg(tables::Locks, integerList(ids)));
-    while (l.next()) {
-        const qint64 asset = l.value(0).toLongLong();
-        if (!locks.contains(asset))
-            locks.insert(asset, {l.value(1).toString(), l.value(2).toString()});
-    }
-    // Deleted places keep their names.
-    QHash<qint64, QString> placeNames;
-    if (!places.isEmpty()) {
-        QSqlQuery p = m_firm.exec(QStringLiteral("SELECT ID, NAZWA FROM %1 WHERE ID IN (%2)")
-                                      .arg(tables::Places, integerList(places)));
-        while (p.next())
-            placeNames.insert(p.value(0).toLongLong(), p.value(1).toString());
-    }
-    for (AssetListRow& r : rows) {
-        if (const auto lock = locks.constFind(r.id); lock != locks.constEnd()) {
-            r.lockMode = LockModeText(lock->first);
-            r.lockUser = lock->second;
+        if (const QVariant lock = q.value(n); !lock.isNull()) {
+            r.lockMode = LockModeText(lock.toString());
+            r.lockUser = q.value(n + 1).toString();
             r.locked = true;
         }
-        r.placeName = placeNames.value(r.value(QStringLiteral("IDUZYT")).toLongLong());
-        r.kstVersion = KstVersionText(r.value(QStringLiteral("KST_VER")));
-        const Row state = stateRow(r);
-        r.state = AssetStateText(state);
-        r.tone = toneOf(r, state);
+        r.placeName = q.value(n + 2).toString();
+        addTexts(r);
+        out << std::move(r);
     }
+    return out;
+}
+
+void AssetListReader::addTexts(AssetListRow& r)
+{
+    const StateColumns& c = stateColumns();
+    const auto amount = [&](int i) { return r.values.at(i).toDouble(); };
+    const QString kod = r.values.at(c.kod).toString();
+    const bool done =
+        IsFullyDepreciated(amount(c.value), amount(c.depreciation), amount(c.writeDowns),
+                           amount(c.taxValue), amount(c.taxDepreciation), amount(c.taxWriteDowns));
+    r.kstVersion = KstVersionText(r.values.at(c.kst));
+    r.state = AssetStateText(kod, done);
+    if (kod == QString(kAssetLiquidated) || kod == QString(kAssetSold))
+        r.tone = AssetTone::Gone;
+    else if (r.locked)
+        r.tone = AssetTone::Locked;
+    else if (done)
+        r.tone = AssetTone::Depreciated;
 }
 
 std::optional<AssetListKey> AssetListReader::keyOf(const AssetListQuery& query, qint64 id)

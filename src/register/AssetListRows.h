@@ -56,9 +56,8 @@ struct AssetListRow
     AssetListKey keyFor(const QString& sortField) const;
 };
 
-// Reads the browser's list a page at a time: one statement for the rows, then one for the
-// operation locks of all the page's assets and one for the names of their places, never a
-// statement per row.
+// Reads the browser's list a page at a time: one statement for a page, its rows with their
+// operation locks and the names of their places; never a statement per row.
 class AssetListReader
 {
 public:
@@ -80,7 +79,7 @@ public:
     QList<qint64> idsAmong(const AssetListQuery& query, const QList<qint64>& ids);
 
 private:
-    void addTexts(QList<AssetListRow>& rows);
+    static void addTexts(AssetListRow& row);
 
     Database& m_firm;
 };
