@@ -379,6 +379,9 @@ QWidget* TfrmSrodkiKart::buildList()
         {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_search->openSearch(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_K), [this] { m_columns->openEditor(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_E), [exportButton] { exportButton->click(); }},
+        // Enter opens the pop-up menu in the middle of the screen.
+        {QKeySequence(Qt::Key_Return), [this] { popupAtCentre(); }},
+        {QKeySequence(Qt::Key_Enter), [this] { popupAtCentre(); }},
     };
     for (const auto& s : shortcuts) {
         auto* shortcut = new QShortcut(s.keys, m_grid);
@@ -452,6 +455,16 @@ void TfrmSrodkiKart::buildPopup()
     m_popup->addAction(QStringLiteral("Szukaj\tCtrl+S"), this, [this] { m_search->openSearch(); });
     m_popup->addAction(QStringLiteral("Edycja kolumn\tCtrl+K"), this,
                        [this] { m_columns->openEditor(); });
+}
+
+void TfrmSrodkiKart::popupAtCentre()
+{
+    preparePopup();
+    const QScreen* screen = this->screen();
+    const QPoint centre =
+        screen ? screen->availableGeometry().center() : mapToGlobal(rect().center());
+    m_popup->popup(centre -
+                   QPoint(m_popup->sizeHint().width() / 2, m_popup->sizeHint().height() / 2));
 }
 
 void TfrmSrodkiKart::preparePopup()

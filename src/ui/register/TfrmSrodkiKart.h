@@ -88,6 +88,7 @@ public:
     void sortBy(const QString& field);
     // The pop-up menu's operations enabled as the list, the marks and the rights allow.
     void preparePopup();
+    void popupAtCentre();
 
 protected:
     void showEvent(QShowEvent* event) override;
