@@ -157,10 +157,7 @@ TfrmSrodkiKart::TfrmSrodkiKart(AssetBrowserEnv env, QWidget* parent)
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({240, 800});
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
-        const int width = m_splitter->sizes().value(0);
-        for (int i = 0; i < pgcDrzewa->count(); ++i)
-            pgcDrzewa->setTabText(
-                i, width >= kTabCaptionWidth ? QString::fromUtf8(kTreeTabs[i].caption) : QString());
+        showTabCaptions();
         rememberLayout();
     });
     auto* layout = new QVBoxLayout(this);
@@ -509,12 +506,22 @@ void TfrmSrodkiKart::showEvent(QShowEvent* event)
     const int width = property("panelWidth").toInt();
     if (width > 0)
         m_splitter->setSizes({width, std::max(400, this->width() - width)});
+    showTabCaptions();
     {
         QSignalBlocker block(pgcDrzewa);
         pgcDrzewa->setCurrentIndex(std::clamp(property("treeTab").toInt(), 0, 2));
     }
     btnFiltr->setText(m_filter.active() ? QStringLiteral("Filtr*") : QStringLiteral("Filtr"));
     refilter();
+}
+
+void TfrmSrodkiKart::showTabCaptions()
+{
+    // A narrow panel keeps its tabs' hints only.
+    const int width = m_splitter->sizes().value(0);
+    for (int i = 0; i < pgcDrzewa->count(); ++i)
+        pgcDrzewa->setTabText(i, width >= kTabCaptionWidth ? QString::fromUtf8(kTreeTabs[i].caption)
+                                                           : QString());
 }
 
 void TfrmSrodkiKart::changeEvent(QEvent* event)

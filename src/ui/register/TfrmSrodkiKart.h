@@ -110,6 +110,7 @@ private:
     std::optional<qint64> activeNode() const;
     bool hasRight(int right) const;
     void rememberLayout();
+    void showTabCaptions();
 
     AssetBrowserEnv m_env;
     std::unique_ptr<TreePickers> m_pickers;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
             if (qEnvironmentVariableIsSet("VORN_SHOW_LOCKS"))
                 browser.grid()->scrollTo(browser.model().index(0, 10));
         }
+        // With VORN_SHOW_FILTER the filter dialog is shown over the browser.
+        if (qEnvironmentVariableIsSet("VORN_SHOW_FILTER"))
+            QTimer::singleShot(200, &browser, [&browser] { browser.openFilter(); });
         return app.exec();
     } catch (const vorn::VornError& e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
