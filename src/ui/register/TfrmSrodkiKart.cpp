@@ -168,11 +168,8 @@ TfrmSrodkiKart::TfrmSrodkiKart(AssetBrowserEnv env, QWidget* parent)
     m_store = new TAutoPropertiesStore(this, QStringLiteral("SRODKITRWALE"));
     m_store->setMessages(m_env.tree.messages);
     m_store->addItem(m_grid, {QStringLiteral("Columns")});
-    m_store->addItem(this, {QStringLiteral("sortField"), QStringLiteral("treeTab"),
-                            QStringLiteral("panelWidth")});
-    setProperty("sortField", QStringLiteral("OKRESLENIE"));
-    setProperty("treeTab", 1);
-    setProperty("panelWidth", 240);
+    m_store->addItem(this, {QStringLiteral("SortColumn"), QStringLiteral("TreeTab"),
+                            QStringLiteral("PanelWidth")});
     if (!m_env.browsersProfile.isEmpty()) {
         m_store->activateOnShow(m_env.browsersProfile);
         QSettings profile(m_env.browsersProfile, QSettings::IniFormat);
@@ -501,15 +498,15 @@ void TfrmSrodkiKart::showEvent(QShowEvent* event)
         return;
     // The stored layout was applied as the window was shown.
     m_applied = true;
-    m_model->query().setSortField(property("sortField").toString());
+    m_model->query().setSortField(m_storedSort);
     m_grid->sorting().Current = m_model->query().sortField();
-    const int width = property("panelWidth").toInt();
+    const int width = m_storedWidth;
     if (width > 0)
         m_splitter->setSizes({width, std::max(400, this->width() - width)});
     showTabCaptions();
     {
         QSignalBlocker block(pgcDrzewa);
-        pgcDrzewa->setCurrentIndex(std::clamp(property("treeTab").toInt(), 0, 2));
+        pgcDrzewa->setCurrentIndex(std::clamp(m_storedTab, 0, 2));
     }
     btnFiltr->setText(m_filter.active() ? QStringLiteral("Filtr*") : QStringLiteral("Filtr"));
     refilter();
@@ -533,9 +530,9 @@ void TfrmSrodkiKart::changeEvent(QEvent* event)
 
 void TfrmSrodkiKart::rememberLayout()
 {
-    setProperty("sortField", m_model->query().sortField());
-    setProperty("treeTab", pgcDrzewa->currentIndex());
-    setProperty("panelWidth", m_splitter->sizes().value(0));
+    m_storedSort = m_model->query().sortField();
+    m_storedTab = pgcDrzewa->currentIndex();
+    m_storedWidth = m_splitter->sizes().value(0);
 }
 
 TDBTreeViewTQW* TfrmSrodkiKart::tree(TreeKind kind) const

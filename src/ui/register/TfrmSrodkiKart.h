@@ -53,6 +53,10 @@ struct AssetBrowserEnv
 class TfrmSrodkiKart : public QWidget, public AssetListWindow, public RefreshableWindow
 {
     Q_OBJECT
+    // The layout kept in the user's profile with the grid's columns.
+    Q_PROPERTY(QString SortColumn MEMBER m_storedSort)
+    Q_PROPERTY(int TreeTab MEMBER m_storedTab)
+    Q_PROPERTY(int PanelWidth MEMBER m_storedWidth)
 public:
     explicit TfrmSrodkiKart(AssetBrowserEnv env, QWidget* parent = nullptr);
     ~TfrmSrodkiKart() override;
@@ -118,6 +122,9 @@ private:
     TBitSelect m_marks;
     AssetListFilter m_filter;
     qint64 m_current = 0;
+    QString m_storedSort = QStringLiteral("OKRESLENIE");
+    int m_storedTab = 1;
+    int m_storedWidth = 240;
     bool m_applied = false;
     QList<TreeModel*> m_treeModels;
     QList<TDBTreeViewTQW*> m_trees;

@@ -2,6 +2,7 @@
 
 #include "store/Workplace.h"
 #include "support/StoreTestEnv.h"
+#include "support/TestEnv.h"
 #include "ui/grid/TDBGridSel.h"
 #include "ui/register/AssetBrowserDialogs.h"
 #include "ui/register/TDBTreeViewTQW.h"
@@ -160,6 +161,38 @@ TEST_F(AssetBrowserWindowTest, MarksAndThePopupMenu)
     browser->setFilter(f);
     EXPECT_TRUE(browser->markedAssetIds().isEmpty());
     EXPECT_TRUE(listed().isEmpty());
+}
+
+// The sort column, the tree tab and the filter come back in the next browser of the same user;
+// the filter is kept per firm.
+TEST_F(AssetBrowserWindowTest, LayoutAndFilterKept)
+{
+    const QString file = FreshDir(QStringLiteral("browser-profile")) + QStringLiteral("/Br.ini");
+    const auto open = [&](int firmNumber) {
+        AssetBrowserEnv e;
+        e.tree = env();
+        e.year = year;
+        e.firmNumber = firmNumber;
+        e.browsersProfile = file;
+        auto b = std::make_unique<TfrmSrodkiKart>(e);
+        b->show();
+        return b;
+    };
+    auto first = open(1);
+    first->sortBy("WART_ZAKT");
+    first->treeTabs()->setCurrentIndex(int(TreeKind::Groups));
+    AssetListFilter f;
+    f.showDepreciated = false;
+    first->setFilter(f);
+    first->close();
+    first.reset();
+
+    auto again = open(1);
+    EXPECT_EQ(again->sortField(), QStringLiteral("WART_ZAKT"));
+    EXPECT_EQ(again->treeTabs()->currentIndex(), int(TreeKind::Groups));
+    EXPECT_EQ(again->model().query().filter(), f);
+    auto otherFirm = open(2);
+    EXPECT_EQ(otherFirm->model().query().filter(), AssetListFilter{});
 }
 
 TEST_F(AssetBrowserWindowTest, FilterDialogRefusals)
