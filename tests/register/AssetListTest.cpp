@@ -72,7 +72,8 @@ TEST_F(AssetListTest, HostileSymbolsAreMatchedLiterally)
     add("underscore", {{"KRST", "49_1"}});
     add("percent", {{"KRST", "49%1"}});
     add("bang", {{"KRST", "49!1"}});
-    add("quote", {{"KRST", "4'); DELETE FROM F00004ST; --"}});
+    // KRST holds four characters on every engine: the hostile text is typed into the filter.
+    add("quote", {{"KRST", "4');"}});
     struct
     {
         const char* symbol;
@@ -85,7 +86,8 @@ TEST_F(AssetListTest, HostileSymbolsAreMatchedLiterally)
         {"49%", true, {"percent"}},
         {"49!", true, {"bang"}},
         {"49", true, {"bang", "percent", "plain 491", "plain 4910", "underscore"}},
-        {"4'); DELETE FROM F00004ST; --", false, {"quote"}},
+        {"4'); DELETE FROM F00004ST; --", false, {}},
+        {"4');", false, {"quote"}},
         {"4')", true, {"quote"}},
         {"%", true, {}},
         {"_", true, {}},
