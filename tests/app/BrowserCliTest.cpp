@@ -58,7 +58,8 @@ TEST_F(BrowserCliTest, HostileFilterTextIsOnlyAValue)
 {
     auto firm = tool.firm(1);
     firm->exec("UPDATE F00004ST SET KRST = '8_3' WHERE ID = 3");
-    firm->exec("UPDATE F00004ST SET KRST = '1''; --' WHERE ID = 1");
+    // KRST holds four characters on every engine.
+    firm->exec("UPDATE F00004ST SET KRST = '1'';' WHERE ID = 1");
     struct
     {
         QStringList options;
@@ -67,7 +68,8 @@ TEST_F(BrowserCliTest, HostileFilterTextIsOnlyAValue)
         {{"--symbol", "80", "--subgroups"}, {2, 4}},
         {{"--symbol", "8_", "--subgroups"}, {3}},
         {{"--symbol", "8%", "--subgroups"}, {}},
-        {{"--symbol", "1'; --"}, {1}},
+        {{"--symbol", "1'; --"}, {}},
+        {{"--symbol", "1';"}, {1}},
         {{"--symbol", "1'", "--subgroups"}, {1}},
         {{"--symbol", "x' OR '1'='1"}, {}},
         {{"--symbol", "'); DELETE FROM F00004ST; --", "--subgroups"}, {}},
