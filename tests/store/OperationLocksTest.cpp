@@ -73,6 +73,35 @@ TEST_F(LocksTest, StatusTextsOfTheCodes)
     EXPECT_EQ(rows(QStringLiteral("EWA")), 0); // refused every time
 }
 
+TEST_F(LocksTest, BatchTakesManyLocksAndKeepsAnotherUsersRefusal)
+{
+    // More locks than one write holds: the batch draws its identifiers twice.
+    ewa.AcquireLock(5, QLatin1Char('U'));
+    const qint64 count = OperationLocks::kLocksPerWrite + 20;
+    jan.BeginBatch(count);
+    qint64 taken = 0;
+    for (qint64 asset = 1; asset <= count; ++asset)
+        taken += jan.TryLock(asset, QLatin1Char('U')).free() ? 1 : 0;
+    jan.FinishBatch();
+    EXPECT_EQ(taken, count - 1); // asset 5 is Ewa's
+    EXPECT_EQ(rows(QStringLiteral("JAN")), count - 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM F00012ST")).toLongLong(),
+              count);
+    EXPECT_EQ(ewa.LockStatus(count).code, QLatin1Char('U'));
+    EXPECT_EQ(jan.LockStatus(5).code, QLatin1Char('U'));
+}
+
+TEST_F(LocksTest, AbandonedBatchKeepsNoneOfItsUnwrittenLocks)
+{
+    jan.BeginBatch(3);
+    EXPECT_TRUE(jan.TryLock(1, QLatin1Char('U')).free());
+    EXPECT_TRUE(jan.TryLock(2, QLatin1Char('U')).free());
+    jan.AbandonBatch();
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 0);
+    EXPECT_TRUE(jan.TryLock(3, QLatin1Char('U')).free()); // outside a batch: written at once
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 1);
+}
+
 TEST_F(LocksTest, ReleaseRemovesOnlyTheUsersOwnRows)
 {
     jan.AcquireLock(1, QLatin1Char('U'));
