@@ -106,6 +106,19 @@ bool SqliteDialect::isBusy(const QSqlError& error) const
     return (code & 0xff) == 5 || (code & 0xff) == 6;
 }
 
+bool SqliteDialect::isConstraintViolation(const QSqlError& error) const
+{
+    // SQLITE_CONSTRAINT with any of its extended forms (unique, primary key).
+    return (error.nativeErrorCode().toInt() & 0xff) == 19;
+}
+
+bool SqliteDialect::isReadOnly(const QSqlError& error) const
+{
+    // SQLITE_READONLY, and SQLITE_CANTOPEN where a journal cannot be created beside the file.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == 8 || code == 14;
+}
+
 QStringList SqliteDialect::tables(QSqlDatabase& db) const
 {
     return db.tables(QSql::Tables);

@@ -28,6 +28,8 @@ ToolResult AdminTool::run(const QStringList& args, const QByteArray& input) cons
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VORN_REGISTRY_DIR"), m_dir + QStringLiteral("/registry"));
     env.insert(QStringLiteral("VORN_LOCK_DIR"), m_dir + QStringLiteral("/lock"));
+    // Password digests as the program makes them, with fewer iterations to keep tests fast.
+    env.insert(QStringLiteral("VORN_TEST_PASSWORD_ITERATIONS"), QStringLiteral("1000"));
     process.setProcessEnvironment(env);
     process.start(ToolBinary(), args);
     if (!process.waitForStarted())

@@ -18,6 +18,9 @@ void PinEnvironment()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tzset();
     QLocale::setDefault(QLocale::c());
+    // Lock files of this test process only: tests running side by side never meet in them.
+    if (qEnvironmentVariableIsEmpty("VORN_LOCK_DIR"))
+        qputenv("VORN_LOCK_DIR", FreshDir(QStringLiteral("locks")).toLocal8Bit());
 }
 
 QString FreshDir(const QString& name)

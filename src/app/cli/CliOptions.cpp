@@ -1,5 +1,8 @@
 #include "app/cli/CliOptions.h"
 
+#include "app/cli/CliSession.h"
+#include "app/cmdline/Passwords.h"
+
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/YearCommands.h"
 
@@ -13,7 +16,8 @@ QList<cmdline::Option> CliOptions()
         {QStringLiteral("registry"), QStringLiteral("KATALOG"),
          QStringLiteral("katalog z wpisami rejestru (bez --root)")},
         {QStringLiteral("user"), QStringLiteral("IDENTYFIKATOR"), QStringLiteral("użytkownik")},
-        {QStringLiteral("password"), QStringLiteral("HASŁO"), QStringLiteral("hasło użytkownika")},
+        cmdline::PasswordOption(kUserPassword, QStringLiteral("hasło użytkownika")),
+        cmdline::PasswordSwitch(kUserPassword, QStringLiteral("hasło użytkownika")),
         {QStringLiteral("firm"), QStringLiteral("NUMER"), QStringLiteral("numer firmy")},
         {QStringLiteral("year"), QStringLiteral("ROK"), QStringLiteral("rok obrachunkowy")},
         {QStringLiteral("json"), {}, QStringLiteral("wynik w postaci JSON")},
