@@ -214,6 +214,19 @@ void CreateScopeSchema(Database& db)
 
 void UpgradeScopeSchema(Database& db)
 {
+    // A new database gets all its steps in one write; an existing one each step in its own.
+    if (StoredSchemaVersion(db) == 0) {
+        WriteTransaction tx(db);
+        // Another workstation may have created it while this one waited for the write.
+        if (StoredSchemaVersion(db) != 0)
+            return;
+        db.exec(QStringLiteral("CREATE TABLE %1 (VERSION INTEGER)").arg(kVersionTable));
+        for (const SchemaStep& step : SchemaSteps(db.scope()))
+            step.apply(db);
+        writeVersion(db, LatestSchemaVersion(db.scope()));
+        tx.commit();
+        return;
+    }
     for (const SchemaStep& step : SchemaSteps(db.scope())) {
         if (step.version <= StoredSchemaVersion(db))
             continue;
@@ -221,8 +234,6 @@ void UpgradeScopeSchema(Database& db)
         // Another workstation may have taken the step while this one waited for the write.
         if (step.version <= StoredSchemaVersion(db))
             continue;
-        if (!db.hasTable(kVersionTable))
-            db.exec(QStringLiteral("CREATE TABLE %1 (VERSION INTEGER)").arg(kVersionTable));
         step.apply(db);
         writeVersion(db, step.version);
         tx.commit();

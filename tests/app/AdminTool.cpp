@@ -17,7 +17,7 @@ QString ToolBinary()
     return buildDir + QStringLiteral("/src/app/admin/vornst-admin");
 }
 
-AdminTool::AdminTool() : m_dir(FreshDir(QStringLiteral("admin")))
+AdminTool::AdminTool(const QString& base) : m_dir(FreshDir(QStringLiteral("admin"), base))
 {
     QDir().mkpath(m_dir + QStringLiteral("/lock"));
 }

@@ -20,7 +20,8 @@ struct ToolResult
 class AdminTool
 {
 public:
-    AdminTool();
+    // In a fresh folder of the temporary folder, or of `base`.
+    explicit AdminTool(const QString& base = {});
 
     ToolResult run(const QStringList& args, const QByteArray& input = {}) const;
     // Runs and insists on exit code 0.
