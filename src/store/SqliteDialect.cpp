@@ -1,6 +1,7 @@
 #include "store/SqlDialect.h"
 
 #include "common/Errors.h"
+#include "store/Database.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ void execPragma(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DataError(q.lastError().text());
+        throw SqlFailure(q.lastError().text(), q.lastError());
 }
 
 QDateTime parseDateTime(const QString& s)

@@ -31,12 +31,12 @@ QString DatabaseFailureText(const SqlFailure& failure)
     QString text;
     if (dialect->isReadOnly(failure.sqlError()))
         text = QStringLiteral("Baza danych nie pozwala na zapis (plik lub jego katalog są tylko "
-                              "do odczytu); zmiana nie została zapisana.");
+                              "do odczytu); nic nie zostało zapisane.");
     else if (dialect->isBusy(failure.sqlError()))
         text = QStringLiteral("Baza danych jest zajęta przez inne stanowisko; należy spróbować "
                               "ponownie za chwilę.");
     else
-        text = QStringLiteral("Błąd bazy danych; zmiana nie została zapisana.");
+        text = QStringLiteral("Błąd bazy danych.");
     return text + QStringLiteral("\nOpis: ") + failure.message();
 }
 

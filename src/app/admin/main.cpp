@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QFile in, out, err;
-    in.open(stdin, QIODevice::ReadOnly);
+    // Unbuffered: a line read (a password) returns when its line is there.
+    in.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly);
 

@@ -33,7 +33,7 @@ public:
         if (::tcgetattr(m_fd, &m_saved) == 0) {
             termios quiet = m_saved;
             quiet.c_lflag &= ~tcflag_t(ECHO);
-            m_changed = ::tcsetattr(m_fd, TCSAFLUSH, &quiet) == 0;
+            m_changed = ::tcsetattr(m_fd, TCSANOW, &quiet) == 0;
         }
 #elif defined(Q_OS_WIN)
         m_console = reinterpret_cast<HANDLE>(_get_osfhandle(m_fd));
@@ -45,7 +45,7 @@ public:
     {
 #ifdef Q_OS_UNIX
         if (m_changed)
-            ::tcsetattr(m_fd, TCSAFLUSH, &m_saved);
+            ::tcsetattr(m_fd, TCSANOW, &m_saved);
 #elif defined(Q_OS_WIN)
         if (m_changed)
             SetConsoleMode(m_console, m_saved);
@@ -65,15 +65,42 @@ private:
 #endif
 };
 
+void flush(QIODevice* device)
+{
+    if (auto* file = qobject_cast<QFileDevice*>(device))
+        file->flush();
+}
+
+// One line typed on the terminal, read byte by byte: a buffered read would wait for more
+// than the user types.
+QString terminalLine(const Invocation& inv)
+{
+#ifdef Q_OS_UNIX
+    const int fd = inputHandle(inv);
+    QByteArray line;
+    char c = 0;
+    while (::read(fd, &c, 1) == 1 && c != '\n')
+        line.append(c);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+#else
+    return NextInputLine(inv);
+#endif
+}
+
 QString askTerminal(const Invocation& inv, const QString& prompt)
 {
-    inv.err()->write(prompt.toUtf8());
     QString typed;
     {
+        // Off before the prompt: nothing typed at once may show.
         const EchoOff quiet(inputHandle(inv));
-        typed = NextInputLine(inv);
+        inv.err()->write(prompt.toUtf8());
+        flush(inv.err());
+        typed = terminalLine(inv);
     }
     inv.err()->write("\n");
+    flush(inv.err());
     return typed;
 }
 
