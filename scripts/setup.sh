@@ -12,7 +12,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   libgl-dev libxkbcommon-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev clang-format libxlsxwriter-dev
 )
 if [ "${WITH_SCREENSHOT_TOOLS:-0}" = 1 ]; then
   packages+=(xvfb xauth x11-utils imagemagick poppler-utils)

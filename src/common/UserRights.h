@@ -4,6 +4,9 @@ namespace vorn {
 
 class UserMessages;
 
+// The right every printout of the "Zestawienia" menu needs.
+constexpr int kReportsRight = 31;
+
 // The firm rights of the user a service works for. Every service that needs a right asks
 // here itself, so no front end can skip the check. Rights outside 1..255 are always held; a
 // missing right, with tell, is told as "Brak uprawnień".

@@ -76,10 +76,11 @@ CommandDef item(QString id, QString path, QString text, QString hint, QString ta
 }
 
 // A report with a book and a tax variant: two items under one sub-menu.
-void bookAndTax(QList<CommandDef>& t, const QString& id, const QString& path, EnableRule rule)
+void bookAndTax(QList<CommandDef>& t, const QString& id, const QString& path, EnableRule rule,
+                int right = 0)
 {
-    t << item(id + QStringLiteral("B"), path, kBook, {}, {}, 0, rule)
-      << item(id + QStringLiteral("P"), path, kTax, {}, {}, 0, rule);
+    t << item(id + QStringLiteral("B"), path, kBook, {}, {}, right, rule)
+      << item(id + QStringLiteral("P"), path, kTax, {}, {}, right, rule);
 }
 
 QList<CommandDef> buildTable()
@@ -132,7 +133,7 @@ QList<CommandDef> buildTable()
 
     const auto sub = [](const QString& name) { return kReports + QLatin1Char('|') + name; };
     bookAndTax(t, QStringLiteral("kartaSrodka"), sub(QStringLiteral("&Karta środka trwałego")),
-               R::AssetContext);
+               R::AssetContext, kReportsRight);
     for (const QString& kind : {QStringLiteral("Roczny"), QStringLiteral("Globalny")}) {
         const QString path = sub(QStringLiteral("&Plan amortyzacji|") + kind);
         const QString id = QStringLiteral("plan") + kind;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/UserRights.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -73,9 +75,6 @@ struct CommandDef
 // Every command of the main window, in menu order.
 const QList<CommandDef>& CommandTable();
 std::optional<CommandDef> FindCommand(const QString& id);
-
-// The right the "Zestawienia" menu and its tab need.
-constexpr int kReportsRight = 31;
 
 // Binds the commands to what they do. A feature registers its handler under the command's id
 // when it is built; a command without a handler stays disabled.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FiscalYear.h"
+#include "postings/OrderOffer.h"
 #include "shell/UserAndFirm.h"
 
 #include <QDate>
@@ -25,6 +26,9 @@ struct SessionState
     QDate browserData2;
     // The date last accepted in an operation dialog; later dialogs propose it.
     QDate lastOperationDate;
+    // Whether operations offer an accounting order: read from the firm when the main window
+    // is shown, after a change of firm or user, and when the numbering parameters are saved.
+    OrderOfferFlags orderOffer;
     // Set when the program is to end (no fiscal year chosen, failed change of user).
     bool terminateRequested = false;
 

@@ -18,9 +18,11 @@ enum class Attempt
     Busy
 };
 
-Attempt drawOnce(Database& db, int counter, qint64* value)
+// Moves the counter on by `count` and gives the last number drawn.
+Attempt drawOnce(Database& db, int counter, qint64 count, qint64* value)
 {
     const QVariantMap key{{QStringLiteral("id"), counter}};
+    const QVariantMap step{{QStringLiteral("id"), counter}, {QStringLiteral("n"), count}};
     std::optional<WriteTransaction> tx;
     try {
         tx.emplace(db);
@@ -31,20 +33,20 @@ Attempt drawOnce(Database& db, int counter, qint64* value)
     }
     try {
         const QSqlQuery q =
-            db.exec(QStringLiteral("UPDATE %1 SET NUMER = COALESCE(NUMER, 0) + 1 WHERE ID = :id")
+            db.exec(QStringLiteral("UPDATE %1 SET NUMER = COALESCE(NUMER, 0) + :n WHERE ID = :id")
                         .arg(tables::Counters),
-                    key);
+                    step);
         if (q.numRowsAffected() == 0) {
             try {
-                db.exec(QStringLiteral("INSERT INTO %1 (ID, NUMER) VALUES (:id, 1)")
+                db.exec(QStringLiteral("INSERT INTO %1 (ID, NUMER) VALUES (:id, :n)")
                             .arg(tables::Counters),
-                        key);
+                        step);
             } catch (const SqlFailure& e) {
                 if (db.dialect().isBusy(e.sqlError()))
                     throw;
                 throw DataError(kCounterInsertError); // the transaction ends unkept
             }
-            *value = 1;
+            *value = count;
         } else {
             *value =
                 db.scalar(
@@ -88,6 +90,11 @@ private:
 
 qint64 NextNumber(Database& db, int counter)
 {
+    return NextNumbers(db, counter, 1);
+}
+
+qint64 NextNumbers(Database& db, int counter, qint64 count)
+{
     // The attempts follow one another at once; each may wait its share of the whole wait,
     // never the connection's own timeout, which would keep the user for minutes.
     const ShortWait wait(db, std::max(1, kCounterWaitMs / kCounterAttempts));
@@ -95,9 +102,9 @@ qint64 NextNumber(Database& db, int counter)
     waited.start();
     for (int attempt = 0; attempt < kCounterAttempts && waited.elapsed() < kCounterWaitMs;
          ++attempt) {
-        qint64 value = 0;
-        if (drawOnce(db, counter, &value) == Attempt::Done)
-            return value;
+        qint64 last = 0;
+        if (drawOnce(db, counter, count, &last) == Attempt::Done)
+            return last - count + 1;
     }
     throw DataError(kCounterAccessError + kCounterBusySuffix);
 }

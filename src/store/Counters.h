@@ -25,6 +25,9 @@ constexpr int kCounterWaitMs = 2100;
 // connection's own busy timeout), or "Problem przy wstawianiu rekordu do bazy
 // numerów." when a new counter's row cannot be written.
 qint64 NextNumber(Database& db, int counter);
+// A block of `count` consecutive identifiers taken in one step, for an operation that adds
+// many rows at once: the first of them; the counter is left at the last.
+qint64 NextNumbers(Database& db, int counter, qint64 count);
 
 // The name of a counter in reports ("Środki trwałe" for 1); empty for an unknown one.
 QString CounterName(int counter);

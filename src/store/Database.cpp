@@ -156,6 +156,15 @@ void Database::rollback()
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
+void Database::lockTable(const QString& table)
+{
+    if (!m_inTransaction)
+        throw DataError(QStringLiteral("Blokada tabeli %1 poza transakcją.").arg(table));
+    const QString sql = m_dialect->lockTable(table);
+    if (!sql.isEmpty())
+        exec(sql);
+}
+
 bool Database::setBusyTimeout(int ms)
 {
     QSqlQuery q(handle());

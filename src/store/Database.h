@@ -64,6 +64,8 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // Inside a write transaction: no other workstation writes the table until it ends.
+    void lockTable(const QString& table);
 
     bool hasTable(const QString& table) const;
 

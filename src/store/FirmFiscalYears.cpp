@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/TableDef.h"
+#include "store/Tables.h"
 
 namespace vorn {
 
@@ -9,7 +10,7 @@ QList<FiscalYearRow> FirmFiscalYears::fiscalYears() const
 {
     QList<FiscalYearRow> out;
     for (const Row& r : m_db.rows(QStringLiteral("SELECT * FROM F00001ST ORDER BY ID"), {},
-                                  FindTable(QStringLiteral("F00001ST"))))
+                                  FindTable(tables::FiscalYears)))
         out.append({static_cast<int>(r.integer(QStringLiteral("ROK"))),
                     r.date(QStringLiteral("DATA_POCZ")), r.date(QStringLiteral("DATA_KONCA")),
                     r.date(QStringLiteral("ZAMKNIETYDO"))});

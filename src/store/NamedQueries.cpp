@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "store/Database.h"
+#include "store/Tables.h"
 
 namespace vorn {
 
@@ -141,7 +142,7 @@ LineQuery SrodkiFiltrQuery()
 LineQuery JestWydarzenieQuery()
 {
     return LineQuery({QStringLiteral("SELECT"), QStringLiteral("*"), QStringLiteral("FROM"),
-                      QStringLiteral("F00007ST"), QStringLiteral("WHERE"),
+                      tables::Events, QStringLiteral("WHERE"),
                       QStringLiteral("ID_SRODKA=:Ids AND TYP=:Typ"), QString()});
 }
 

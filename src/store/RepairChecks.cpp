@@ -7,6 +7,7 @@
 #include "store/Database.h"
 #include "store/KeyCheck.h"
 #include "store/SaveOperation.h"
+#include "store/Tables.h"
 
 #include <QHash>
 
@@ -194,7 +195,7 @@ private:
                         {{QStringLiteral("id"), order}})
                 .toInt() > 0;
         if (!headerExists) {
-            RowSet lines(QStringLiteral("F00009ST"));
+            RowSet lines(tables::OrderLines);
             lines.load(m_db, QStringLiteral("IDPK = :id"), {{QStringLiteral("id"), order}});
             for (const Row& r : lines.rows())
                 if (m_lines.indexOfId(r.integer(QStringLiteral("ID"))) < 0)
@@ -209,9 +210,9 @@ private:
     const FiscalYearTable& m_years;
     int m_year;
     AssetScope m_scope;
-    RowSet m_plans{QStringLiteral("F00006ST")};
-    RowSet m_lines{QStringLiteral("F00009ST")};
-    RowSet m_events{QStringLiteral("F00007ST")};
+    RowSet m_plans{tables::PlanRows};
+    RowSet m_lines{tables::OrderLines};
+    RowSet m_events{tables::Events};
     QHash<qint64, Row> m_assets;
 };
 
@@ -290,7 +291,7 @@ bool CheckWriteOffAmounts(Database& db, UserMessages& messages, const AssetScope
         progress->start(kCheckProgressCaption,
                         QStringLiteral("Trwa sprawdzanie poprawności kwot odpisów..."), 0);
 
-    RowSet assets(QStringLiteral("F00004ST"));
+    RowSet assets(tables::Assets);
     QString sql = QStringLiteral("select ID, OKRESLENIE, DOTYCHCZAS_UMORZ, ZAKTUAL_UMORZ, "
                                  "POD_DOT_UMORZ, POD_ZAKTUAL_UMORZ, ODPIS_JEDN, POD_ODPIS_JEDN "
                                  "from F00004ST");
@@ -310,10 +311,10 @@ bool CheckWriteOffAmounts(Database& db, UserMessages& messages, const AssetScope
             changed << assets.at(i).integer(QStringLiteral("ID"));
     }
 
-    RowSet plans(QStringLiteral("F00006ST"));
-    RowSet events(QStringLiteral("F00007ST"));
-    RowSet lines(QStringLiteral("F00009ST"));
-    RowSet snapshots(QStringLiteral("F00022ST"));
+    RowSet plans(tables::PlanRows);
+    RowSet events(tables::Events);
+    RowSet lines(tables::OrderLines);
+    RowSet snapshots(tables::PlanSnapshots);
     if (!changed.isEmpty()) {
         const QString inChanged = QStringLiteral("ID_SRODKA in (%1)").arg(idList(changed));
         say(QStringLiteral("Kontrola planów amortyzacji..."));
@@ -358,7 +359,7 @@ bool CheckAccumulatedDepreciation(Database& db, UserMessages& messages, const As
 {
     if (!messages.question(kAloneCheckQuestion))
         return false;
-    RowSet assets(QStringLiteral("F00004ST"));
+    RowSet assets(tables::Assets);
     QString sql =
         QStringLiteral("select ID, OKRESLENIE, ZAKTUAL_UMORZ, DOTYCHCZAS_UMORZ, "
                        "POD_ZAKTUAL_UMORZ, POD_DOT_UMORZ, KWOTABOB, KWOTABOP from F00004ST");

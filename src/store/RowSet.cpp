@@ -159,6 +159,12 @@ void RowSet::clear()
         remove(size() - 1);
 }
 
+void RowSet::runCompletion(Database& db)
+{
+    if (m_completion)
+        m_completion(db, *this);
+}
+
 bool RowSet::hasChanges() const
 {
     if (!m_removed.isEmpty())
@@ -198,6 +204,7 @@ void RowSet::cancel()
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
     m_rows = kept;
     m_removed.clear();
+    m_completion = nullptr;
 }
 
 void RowSet::accept()
@@ -207,6 +214,7 @@ void RowSet::accept()
         e.inserted = false;
     }
     m_removed.clear();
+    m_completion = nullptr;
 }
 
 } // namespace vorn

@@ -60,6 +60,19 @@ public:
     void remove(int i);
     void clear(); // removes every row (deletes the stored ones)
 
+    // True for a row appended since the set was last saved.
+    bool isNew(int i) const { return m_rows.at(i).inserted; }
+
+    // Work that must be done inside the save's own transaction, just before this set's rows
+    // are written: it may read what other workstations have stored, with their writes held
+    // off until the commit, and complete the set's rows from it (the next number of a
+    // document). It runs at every attempt to save the set; what it throws fails the whole
+    // save. A new completion replaces the previous one; saving or cancelling clears it.
+    using Completion = std::function<void(Database&, RowSet&)>;
+    void completeOnSave(Completion completion) { m_completion = std::move(completion); }
+    // Called by the save, inside its transaction.
+    void runCompletion(Database& db);
+
     bool hasChanges() const;
     QList<Change> changes() const; // deletes, then updates, then inserts
     // Back to the stored rows: edits undone, new rows dropped, removed rows back.
@@ -79,6 +92,7 @@ private:
     QList<Entry> m_rows;
     QList<Entry> m_removed;
     int m_nextOrder = 0;
+    Completion m_completion;
 };
 
 } // namespace vorn

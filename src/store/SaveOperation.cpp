@@ -99,9 +99,11 @@ void ApplyChanges(Database& db, const QList<RowSet*>& sets)
     if (!any)
         return;
     WriteTransaction tx(db);
-    for (const RowSet* s : sets)
+    for (RowSet* s : sets) {
+        s->runCompletion(db);
         for (const RowSet::Change& c : s->changes())
             applyChange(db, s->table(), c);
+    }
     tx.commit();
     for (RowSet* s : sets)
         s->accept();

@@ -18,6 +18,7 @@ inline const QString kUnsavedDataQuestion =
 // Writes the changes of all the row sets, in list order, inside one transaction: all or
 // nothing. An update or delete finds its row by every value it had when read; a row that
 // another user changed or deleted since then fails the whole write with ConflictError.
+// Each set's completion (RowSet::completeOnSave) runs in the transaction before its rows.
 // Other database failures throw SqlFailure. On success the row sets hold the stored rows.
 void ApplyChanges(Database& db, const QList<RowSet*>& sets);
 

@@ -49,6 +49,10 @@ public:
     virtual QString caseInsensitiveColumn(const QString& column) const = 0;
     // Begins a transaction that takes the write lock at once.
     virtual QString beginWrite() const = 0;
+    // Keeps other writers of the table out until the transaction ends, for a read that the
+    // transaction's own writes depend on (the highest number of a document); empty when the
+    // write lock of beginWrite() already does.
+    virtual QString lockTable(const QString& table) const = 0;
     // A condition true when the column equals the parameter, nulls equal to nulls.
     virtual QString nullSafeEquals(const QString& column, const QString& parameter) const = 0;
     // The other side is writing; trying again later may succeed.
@@ -81,6 +85,7 @@ public:
     QString columnType(const ColumnDef& column) const override;
     QString caseInsensitiveColumn(const QString& column) const override;
     QString beginWrite() const override;
+    QString lockTable(const QString& table) const override;
     QString nullSafeEquals(const QString& column, const QString& parameter) const override;
     bool isBusy(const QSqlError& error) const override;
     bool isConstraintViolation(const QSqlError& error) const override;

@@ -95,6 +95,12 @@ QString SqliteDialect::beginWrite() const
     return QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString SqliteDialect::lockTable(const QString&) const
+{
+    // BEGIN IMMEDIATE holds the whole database against other writers.
+    return {};
+}
+
 QString SqliteDialect::nullSafeEquals(const QString& column, const QString& parameter) const
 {
     return column + QStringLiteral(" IS ") + parameter;

@@ -129,6 +129,40 @@ TEST(AdminInit, DemoInstallationHasEveryScopeAndItsDemoRows)
     EXPECT_EQ(hklm.value(QStringLiteral("SOFTWARE/Vorn2000/ST/RootPath")).toString(), tool.root());
 }
 
+TEST(AdminFirms, NewFirmStartsWithTreesNumberingAndAPostingScheme)
+{
+    AdminTool tool;
+    tool.ok({QStringLiteral("init"), tool.root()});
+    tool.ok({QStringLiteral("firm"), QStringLiteral("add"), QStringLiteral("7"),
+             QStringLiteral("Nowa Firma")});
+    auto firm = tool.firm(7);
+    EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00017ST WHERE ID IN (1,2,3) AND "
+                                          "ID_PARENT=-1")),
+              3);
+    EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00003ST WHERE ID=0 AND "
+                                          "ID_PARENT=-1 AND USUNIETA='N'")),
+              1);
+    EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00002ST WHERE ID=0 AND "
+                                          "ID_PARENT=-1")),
+              1);
+    for (const QString code : {"PK", "OT", "LT"}) {
+        const auto numbering = firm->firstRow(
+            QStringLiteral("SELECT * FROM F00015ST WHERE SYMBOL=:s AND NAZWA=:s"), {{"s", code}});
+        ASSERT_TRUE(numbering) << code.toStdString();
+        EXPECT_EQ(numbering->str("MASKADOKUMENTU"),
+                  QStringLiteral("$$$$/@@/%%/") + code + QStringLiteral("/####"));
+        EXPECT_EQ(numbering->str("NUMERAUTO"), QStringLiteral("A"));
+        EXPECT_EQ(numbering->integer("NUMERSTARTOWY"), 1);
+    }
+    EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00016ST")), 1);
+    EXPECT_GT(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00014ST")), 0);
+    // The fiscal year is the user's to add; there is nothing else.
+    EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00001ST")), 0);
+    EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00004ST")), 0);
+    // New kinds and places are not given the IDs of the roots.
+    EXPECT_GE(count(*firm, QStringLiteral("SELECT NUMER FROM F00013ST WHERE ID=19")), 3);
+}
+
 TEST(AdminInit, DictionariesHoldEveryGroupOnceEvenWhenInitRunsAgain)
 {
     AdminTool tool;

@@ -34,6 +34,17 @@ TEST(NextNumber, FirstNumberOfANewCounterIsOneAndTheRowStays)
     EXPECT_EQ(storedCounter(*db, 2), 2);
 }
 
+TEST(NextNumber, BlockOfNumbersInOneStep)
+{
+    auto db = FreshScope(Scope::Firm, QStringLiteral("counter-block"));
+    db->exec(QStringLiteral("DELETE FROM F00013ST WHERE ID = 1"));
+    EXPECT_EQ(NextNumbers(*db, 1, 3), 1); // 1, 2, 3 on a counter without a row
+    EXPECT_EQ(storedCounter(*db, 1), 3);
+    EXPECT_EQ(NextNumber(*db, 1), 4);
+    EXPECT_EQ(NextNumbers(*db, 1, 10000), 5); // 5 .. 10004
+    EXPECT_EQ(NextNumber(*db, 1), 10005);
+}
+
 TEST(NextNumber, ErrorsOfTheCountersTable)
 {
     const QString folder = FreshDir(QStringLiteral("counter-busy"));

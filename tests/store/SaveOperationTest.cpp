@@ -211,3 +211,48 @@ TEST_F(SaveOperationTest, RowsTakeTheirColumnTypes)
 }
 
 } // namespace
+
+// A completion reads the stored rows inside the save's transaction, after another
+// workstation's last write and before its own rows go in, and is used up by the save.
+TEST_F(SaveOperationTest, CompletionRunsInsideTheSaveAndOnlyOnce)
+{
+    events.load(*mine);
+    events.append(row({{"ID", 9}, {"ID_SRODKA", 1}, {"TYP", 4}}));
+    int runs = 0;
+    events.completeOnSave([&runs](Database& db, RowSet& set) {
+        ++runs;
+        EXPECT_TRUE(db.inTransaction());
+        // The other workstation's event 8, written after the row was appended, is seen.
+        const qint64 highest =
+            db.scalar(QStringLiteral("SELECT MAX(ID) FROM F00007ST")).toLongLong();
+        set.setValue(set.indexOfId(9), QStringLiteral("LONG1"), highest);
+    });
+    InsertRow(*other, kEvents, {{"ID", 8}, {"ID_SRODKA", 1}, {"TYP", 5}});
+
+    ASSERT_TRUE(SaveOperation(*mine, {&events}, true, false, messages));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(count("SELECT LONG1 FROM F00007ST WHERE ID = 9"), 8);
+
+    assets.load(*mine);
+    assets.setValue(0, "UWAGI", QStringLiteral("po zapisie")); // events saved with it: the
+                                                               // completion went with the save
+    ASSERT_TRUE(SaveOperation(*mine, {&events, &assets}, true, false, messages));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SaveOperationTest, FailingCompletionKeepsNothing)
+{
+    prepareWriteOff();
+    events.completeOnSave(
+        [](Database&, RowSet&) { throw ValidationError(QStringLiteral("Odmowa uzupełnienia.")); });
+
+    EXPECT_FALSE(SaveOperation(*mine, {&assets, &events, &plans}, true, false, messages));
+    EXPECT_DOUBLE_EQ(umorzenie(), 100.0); // written before the completion ran, then undone
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00007ST"), 1);
+    ASSERT_EQ(messages.ofKind(ScriptedMessages::Kind::InfoWindow).size(), 1);
+    EXPECT_EQ(messages.messages().first().window.info, QStringList{"Odmowa uzupełnienia."});
+
+    // Cancelled with the changes: a later save of the same sets does not run it again.
+    events.append(row({{"ID", 9}, {"ID_SRODKA", 1}, {"TYP", 4}}));
+    EXPECT_TRUE(SaveOperation(*mine, {&events}, true, false, messages));
+}

@@ -43,8 +43,6 @@ void DemoFirmContent::fill(Database& firm) const
                                            "zostały dodane."));
     WriteTransaction tx(firm);
     fiscalYear(firm);
-    numbering(firm);
-    postingScheme(firm);
     kinds(firm);
     places(firm);
     groups(firm);
@@ -65,70 +63,6 @@ void DemoFirmContent::fiscalYear(Database& firm) const
                {QStringLiteral("ZAMKNIETYDO"), start.addDays(-1)}});
 }
 
-void DemoFirmContent::numbering(Database& firm) const
-{
-    int id = NextFreeId(firm, tables::DocumentSymbols);
-    for (const char* code : {"PK", "OT", "LT"}) {
-        const QString symbol = QString::fromLatin1(code);
-        const bool orders = symbol == QLatin1String("PK");
-        InsertRow(firm, tables::DocumentSymbols,
-                  {{QStringLiteral("ID"), id++},
-                   {QStringLiteral("SYMBOL"), symbol},
-                   {QStringLiteral("NAZWA"), symbol},
-                   {QStringLiteral("NUMERSTARTOWY"), 1},
-                   {QStringLiteral("MASKADOKUMENTU"),
-                    QStringLiteral("$$$$/@@/%%/") + symbol + QStringLiteral("/####")},
-                   {QStringLiteral("NUMERAUTO"), QStringLiteral("A")},
-                   {QStringLiteral("NUMERNARAST"), QStringLiteral("M")},
-                   {QStringLiteral("WSZYSTKIE"), yes(false)},
-                   {QStringLiteral("PKWSZYSTKIE"), yes(false)},
-                   {QStringLiteral("PKPOTWIERDZ"), yes(orders)}});
-    }
-}
-
-void DemoFirmContent::postingScheme(Database& firm) const
-{
-    struct Line
-    {
-        int event;
-        const char* amount;
-        const char* debit;
-        const char* credit;
-        const char* description;
-    };
-    // A common Polish chart of accounts: 010 fixed assets, 071 their depreciation, 080
-    // assets under construction, 401 depreciation costs, 761 other operating costs, 803
-    // revaluation reserve; $ the kind's analytic, & and % the new and previous place's.
-    static const Line lines[] = {
-        {1, "P", "010-$$$", "080", "Przyjęcie środka @"},
-        {5, "U", "401-$$$", "071-$$$", "Umorzenie księgowe środka #"},
-        {6, "A", "010-$$$", "803", "Aktualizacja wartości środka @"},
-        {6, "K", "803", "071-$$$", "Aktualizacja umorzenia środka @"},
-        {7, "Z", "010-$$$", "080", "Zmiana wartości początkowej środka @"},
-        {9, "N", "761", "010-$$$", "Likwidacja środka @ - wartość netto"},
-        {9, "D", "071-$$$", "010-$$$", "Likwidacja środka @ - umorzenie"},
-        {10, "G", "761", "010-$$$", "Sprzedaż środka @ - wartość netto"},
-        {10, "Q", "071-$$$", "010-$$$", "Sprzedaż środka @ - umorzenie"},
-        {11, "O", "010-&&&", "010-%%%", "Zmiana miejsca środka @"},
-        {11, "H", "071-%%%", "071-&&&", "Zmiana miejsca środka @ - umorzenie"},
-    };
-    FirmCounters counters(firm);
-    const int scheme = counters.next(Counter::Schemes, tables::PostingSchemes);
-    InsertRow(firm, tables::PostingSchemes,
-              {{QStringLiteral("ID"), scheme},
-               {QStringLiteral("NAZWA_WZORCA"), QStringLiteral("PODSTAWOWY")}});
-    for (const Line& l : lines)
-        InsertRow(firm, tables::TemplateLines,
-                  {{QStringLiteral("ID"), counters.next(Counter::Templates, tables::TemplateLines)},
-                   {QStringLiteral("ID_WZORCA"), scheme},
-                   {QStringLiteral("WYDARZENIE"), l.event},
-                   {QStringLiteral("KWOTA"), QString::fromLatin1(l.amount)},
-                   {QStringLiteral("KONTO_WINIEN"), QString::fromLatin1(l.debit)},
-                   {QStringLiteral("KONTO_MA"), QString::fromLatin1(l.credit)},
-                   {QStringLiteral("MNOZNIK"), 1.0},
-                   {QStringLiteral("OPIS_OPERACJI"), QString::fromUtf8(l.description)}});
-}
-
 void DemoFirmContent::kinds(Database& firm) const
 {
     struct Kind
@@ -138,11 +72,8 @@ void DemoFirmContent::kinds(Database& firm) const
         const char* name;
         const char* analytic;
     };
-    // The top kinds 1, 2 and 3 give an asset's class "R", "W" and "N".
+    // Under the top kinds every firm starts with.
     static const Kind kinds[] = {
-        {1, -1, "RZECZOWY MAJĄTEK TRWAŁY", "1"},
-        {2, -1, "WARTOŚCI NIEMATERIALNE I PRAWNE", "2"},
-        {3, -1, "NISKOCENNE SKŁADNIKI MAJĄTKU", "3"},
         {4, 1, "Budynki i lokale", "11"},
         {5, 1, "Maszyny i urządzenia", "14"},
         {6, 1, "Wyposażenie", "18"},
@@ -168,7 +99,6 @@ void DemoFirmContent::places(Database& firm) const
         const char* analytic;
     };
     static const Place places[] = {
-        {0, -1, "MIEJSCA UŻYTKOWANIA", "0"},
         {1, 0, "Biuro", "1"},
         {2, 0, "Magazyn", "2"},
         {3, 0, "Hala produkcyjna", "3"},
@@ -194,7 +124,6 @@ void DemoFirmContent::groups(Database& firm) const
         const char* description;
     };
     static const Group groups[] = {
-        {0, -1, "GRUPY", "Wszystkie grupy"},
         {1, 0, "BIURO", "Wyposażenie biura"},
         {2, 0, "MAGAZYN", "Wyposażenie magazynu"},
         {3, 0, "NIERUCHOMOŚCI", "Budynki i lokale"},
@@ -233,6 +162,7 @@ void DemoFirmContent::assets(Database& firm) const
             {QStringLiteral("KRST"), QString::fromLatin1(a.symbol)},
             {QStringLiteral("KST_VER"), 2},
             {QStringLiteral("DATA_NABYCIA"), acquired},
+            {QStringLiteral("DATA_PRZYJ"), acquired},
             {QStringLiteral("DOWOD_NABYCIA"), proof},
             {QStringLiteral("IDUZYT"), a.place},
             {QStringLiteral("IDRODZ"), a.kind},

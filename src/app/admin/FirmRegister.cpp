@@ -1,5 +1,7 @@
 #include "FirmRegister.h"
 
+#include "FirmStart.h"
+
 #include "Installation.h"
 #include "common/Errors.h"
 #include "common/TextChecks.h"
@@ -90,8 +92,9 @@ NewFirm FirmRegister::Checked(const NewFirm& firm)
 
 void FirmRegister::prepareFolder(int number) const
 {
-    // A firm the program can choose must have its tables.
-    m_installation.openFirm(number, true);
+    // A firm the program can choose must have its tables, with what it needs to be used at
+    // once.
+    FirmStart::fill(*m_installation.openFirm(number, true));
 }
 
 std::optional<qint64> FirmRegister::registerFirm(const NewFirm& firm)

@@ -1,10 +1,13 @@
 #include "app/cli/CliOptions.h"
 
+#include "app/cli/AssetCommands.h"
 #include "app/cli/CliSession.h"
-#include "app/cmdline/Passwords.h"
-
+#include "app/cli/OperationCommands.h"
 #include "app/cli/PlanComputeCommand.h"
+#include "app/cli/PostingCommands.h"
+#include "app/cli/ReportCommands.h"
 #include "app/cli/YearCommands.h"
+#include "app/cmdline/Passwords.h"
 
 namespace vorn::cli {
 
@@ -30,6 +33,12 @@ cmdline::Program CliProgram()
     cmdline::Program program(QStringLiteral("vornst-cli"), CliOptions());
     program.add(YearCommands());
     program.add(PlanCommands());
+    program.add(NumberingCommands());
+    program.add(SchemeCommands());
+    program.add(AssetCommands());
+    program.add(AcceptanceCommands());
+    program.add(EventCommands());
+    program.add(ReportCommands());
     return program;
 }
 

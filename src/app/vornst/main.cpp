@@ -10,6 +10,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/TerminationSignals.h"
 #include "ui/reports/CheckReportWindow.h"
+#include "ui/reports/ReportCommands.h"
 #include "ui/session/FirmDialog.h"
 #include "ui/session/LoginDialog.h"
 #include "ui/session/SplashWindow.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     // From here the shutdown releases the window, in its place after the logout.
     session.adoptMainWindow(std::move(owned));
     commands->releaseOwnLocks();
+    new vorn::ReportCommands(window, [&session] { return session.firmDb(); });
     window.showSession();
     // Without a window manager maximizing does nothing; the window takes the screen itself.
     window.resize(window.screen()->availableSize());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 namespace vorn {
 
 // What the asset browser tells the main window's enabled rules. A browser whose list or marks
@@ -10,6 +12,10 @@ public:
     virtual ~AssetListWindow() = default;
     virtual int assetCount() const = 0;
     virtual int markedCount() const = 0;
+    // What the operations work on: the asset under the cursor (0 with an empty list) and
+    // the marked assets.
+    virtual qint64 currentAssetId() const = 0;
+    virtual QList<qint64> markedAssetIds() const = 0;
 };
 
 // What the events browser tells the main window's enabled rules.

@@ -16,6 +16,8 @@
 #include "ui/main/InfoBands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SmallDialogs.h"
+#include "ui/operations/AcceptanceCommand.h"
+#include "ui/postings/PostingCommands.h"
 #include "ui/reports/ProgressBox.h"
 
 #include <QDateTime>
@@ -33,6 +35,17 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindSessionChanges();
     bindAdministrator();
     bindChecks();
+    bindPostings();
+    if (m_services.session)
+        BindOperationCommands(m_window, *m_services.session);
+}
+
+void MainCommands::bindPostings()
+{
+    if (!m_services.session)
+        return;
+    m_postings = new PostingCommands(m_window, *m_services.session);
+    m_postings->readOrderOffer();
 }
 
 void MainCommands::bindWindows()
@@ -119,6 +132,7 @@ void MainCommands::changeFirm()
         return;
     if (state.firm.ID != previous)
         session.OpenFirmAndChooseYear(true, false);
+    m_postings->readOrderOffer();
     m_window.showSession();
     endIfTerminating();
 }
@@ -165,6 +179,7 @@ void MainCommands::changeUser()
     }
     m_window.loadLayout();
     releaseOwnLocks();
+    m_postings->readOrderOffer();
     m_window.showSession();
 }
 

@@ -7,6 +7,7 @@
 namespace vorn {
 
 class AdministratorLauncher;
+class PostingCommands;
 class ReportViewer;
 class Session;
 class TfrmMainST;
@@ -47,6 +48,7 @@ public:
 private:
     TfrmMainST& m_window;
     Services m_services;
+    PostingCommands* m_postings = nullptr;
     bool m_colourMarks = true;
 
     void bindWindows();
@@ -55,6 +57,7 @@ private:
     void bindSessionChanges();
     void bindAdministrator();
     void bindChecks();
+    void bindPostings();
     void runFromBand(const QString& id);
     void changeFirm();
     void changeYear();

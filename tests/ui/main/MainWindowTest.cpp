@@ -37,6 +37,8 @@ public:
     int marked = 0;
     int assetCount() const override { return assets; }
     int markedCount() const override { return marked; }
+    qint64 currentAssetId() const override { return assets > 0 ? 1 : 0; }
+    QList<qint64> markedAssetIds() const override { return {}; }
 };
 
 struct RecordingStarter : ProcessStarter

@@ -1,0 +1,233 @@
+#include "app/cli/AssetCommands.h"
+
+#include "app/cli/CliSession.h"
+#include "app/cli/JsonInput.h"
+#include "app/cmdline/Invocation.h"
+#include "common/Dates.h"
+#include "common/Errors.h"
+#include "register/AssetCard.h"
+#include "register/AssetCardInput.h"
+#include "register/AssetImport.h"
+#include "shell/KstIni.h"
+#include "store/TableDef.h"
+#include "store/Tables.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <limits>
+
+namespace vorn::cli {
+
+using cmdline::ExitFailure;
+using cmdline::ExitOk;
+using cmdline::Invocation;
+
+namespace {
+
+const QString kAsset = QStringLiteral("asset");
+
+// The classification table the firm's KST.Ini chooses.
+ClassificationTable FirmClassification(CliSession& cli)
+{
+    const KstIni ini(cli.session().paths().rootPath, cli.session().state().firm.Numer);
+    return ini.tableName() == QLatin1String("D00005ST") ? ClassificationTable::Kst2002
+                                                        : ClassificationTable::Kst2000;
+}
+
+qint64 assetArgument(const Invocation& inv)
+{
+    inv.expectAtMost(1);
+    bool ok = false;
+    const qint64 id = inv.argument(0, QStringLiteral("ID środka")).toLongLong(&ok);
+    if (!ok || id <= 0)
+        throw cmdline::UsageError(QStringLiteral("ID środka: oczekiwano liczby"));
+    return id;
+}
+
+Row rowOnInput(const Invocation& inv)
+{
+    return JsonInput::row(JsonInput::parseObject(inv.in()->readAll()), tables::Assets, kAsset);
+}
+
+// The card takes the columns and saves; a refusal is told as the card tells it.
+int fillAndSave(const Invocation& inv, CliSession& cli, AssetCard& card, const Row& given)
+{
+    if (const auto refusal = ApplyCardColumns(card, given)) {
+        cli.messages().error(*refusal);
+        return ExitFailure;
+    }
+    const CardSaveResult result = card.save();
+    if (result.refusal) {
+        cli.messages().error(result.refusal->message);
+        return ExitFailure;
+    }
+    if (!result.saved)
+        return ExitFailure;
+    if (inv.flag(QStringLiteral("json")))
+        inv.out()->write(QJsonDocument(QJsonObject{{QStringLiteral("ID"), card.id()}})
+                             .toJson(QJsonDocument::Compact) +
+                         '\n');
+    else
+        inv.print(QString::number(card.id()));
+    return ExitOk;
+}
+
+int addAsset(const Invocation& inv)
+{
+    inv.expectAtMost(0);
+    CardOpening opening;
+    opening.group = inv.number(QStringLiteral("group"), 0, std::numeric_limits<int>::max());
+    const Row given = rowOnInput(inv);
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace workplace = cli.workplace();
+    opening.classification = FirmClassification(cli);
+    auto card = AssetCard::Open(workplace, opening);
+    if (!card)
+        return ExitFailure;
+    return fillAndSave(inv, cli, *card, given);
+}
+
+int editAsset(const Invocation& inv)
+{
+    CardOpening opening;
+    opening.mode = CardMode::Edit;
+    opening.assetId = assetArgument(inv);
+    const Row given = rowOnInput(inv);
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace workplace = cli.workplace();
+    opening.classification = FirmClassification(cli);
+    auto card = AssetCard::Open(workplace, opening);
+    // A card that opened read-only has told why.
+    if (!card || card->readOnly())
+        return ExitFailure;
+    return fillAndSave(inv, cli, *card, given);
+}
+
+QJsonValue jsonValue(const ColumnDef& column, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QJsonValue::Null;
+    switch (column.type) {
+    case ColumnType::Integer:
+        return value.toLongLong();
+    case ColumnType::Float:
+        return value.toDouble();
+    case ColumnType::Date:
+        return value.toDate().toString(Qt::ISODate);
+    case ColumnType::DateTime:
+        return value.toDateTime().toString(Qt::ISODate);
+    default:
+        return value.toString();
+    }
+}
+
+QString plainValue(const ColumnDef& column, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (column.type == ColumnType::Date)
+        return FormatDate(value.toDate());
+    return value.toString();
+}
+
+int showAsset(const Invocation& inv)
+{
+    CardOpening opening;
+    opening.mode = CardMode::View;
+    opening.assetId = assetArgument(inv);
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace workplace = cli.workplace();
+    auto card = AssetCard::Open(workplace, opening);
+    const TableDef* layout = FindTable(tables::Assets);
+    if (inv.flag(QStringLiteral("json"))) {
+        QJsonObject object;
+        for (const ColumnDef& c : layout->columns)
+            object.insert(c.name, jsonValue(c, card->stored().value(c.name)));
+        inv.out()->write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+        return ExitOk;
+    }
+    QStringList lines;
+    for (const ColumnDef& c : layout->columns)
+        lines << c.name + QStringLiteral(": ") + plainValue(c, card->stored().value(c.name));
+    inv.print(lines);
+    return ExitOk;
+}
+
+int importAssets(const Invocation& inv)
+{
+    inv.expectAtMost(1);
+    const QString name = inv.argument(0, QStringLiteral("PLIK"));
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DataError(QStringLiteral("Nie można odczytać pliku %1.").arg(name));
+    const QByteArray bytes = file.readAll();
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace workplace = cli.workplace();
+    ImportOptions options;
+    options.classification = FirmClassification(cli);
+    const ImportOutcome outcome = ImportAssetRegister(workplace, bytes, options);
+    if (!outcome.problems.isEmpty()) {
+        QStringList lines{QStringLiteral("Plik nie został wczytany; błędne wiersze: %1.")
+                              .arg(outcome.problems.size())};
+        for (const ImportProblem& p : outcome.problems)
+            lines << p.text();
+        inv.err()->write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        return ExitFailure;
+    }
+    if (!outcome.saved)
+        return ExitFailure;
+    if (inv.flag(QStringLiteral("json")))
+        inv.out()->write(QJsonDocument(QJsonObject{{QStringLiteral("ILOSC"), outcome.count},
+                                                   {QStringLiteral("ID_OD"), outcome.firstId},
+                                                   {QStringLiteral("ID_DO"), outcome.lastId}})
+                             .toJson(QJsonDocument::Compact) +
+                         '\n');
+    else
+        inv.print(QStringLiteral("Wczytano środków: %1 (ID %2-%3).")
+                      .arg(outcome.count)
+                      .arg(outcome.firstId)
+                      .arg(outcome.lastId));
+    return ExitOk;
+}
+
+} // namespace
+
+cmdline::CommandGroup AssetCommands()
+{
+    return {
+        {{kAsset, QStringLiteral("add")},
+         QStringLiteral("[--group ID] < środek.json"),
+         QStringLiteral("nowy środek z pól F00004ST na wejściu, sprawdzony jak na karcie "
+                        "(prawo 1); wypisuje jego ID"),
+         {{QStringLiteral("group"), QStringLiteral("ID"),
+           QStringLiteral("grupa, do której środek zostanie dołączony")}},
+         addAsset},
+        {{kAsset, QStringLiteral("edit")},
+         QStringLiteral("ID < zmiany.json"),
+         QStringLiteral("zmiana pól środka na zasadach karty (prawo 2)"),
+         {},
+         editAsset},
+        {{kAsset, QStringLiteral("show")},
+         QStringLiteral("ID"),
+         QStringLiteral("pola środka (--json: obiekt z polami F00004ST)"),
+         {},
+         showAsset},
+        {{kAsset, QStringLiteral("import")},
+         QStringLiteral("PLIK.csv"),
+         QStringLiteral("wczytanie ewidencji z pliku; plik z błędnym wierszem nie jest "
+                        "wczytywany wcale (prawo 1)"),
+         {},
+         importAssets},
+    };
+}
+
+} // namespace vorn::cli

@@ -1,0 +1,217 @@
+#include "app/cli/OperationCommands.h"
+
+#include "app/cli/CliSession.h"
+#include "app/cmdline/Invocation.h"
+#include "common/Dates.h"
+#include "common/Errors.h"
+#include "operations/Acceptance.h"
+#include "operations/EventQueries.h"
+#include "operations/EventTypes.h"
+#include "store/Database.h"
+#include "store/TableDef.h"
+#include "store/Tables.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <limits>
+
+namespace vorn::cli {
+
+using cmdline::ExitFailure;
+using cmdline::ExitOk;
+using cmdline::Invocation;
+
+namespace {
+
+QList<qint64> assetIds(const Invocation& inv)
+{
+    if (inv.arguments().isEmpty())
+        throw cmdline::UsageError(QStringLiteral("podaj identyfikatory środków"));
+    QList<qint64> ids;
+    for (const QString& a : inv.arguments())
+        ids << cmdline::ParseNumber(a, QStringLiteral("identyfikator środka"), 1,
+                                    std::numeric_limits<int>::max());
+    return ids;
+}
+
+QDate dateOption(const Invocation& inv)
+{
+    const auto text = inv.value(QStringLiteral("date"));
+    if (!text)
+        return {};
+    const QDate d = ParseDate(*text);
+    if (!d.isValid())
+        throw cmdline::UsageError(
+            QStringLiteral("--date: niepoprawna data \"%1\" (dd-mm-rrrr)").arg(*text));
+    return d;
+}
+
+// Every asset named must be in the register: nothing is done for a list with a wrong one.
+void requireAssets(Database& firm, const QList<qint64>& ids)
+{
+    for (qint64 id : ids)
+        if (!firm.firstRow(QStringLiteral("SELECT ID FROM %1 WHERE ID = :id").arg(tables::Assets),
+                           {{QStringLiteral("id"), id}}))
+            throw DataError(
+                QStringLiteral("Nie znaleziono środka trwałego o identyfikatorze %1.").arg(id));
+}
+
+struct Accepted
+{
+    qint64 id;
+    QString name;
+    QString documentNumber;
+};
+
+void printAccepted(const Invocation& inv, const QList<Accepted>& accepted)
+{
+    if (inv.flag(QStringLiteral("json"))) {
+        QJsonArray array;
+        for (const Accepted& a : accepted)
+            array.append(QJsonObject{
+                {QStringLiteral("ID"), a.id},
+                {QStringLiteral("NUMERDOK"),
+                 a.documentNumber.isEmpty() ? QJsonValue() : QJsonValue(a.documentNumber)}});
+        inv.out()->write(QJsonDocument(array).toJson(QJsonDocument::Indented));
+        return;
+    }
+    QStringList lines{QStringLiteral("ID\tOKREŚLENIE\tNUMER DOKUMENTU")};
+    for (const Accepted& a : accepted)
+        lines << QStringLiteral("%1\t%2\t%3").arg(a.id).arg(a.name, a.documentNumber);
+    inv.print(lines);
+}
+
+int acceptOne(const Invocation& inv, Workplace& place, qint64 id)
+{
+    SingleAcceptance acceptance(place);
+    if (!acceptance.Begin(id))
+        return ExitFailure;
+    SingleAcceptance::Input input;
+    input.date = inv.has(QStringLiteral("date")) ? dateOption(inv) : acceptance.proposedDate();
+    input.typedNumber =
+        inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max()).value_or(0);
+    input.withDocument = !inv.flag(QStringLiteral("no-document"));
+    const auto out = acceptance.Accept(input);
+    if (!out.accepted)
+        return ExitFailure;
+    printAccepted(inv,
+                  {{id, acceptance.asset().str(QStringLiteral("OKRESLENIE")), out.documentNumber}});
+    return ExitOk;
+}
+
+int acceptMarked(const Invocation& inv, Workplace& place, const QList<qint64>& ids)
+{
+    MarkedAcceptance acceptance(place);
+    if (acceptance.Begin(ids).isEmpty())
+        return ExitFailure;
+    OperationDateQuestion& question = acceptance.dateQuestion();
+    if (!question.Confirm(inv.has(QStringLiteral("date")) ? dateOption(inv) : question.proposed()))
+        return ExitFailure;
+    if (inv.flag(QStringLiteral("no-document")))
+        acceptance.WithoutDocuments();
+    if (const auto n = inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max()))
+        acceptance.NumberFrom(*n);
+    if (!acceptance.Accept())
+        return ExitFailure;
+    QList<Accepted> accepted;
+    for (const AcceptanceRow& r : acceptance.rows())
+        accepted << Accepted{r.asset, r.name, r.documentNumber};
+    printAccepted(inv, accepted);
+    return ExitOk;
+}
+
+int acceptAssets(const Invocation& inv)
+{
+    const QList<qint64> ids = assetIds(inv);
+    dateOption(inv);
+    inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max());
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace place = cli.workplace();
+    requireAssets(place.firm, ids);
+    return ids.size() == 1 ? acceptOne(inv, place, ids.first()) : acceptMarked(inv, place, ids);
+}
+
+QJsonValue jsonValue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QJsonValue();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                        : dt.toString(Qt::ISODate);
+    }
+    default:
+        return QJsonValue::fromVariant(v);
+    }
+}
+
+int listEvents(const Invocation& inv)
+{
+    const QList<qint64> ids = assetIds(inv);
+    inv.expectAtMost(1);
+    CliSession cli(inv, false);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace place = cli.workplace();
+    requireAssets(place.firm, ids);
+    const QList<Row> events = AssetEventRows(place.firm, ids.first());
+    if (inv.flag(QStringLiteral("json"))) {
+        QJsonArray array;
+        for (const Row& e : events) {
+            QJsonObject o;
+            for (const ColumnDef& c : FindTable(tables::Events)->columns)
+                o.insert(c.name, jsonValue(e.value(c.name)));
+            array.append(o);
+        }
+        inv.out()->write(QJsonDocument(array).toJson(QJsonDocument::Indented));
+        return ExitOk;
+    }
+    QStringList lines{QStringLiteral("ID\tDATA\tTYP\tWYDARZENIE\tOPIS")};
+    for (const Row& e : events) {
+        const int type = int(e.integer(QStringLiteral("TYP")));
+        lines << QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                     .arg(e.integer(QStringLiteral("ID")))
+                     .arg(FormatDate(e.date(QStringLiteral("DATA1"))))
+                     .arg(type)
+                     .arg(EventTypeName(type), EventText(&e));
+    }
+    inv.print(lines);
+    return ExitOk;
+}
+
+} // namespace
+
+cmdline::CommandGroup AcceptanceCommands()
+{
+    return {
+        {{QStringLiteral("asset"), QStringLiteral("accept")},
+         QStringLiteral("ID... [--date dd-mm-rrrr] [--number N] [--no-document]"),
+         QStringLiteral("przyjęcie środków do programu (prawo 11); jeden środek jak w oknie "
+                        "przyjęcia środka, kilka jak zaznaczone"),
+         {{QStringLiteral("date"), QStringLiteral("dd-mm-rrrr"),
+           QStringLiteral("data przyjęcia; bez niej data proponowana")},
+          {QStringLiteral("number"), QStringLiteral("N"),
+           QStringLiteral("numer dokumentu OT przy numeracji ręcznej (kolejne środki: następne)")},
+          {QStringLiteral("no-document"), {}, QStringLiteral("bez dokumentu przyjęcia OT")}},
+         acceptAssets},
+    };
+}
+
+cmdline::CommandGroup EventCommands()
+{
+    return {
+        {{QStringLiteral("event"), QStringLiteral("list")},
+         QStringLiteral("ID"),
+         QStringLiteral("wydarzenia środka w kolejności ich zapisania"),
+         {},
+         listEvents},
+    };
+}
+
+} // namespace vorn::cli

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/cmdline/CommandLine.h"
+
+namespace vorn::cli {
+
+// asset accept ID... [--date dd-mm-rrrr] [--number N] [--no-document]
+cmdline::CommandGroup AcceptanceCommands();
+
+// event list ID
+cmdline::CommandGroup EventCommands();
+
+} // namespace vorn::cli

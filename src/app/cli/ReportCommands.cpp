@@ -1,0 +1,154 @@
+#include "app/cli/ReportCommands.h"
+
+#include "app/cli/CliSession.h"
+#include "app/cmdline/Invocation.h"
+#include "common/Errors.h"
+#include "reports/AssetCard.h"
+#include "reports/AssetCardReport.h"
+#include "reports/ReportCheck.h"
+#include "reports/ReportExport.h"
+#include "reports/ReportQueries.h"
+#include "reports/ReportRender.h"
+#include "shell/SessionState.h"
+#include "store/Database.h"
+
+#include <QDateTime>
+#include <climits>
+
+namespace vorn::cli {
+
+using cmdline::ExitFailure;
+using cmdline::ExitOk;
+using cmdline::Invocation;
+using cmdline::UsageError;
+
+namespace {
+
+const QString kReportFailed = QStringLiteral("Błąd podczas tworzenia zestawienia.");
+
+// Where a report goes: a PDF of its pages or an export of its rows.
+struct Output
+{
+    QString path;
+    std::optional<ExportFormat> format; // none: PDF
+};
+
+Output outputOf(const Invocation& inv)
+{
+    const struct
+    {
+        const char* option;
+        std::optional<ExportFormat> format;
+    } kinds[] = {{"pdf", std::nullopt}, {"csv", ExportFormat::Csv}, {"xlsx", ExportFormat::Xlsx}};
+    std::optional<Output> out;
+    for (const auto& k : kinds) {
+        const auto path = inv.value(QString::fromLatin1(k.option));
+        if (!path)
+            continue;
+        if (out || path->isEmpty())
+            throw UsageError(QStringLiteral("podaj jeden plik: --pdf, --csv albo --xlsx"));
+        out = Output{*path, k.format};
+    }
+    if (!out)
+        throw UsageError(QStringLiteral("podaj plik wyniku: --pdf, --csv albo --xlsx"));
+    return *out;
+}
+
+Kind kindOf(const Invocation& inv)
+{
+    const QString kind = inv.value(QStringLiteral("kind"), {});
+    if (kind == QLatin1String("B"))
+        return Kind::Book;
+    if (kind == QLatin1String("P"))
+        return Kind::Tax;
+    throw UsageError(QStringLiteral("--kind: oczekiwano B (księgowa) albo P (podatkowa)"));
+}
+
+QList<qint64> assetsOf(const Invocation& inv)
+{
+    if (inv.arguments().isEmpty())
+        throw UsageError(QStringLiteral("podaj identyfikatory środków (ID)"));
+    QList<qint64> ids;
+    for (const QString& a : inv.arguments())
+        ids << cmdline::ParseNumber(a, QStringLiteral("ID"), 1, INT_MAX);
+    return ids;
+}
+
+// An identifier the register does not hold cannot be printed, and says so before anything is
+// read for the report.
+void requireAssets(Database& db, const QList<qint64>& ids)
+{
+    const QHash<qint64, Row> found = ReadAssets(db, ids, QStringLiteral("ID"));
+    for (qint64 id : ids)
+        if (!found.contains(id))
+            throw ValidationError(QStringLiteral("Nie ma środka o identyfikatorze %1.").arg(id));
+}
+
+ReportFrame frameOf(const SessionState& state)
+{
+    return ReportFrame{state.firm.NazwaPelna, FirmAddressText(state.firm.data),
+                       state.user.Identyfikator, state.user.Nazwa, QDateTime::currentDateTime()};
+}
+
+void write(const Report& report, const Output& output)
+{
+    if (output.format)
+        ExportReport(report.table, *output.format, output.path);
+    else
+        WriteReportPdf(output.path, report);
+}
+
+// One identifier is the browser's current asset (a refusal is its one message); several are
+// marked assets (one line per refused asset, the others printed).
+int reportCard(const Invocation& inv)
+{
+    const QList<qint64> ids = assetsOf(inv);
+    const Kind kind = kindOf(inv);
+    const Output output = outputOf(inv);
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace workplace = cli.workplace();
+    requireAssets(workplace.firm, ids);
+    ReportSelection selection;
+    if (ids.size() == 1)
+        selection.current = ids.first();
+    else
+        selection.marked = ids;
+    const ReportCheckResult check = CheckReportAssets(workplace, selection, {kind});
+    if (!check.ok)
+        return ExitFailure;
+    std::optional<Report> report;
+    try {
+        report = AssetCardReport(BuildAssetCard(workplace, kind, check.passed),
+                                 frameOf(cli.session().state()));
+    } catch (const std::exception&) {
+        cli.messages().error(kReportFailed);
+        return ExitFailure;
+    }
+    write(*report, output);
+    inv.print(QStringLiteral("Zapisano kartę środka trwałego w pliku %1; liczba środków: %2.")
+                  .arg(output.path)
+                  .arg(report->table.blocks.size()));
+    return ExitOk;
+}
+
+} // namespace
+
+cmdline::CommandGroup ReportCommands()
+{
+    const QString file = QStringLiteral("PLIK");
+    return {
+        {{QStringLiteral("report"), QStringLiteral("card")},
+         QStringLiteral("ID... --kind B|P (--pdf PLIK | --csv PLIK | --xlsx PLIK)"),
+         QStringLiteral("karta środka trwałego (prawo 31)"),
+         {{QStringLiteral("kind"), QStringLiteral("B|P"),
+           QStringLiteral("amortyzacja księgowa (B) albo podatkowa (P)")},
+          {QStringLiteral("pdf"), file, QStringLiteral("strony wydruku jako PDF")},
+          {QStringLiteral("csv"), file, QStringLiteral("wiersze jako CSV (średnik, UTF-8)")},
+          {QStringLiteral("xlsx"), file, QStringLiteral("wiersze jako arkusz XLSX")}},
+         reportCard},
+    };
+}
+
+} // namespace vorn::cli

@@ -1,0 +1,139 @@
+#include "operations/Preconditions.h"
+
+#include "common/Messages.h"
+#include "operations/AssetFacts.h"
+#include "operations/OperationRun.h"
+#include "store/Workplace.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+const QString kNoPlace = QStringLiteral("Środek nie posiada miejsca użytkowania.");
+
+// The reason of the first failing test, as a box text and as a line after the asset's name.
+struct Refusal
+{
+    QString message;
+    QString line;
+};
+
+std::optional<Refusal> FirstRefusal(OperationRun& run, const AssetFacts& a, const AssetCheck& check)
+{
+    const LockState lock = run.locks().LockStatus(a.id);
+    if (!lock.free())
+        return Refusal{lock.text, QStringLiteral(" - ") + lock.text};
+    if (a.sold())
+        return Refusal{QStringLiteral("Środek został sprzedany."),
+                       QStringLiteral(" - środek został sprzedany")};
+    if (a.liquidated())
+        return Refusal{QStringLiteral("Środek został zlikwidowany."),
+                       QStringLiteral(" - środek został zlikwidowany")};
+    if (check.code == QLatin1Char('J') && a.withoutPlace())
+        return Refusal{kNoPlace, QStringLiteral(" - ") + kNoPlace};
+    if (check.checkAcceptance && check.acceptanceOperation && a.accepted)
+        return Refusal{QStringLiteral("Środek został już przyjęty."),
+                       QStringLiteral(" - środek został przyjęty")};
+    if (check.checkAcceptance && !check.acceptanceOperation && !a.accepted)
+        return Refusal{QStringLiteral("Środek nie został przyjęty."),
+                       QStringLiteral(" - środek nie został przyjęty")};
+    if (check.needsPlace && a.withoutPlace())
+        return Refusal{kNoPlace,
+                       QStringLiteral(" - środek nie został przypisany do żadnego miejsca "
+                                      "użytkowania")};
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<qint64> InIdOrder(QList<qint64> assets)
+{
+    std::sort(assets.begin(), assets.end());
+    assets.erase(std::unique(assets.begin(), assets.end()), assets.end());
+    return assets;
+}
+
+bool CheckCurrentAsset(OperationRun& run, qint64 asset, const AssetCheck& check)
+{
+    const auto facts = ReadAssetFacts(run.firm(), run.place().year, asset);
+    if (!facts) {
+        run.messages().error(
+            QStringLiteral("Nie znaleziono środka trwałego o identyfikatorze %1.").arg(asset));
+        return false;
+    }
+    if (const auto refusal = FirstRefusal(run, *facts, check)) {
+        run.messages().information(refusal->message);
+        return false;
+    }
+    const LockState lock = run.Lock(asset, check.code);
+    if (!lock.free()) {
+        run.messages().information(lock.text);
+        return false;
+    }
+    return true;
+}
+
+QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
+                                const AssetCheck& check, const QString& progressCaption)
+{
+    run.ClearLines();
+    run.errors.SetAll(0);
+    const QList<qint64> ids = InIdOrder(marked);
+    QList<qint64> passed;
+    run.ProgressStart(progressCaption, {}, int(ids.size()));
+    for (qint64 id : ids) {
+        const auto facts = ReadAssetFacts(run.firm(), run.place().year, id);
+        if (!facts)
+            continue;
+        run.ProgressAsset(facts->name());
+        if (const auto refusal = FirstRefusal(run, *facts, check)) {
+            run.Refuse(id, facts->name(), refusal->line);
+            continue;
+        }
+        const LockState lock = run.Lock(id, check.code);
+        if (!lock.free()) {
+            run.Refuse(id, facts->name(), QStringLiteral(" - ") + lock.text);
+            continue;
+        }
+        passed << id;
+    }
+    run.ProgressFinish();
+    run.ShowLines(kEventsCaption, kSomeAssetsRefused);
+    return passed;
+}
+
+QList<qint64> CheckDeletion(OperationRun& run, const QList<qint64>& marked)
+{
+    run.ClearLines();
+    run.errors.SetAll(0);
+    const QList<qint64> ids = InIdOrder(marked);
+    QList<qint64> passed;
+    run.ProgressStart(QStringLiteral("Usuwanie środków trwałych"), {}, int(ids.size()));
+    for (qint64 id : ids) {
+        const auto facts = ReadAssetFacts(run.firm(), run.place().year, id);
+        if (!facts)
+            continue;
+        run.ProgressAsset(facts->name());
+        if (facts->accepted) {
+            run.Refuse(id, facts->name(),
+                       QStringLiteral(" - kartoteka wydarzeń dla tego środka nie jest pusta"));
+            continue;
+        }
+        LockState lock = run.locks().LockStatus(id);
+        if (lock.free())
+            lock = run.Lock(id, QLatin1Char('D'));
+        if (!lock.free()) {
+            run.Refuse(id, facts->name(), QStringLiteral(" - ") + lock.text);
+            continue;
+        }
+        passed << id;
+    }
+    run.ProgressFinish();
+    run.ShowLines(QStringLiteral("Usuwanie środków"),
+                  QStringLiteral("Usunięcie niektórych środków nie jest możliwe."));
+    return passed;
+}
+
+} // namespace vorn

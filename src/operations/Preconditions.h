@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+namespace vorn {
+
+class OperationRun;
+
+// The shared precondition check of an operation on assets.
+struct AssetCheck
+{
+    bool checkAcceptance = true;      // test whether the asset was accepted
+    bool acceptanceOperation = false; // the operation accepts: an accepted asset is refused
+    QChar code;                       // the operation's lock
+    bool needsPlace = false;          // the operation needs a place of use
+};
+
+// An operation that starts with the shared check: its right, its check and, when it works
+// on marked assets too, the caption of the progress box over them.
+struct OperationKind
+{
+    int right = 0; // 0: none
+    AssetCheck check;
+    QString progressCaption; // empty: the current asset only
+};
+
+namespace operations {
+inline const OperationKind Acceptance{
+    11, {true, true, QLatin1Char('J'), false}, QStringLiteral("Przyjęcie środków do programu")};
+inline const OperationKind ValueChange{16, {true, false, QLatin1Char('Z'), false}, {}};
+inline const OperationKind Revaluation{
+    15, {true, false, QLatin1Char('A'), false}, QStringLiteral("Aktualizacja wartości")};
+inline const OperationKind Liquidation{17, {true, false, QLatin1Char('L'), false}, {}};
+inline const OperationKind Sale{18, {true, false, QLatin1Char('S'), false}, {}};
+inline const OperationKind PlaceChange{
+    19, {true, false, QLatin1Char('M'), true}, QStringLiteral("Zmiana miejsca użytkowania")};
+inline const OperationKind WriteDown{0, {true, false, QLatin1Char('O'), false}, {}};
+inline const OperationKind WriteDownReversal{0, {true, false, QLatin1Char('T'), false}, {}};
+} // namespace operations
+
+// The asset the user works on: the first failing test is shown in a message box and the
+// result is false; an asset that passes is locked with the check's code.
+bool CheckCurrentAsset(OperationRun& run, qint64 asset, const AssetCheck& check);
+
+// The marked assets, in ascending ID order: each refused asset gets one line (its name and
+// the reason) and goes into the run's error set; assets not in the register are passed over.
+// Those that pass are locked. With lines the information window "Wydarzenia" follows. Gives
+// the assets that passed, in ID order.
+QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
+                                const AssetCheck& check, const QString& progressCaption);
+
+// Deletion of marked assets: an accepted asset and an asset locked by another user are
+// refused; the others are locked with "D". Gives the assets that passed.
+QList<qint64> CheckDeletion(OperationRun& run, const QList<qint64>& marked);
+
+// The marked assets in ascending ID order, each once.
+QList<qint64> InIdOrder(QList<qint64> assets);
+
+} // namespace vorn

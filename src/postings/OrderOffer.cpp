@@ -1,0 +1,16 @@
+#include "postings/OrderOffer.h"
+
+#include "postings/DocumentNumbering.h"
+#include "postings/DocumentSymbols.h"
+
+namespace vorn {
+
+OrderOfferFlags ReadOrderOfferFlags(Database& firm)
+{
+    const std::optional<NumberingRecord> pk = FindNumberingByName(firm, kOrderDocument);
+    if (!pk)
+        return {};
+    return {pk->ordersAlways, pk->ordersAsk};
+}
+
+} // namespace vorn

@@ -1,0 +1,268 @@
+#include "register/AssetImport.h"
+
+#include "common/Dates.h"
+#include "common/Domain.h"
+#include "common/Errors.h"
+#include "common/Messages.h"
+#include "common/Money.h"
+#include "common/UserRights.h"
+#include "register/AssetCard.h"
+#include "register/AssetCardInput.h"
+#include "register/RegisterFile.h"
+#include "store/Counters.h"
+#include "store/Database.h"
+#include "store/SaveOperation.h"
+#include "store/TableDef.h"
+#include "store/Tables.h"
+#include "store/Workplace.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace vorn {
+
+QString ImportProblem::text() const
+{
+    QString oneLine = PlainLineBreaks(message);
+    oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (line == 0)
+        return oneLine; // the file as a whole
+    QString where = QStringLiteral("Wiersz %1").arg(line);
+    if (!field.isEmpty())
+        where += QStringLiteral(", ") + field;
+    return where + QStringLiteral(": ") + oneLine;
+}
+
+namespace {
+
+// Rows entered without a user at hand: what the card would tell is kept, its questions are
+// answered No.
+class QuietMessages : public UserMessages
+{
+public:
+    void error(const QString&, const QString&) override {}
+    void warning(const QString&) override {}
+    void information(const QString&) override {}
+    bool question(const QString&, DefaultAnswer, QuestionIcon) override { return false; }
+    void infoWindow(const InfoWindowRequest&) override {}
+    using UserMessages::error;
+};
+
+// Names of a tree's nodes, looked up case-insensitively; a number names the node's ID.
+class NodeNames
+{
+public:
+    NodeNames(Database& db, const QString& sql)
+    {
+        for (const Row& r : db.rows(sql)) {
+            const qint64 id = r.integer(QStringLiteral("ID"));
+            m_ids.insert(id);
+            m_byName[r.str(QStringLiteral("NAZWA")).trimmed().toLower()] << id;
+        }
+    }
+    // The node's ID; throws ValidationError with the unknown or ambiguous text.
+    qint64 find(const QString& text, const QString& unknown, const QString& ambiguous) const
+    {
+        const QList<qint64> named = m_byName.value(text.trimmed().toLower());
+        if (named.size() == 1)
+            return named.first();
+        if (named.size() > 1)
+            throw ValidationError(ambiguous.arg(text.trimmed()));
+        bool number = false;
+        const qint64 id = text.trimmed().toLongLong(&number);
+        if (number && m_ids.contains(id))
+            return id;
+        throw ValidationError(unknown.arg(text.trimmed()));
+    }
+
+private:
+    QSet<qint64> m_ids;
+    QHash<QString, QList<qint64>> m_byName;
+};
+
+struct Lookups
+{
+    NodeNames places;
+    NodeNames kinds;
+};
+
+QDate parseFileDate(const QString& text)
+{
+    QDate d = ParseDate(text);
+    if (!d.isValid())
+        d = QDate::fromString(text, Qt::ISODate);
+    return d;
+}
+
+// A cell as the card takes the column's value.
+QVariant cellValue(const ColumnDef& column, const QString& cell, const Lookups& lookups)
+{
+    if (column.name == QLatin1String("IDUZYT"))
+        return lookups.places.find(cell, importtext::kUnknownPlace, importtext::kAmbiguousPlace);
+    if (column.name == QLatin1String("IDRODZ"))
+        return lookups.kinds.find(cell, importtext::kUnknownKind, importtext::kAmbiguousKind);
+    switch (column.type) {
+    case ColumnType::Float: {
+        double value = 0;
+        if (!ParseAmount(cell, &value))
+            throw ValidationError(kBadValue);
+        return value;
+    }
+    case ColumnType::Integer: {
+        bool ok = false;
+        const qint64 value = cell.toLongLong(&ok);
+        if (!ok)
+            throw ValidationError(importtext::kNotWhole);
+        return value;
+    }
+    case ColumnType::Date:
+    case ColumnType::DateTime: {
+        const QDate d = parseFileDate(cell);
+        if (!d.isValid())
+            throw ValidationError(cardtext::kBadDate);
+        return d;
+    }
+    default:
+        return cell;
+    }
+}
+
+struct Header
+{
+    QList<const ColumnDef*> columns;
+    std::optional<ImportProblem> problem;
+};
+
+Header readHeader(const FileRecord& record)
+{
+    const TableDef* assets = FindTable(tables::Assets);
+    Header h;
+    QSet<QString> seen;
+    for (const QString& name : record.fields) {
+        const QString column = name.trimmed().toUpper();
+        const ColumnDef* def = assets->column(column);
+        if (column == QLatin1String("ID"))
+            h.problem = ImportProblem{record.line, column, importtext::kIdentifierColumn};
+        else if (!def)
+            h.problem =
+                ImportProblem{record.line, {}, importtext::kUnknownColumn.arg(name.trimmed())};
+        else if (seen.contains(column))
+            h.problem = ImportProblem{record.line, column, importtext::kRepeatedColumn.arg(column)};
+        if (h.problem)
+            return h;
+        seen.insert(column);
+        h.columns << def;
+    }
+    return h;
+}
+
+} // namespace
+
+ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
+                                  const ImportOptions& options)
+{
+    ImportOutcome outcome;
+    if (!workplace.rights.HasFirmRight(kRightNewAsset)) {
+        outcome.problems << ImportProblem{0, {}, QStringLiteral("Brak uprawnień")};
+        return outcome;
+    }
+    const QList<FileRecord> records = SplitRecords(DecodeRegisterText(file));
+    if (records.isEmpty()) {
+        outcome.problems << ImportProblem{1, {}, importtext::kEmptyFile};
+        return outcome;
+    }
+    const Header header = readHeader(records.first());
+    if (header.problem) {
+        outcome.problems << *header.problem;
+        return outcome;
+    }
+    if (records.size() == 1) {
+        outcome.problems << ImportProblem{records.first().line, {}, importtext::kNoRows};
+        return outcome;
+    }
+
+    Database& db = workplace.firm;
+    const Lookups lookups{
+        NodeNames(
+            db,
+            QStringLiteral("SELECT ID, NAZWA FROM %1 WHERE USUNIETA = 'N'").arg(tables::Places)),
+        NodeNames(db, QStringLiteral("SELECT ID, NAZWA FROM %1").arg(tables::Kinds))};
+    QSet<QString> numbers;
+    for (const Row& r : db.rows(QStringLiteral("SELECT NUMER_EWID FROM %1").arg(tables::Assets)))
+        numbers.insert(r.str(QStringLiteral("NUMER_EWID")));
+
+    QuietMessages quiet;
+    Workplace rowPlace{workplace.firm, workplace.dictionaries, workplace.year,
+                       workplace.user, workplace.rights,       quiet,
+                       nullptr};
+    CardOpening opening;
+    opening.classification = options.classification;
+    opening.today = options.today;
+    opening.drawId = false;
+    QList<Row> saved;
+    for (qsizetype r = 1; r < records.size(); ++r) {
+        const FileRecord& record = records[r];
+        if (record.fields.size() != header.columns.size()) {
+            outcome.problems << ImportProblem{
+                record.line,
+                {},
+                importtext::kFieldCount.arg(record.fields.size()).arg(header.columns.size())};
+            continue;
+        }
+        QString field;
+        try {
+            Row given;
+            for (qsizetype c = 0; c < header.columns.size(); ++c) {
+                const QString cell = record.fields[c].trimmed();
+                field = header.columns[c]->name;
+                if (!cell.isEmpty())
+                    given.set(field, cellValue(*header.columns[c], cell, lookups));
+            }
+            field.clear();
+            auto card = AssetCard::Open(rowPlace, opening);
+            card->setNumberTaken([&](const QString& n) { return numbers.contains(n); });
+            std::optional<CardRefusal> refusal;
+            if (auto message = ApplyCardColumns(*card, given))
+                refusal = CardRefusal{*message, {}, CardTab::Registration};
+            else
+                refusal = card->check();
+            if (refusal) {
+                outcome.problems << ImportProblem{record.line, refusal->field, refusal->message};
+                continue;
+            }
+            numbers.insert(card->asset().str(QStringLiteral("NUMER_EWID")));
+            saved << card->savedRow();
+        } catch (const ValidationError& e) {
+            outcome.problems << ImportProblem{record.line, field, e.message()};
+        }
+    }
+    if (!outcome.problems.isEmpty())
+        return outcome;
+
+    RowSet assets(tables::Assets);
+    RowSet documents(tables::PurchaseDocuments);
+    const qint64 first = NextNumbers(db, Counter::Assets, saved.size());
+    qint64 document =
+        db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(tables::PurchaseDocuments))
+            .toLongLong();
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        Row row = saved[i];
+        const qint64 id = first + i;
+        row.set(QStringLiteral("ID"), id);
+        assets.append(row);
+        const QString proof = row.str(QStringLiteral("DOWOD_NABYCIA"));
+        if (!proof.isEmpty())
+            documents.append(Row({{QStringLiteral("ID"), ++document},
+                                  {QStringLiteral("ID_SRODKA"), id},
+                                  {QStringLiteral("NUMER"), proof}}));
+    }
+    if (!SaveOperation(db, {&assets, &documents}, true, false, workplace.messages))
+        return outcome;
+    outcome.saved = true;
+    outcome.count = static_cast<int>(saved.size());
+    outcome.firstId = first;
+    outcome.lastId = first + saved.size() - 1;
+    return outcome;
+}
+
+} // namespace vorn

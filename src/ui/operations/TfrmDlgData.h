@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace vorn {
+
+class OperationDateQuestion;
+
+// The one date of an operation over many assets ("Data operacji :"), titled by the
+// operation. A refused date keeps the dialog open with the focus on the date; cancelling
+// releases the user's locks.
+class TfrmDlgData : public QDialog
+{
+    Q_OBJECT
+public:
+    TfrmDlgData(OperationDateQuestion& question, QWidget* parent = nullptr);
+
+    void confirm();
+    void reject() override;
+    QLineEdit* dateEdit() const { return detData; }
+
+private:
+    OperationDateQuestion& m_question;
+    QLineEdit* detData;
+    QCheckBox* cbxProtokol = nullptr;
+};
+
+} // namespace vorn

@@ -1,0 +1,79 @@
+#include "ui/postings/PostingCommands.h"
+
+#include "common/Errors.h"
+#include "common/Messages.h"
+#include "postings/PostingSchemes.h"
+#include "shell/Modules.h"
+#include "shell/Profiles.h"
+#include "shell/Session.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowHelpers.h"
+#include "ui/postings/TfrmEditSymbole.h"
+#include "ui/postings/TfrmSchemat.h"
+
+namespace vorn {
+
+PostingCommands::PostingCommands(TfrmMainST& window, Session& session)
+    : QObject(&window), m_window(window), m_session(session)
+{
+    m_window.dispatcher().bind(QStringLiteral("wzorce"), [this] { openSchemes(); });
+    m_window.dispatcher().bind(QStringLiteral("parametry"), [this] { openNumberingParameters(); });
+}
+
+void PostingCommands::readOrderOffer()
+{
+    SessionState& state = m_session.state();
+    state.orderOffer = {};
+    if (!m_session.firmDb())
+        return;
+    try {
+        state.orderOffer = ReadOrderOfferFlags(*m_session.firmDb());
+    } catch (const VornError& failure) {
+        m_window.messages().error(failure);
+    }
+}
+
+QString PostingCommands::profileFile() const
+{
+    const QString root = m_session.paths().rootPath;
+    if (root.isEmpty())
+        return {};
+    return ProfileFile(root, m_session.state().user.Identyfikator, ModuleST, kProfileBrowsers);
+}
+
+void PostingCommands::openSchemes()
+{
+    if (!m_session.state().user.HasFirmRight(kRightPostingTemplates, &m_window.messages()))
+        return;
+    TfrmSchemat* created = nullptr;
+    const bool opened = m_window.windows().OpenOnce(frmSchemat, [this, &created]() -> QWidget* {
+        created =
+            new TfrmSchemat(m_session.workplace(m_window.messages()), TfrmSchemat::Mode::Editing);
+        return created;
+    });
+    if (!opened || !created)
+        return;
+    const QString file = profileFile();
+    if (!file.isEmpty())
+        created->keepLayoutIn(file);
+    m_window.windows().ShowChild(created);
+}
+
+void PostingCommands::openNumberingParameters()
+{
+    TfrmEditSymbole* dialog = nullptr;
+    const bool opened = m_window.windows().OpenOnce(frmEditSymbole, [this, &dialog]() -> QWidget* {
+        dialog = new TfrmEditSymbole(m_session.workplace(m_window.messages()), &m_window);
+        return dialog;
+    });
+    if (!opened || !dialog)
+        return;
+    std::optional<OrderOfferFlags> saved;
+    QObject::connect(dialog, &QDialog::accepted, this,
+                     [&saved, dialog] { saved = dialog->savedFlags(); });
+    m_window.windows().ShowModal(frmEditSymbole);
+    if (saved)
+        m_session.state().orderOffer = *saved;
+}
+
+} // namespace vorn

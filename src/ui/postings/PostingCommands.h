@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace vorn {
+
+class Session;
+class TfrmMainST;
+
+// The main window's commands of the postings: "Wzorce księgowań" (the schemes window as a
+// child window) and "Parametry programu" (the numbering parameters, modally), and the order
+// offer flags the session keeps.
+class PostingCommands : public QObject
+{
+    Q_OBJECT
+public:
+    PostingCommands(TfrmMainST& window, Session& session);
+
+    // Reads the "always" and "ask" flags of the firm's "PK" numbering into the session.
+    void readOrderOffer();
+    void openSchemes();
+    void openNumberingParameters();
+
+private:
+    QString profileFile() const;
+
+    TfrmMainST& m_window;
+    Session& m_session;
+    QPointer<QWidget> frmSchemat;
+    QPointer<QWidget> frmEditSymbole;
+};
+
+} // namespace vorn

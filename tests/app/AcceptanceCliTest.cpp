@@ -1,0 +1,163 @@
+#include "AdminTool.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// vornst-cli on the demo installation, whose assets 1 to 4 are entered and not accepted.
+class AcceptanceCliTest : public ::testing::Test
+{
+protected:
+    AcceptanceCliTest() : rok(QDate::currentDate().year())
+    {
+        tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--demo")});
+        // Fixed dates within the demo's year: assets 2 and 3 in use from 1 February and
+        // depreciated from 1 March, asset 4 bought and in use from 10 June.
+        auto firm = tool.firm(1);
+        set(*firm, 2, QDate(rok, 2, 1), QDate(rok, 3, 1));
+        set(*firm, 3, QDate(rok, 2, 1), QDate(rok, 3, 1));
+        set(*firm, 4, QDate(rok, 6, 10), QDate(rok, 7, 1));
+    }
+
+    static void set(Database& firm, int id, const QDate& inUse, const QDate& start)
+    {
+        firm.exec(QStringLiteral("UPDATE F00004ST SET DATA_NABYCIA = :d, DATA_PRZYJ = :d, "
+                                 "POCZ_AMORTYZACJI = :s, POD_POCZ_AMORT = :s WHERE ID = :id"),
+                  {{QStringLiteral("d"), inUse},
+                   {QStringLiteral("s"), start},
+                   {QStringLiteral("id"), id}});
+    }
+
+    ToolResult cli(const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VORN_CLI_PROGRAM),
+                QStringList{QStringLiteral("--root"), tool.root()} + args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QString date(int month, int day) const
+    {
+        return QDate(rok, month, day).toString(QStringLiteral("dd-MM-yyyy"));
+    }
+
+    int rok;
+    AdminTool tool;
+};
+
+TEST_F(AcceptanceCliTest, AcceptsOneAssetOrSeveralAndListsTheirEvents)
+{
+    auto one = cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    // The demo numbers acceptance documents automatically, by month.
+    EXPECT_TRUE(one.out.contains(
+        QStringLiteral("2\tKserokopiarka wielofunkcyjna\t%1/02/01/OT/0001").arg(rok)))
+        << one.out.toStdString();
+
+    auto again = cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("Środek został już przyjęty.")));
+
+    // Several: the earliest proposed date, 1 February, precedes the purchase of asset 4; the
+    // accepted one is refused with its line; the third goes on.
+    auto several = cli({QStringLiteral("--json"), QStringLiteral("asset"), QStringLiteral("accept"),
+                        QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2")});
+    ASSERT_EQ(several.exitCode, 0) << several.err.toStdString();
+    const QJsonArray accepted = QJsonDocument::fromJson(several.out.toUtf8()).array();
+    ASSERT_EQ(accepted.size(), 1) << several.out.toStdString();
+    EXPECT_EQ(accepted[0].toObject().value(QStringLiteral("ID")).toInt(), 3);
+    EXPECT_EQ(accepted[0].toObject().value(QStringLiteral("NUMERDOK")).toString(),
+              QStringLiteral("%1/02/01/OT/0002").arg(rok));
+    EXPECT_TRUE(several.err.contains(QStringLiteral("Kserokopiarka wielofunkcyjna - środek został "
+                                                    "przyjęty")))
+        << several.err.toStdString();
+    EXPECT_TRUE(several.err.contains(QStringLiteral("Regały magazynowe - Data operacji poprzedza "
+                                                    "datę nabycia")))
+        << several.err.toStdString();
+
+    auto events = cli({QStringLiteral("--json"), QStringLiteral("event"), QStringLiteral("list"),
+                       QStringLiteral("3")});
+    ASSERT_EQ(events.exitCode, 0) << events.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(events.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 1);
+    const QJsonObject e = rows[0].toObject();
+    EXPECT_EQ(e.value(QStringLiteral("TYP")).toInt(), 1);
+    EXPECT_EQ(e.value(QStringLiteral("ID_SRODKA")).toInt(), 3);
+    EXPECT_EQ(e.value(QStringLiteral("DATA1")).toString(), QDate(rok, 2, 1).toString(Qt::ISODate));
+    EXPECT_EQ(e.value(QStringLiteral("KOMENTARZ")).toString(),
+              QStringLiteral("Przyjęcie środka trwałego do programu"));
+    // Left without a document on purpose.
+    auto bare = cli({QStringLiteral("--json"), QStringLiteral("asset"), QStringLiteral("accept"),
+                     QStringLiteral("4"), QStringLiteral("--no-document")});
+    ASSERT_EQ(bare.exitCode, 0) << bare.err.toStdString();
+    EXPECT_TRUE(QJsonDocument::fromJson(bare.out.toUtf8())
+                    .array()[0]
+                    .toObject()
+                    .value(QStringLiteral("NUMERDOK"))
+                    .isNull());
+    EXPECT_EQ(tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00010ST")).toInt(), 2);
+
+    auto text = cli({QStringLiteral("event"), QStringLiteral("list"), QStringLiteral("3")});
+    EXPECT_TRUE(text.out.contains(date(2, 1) + QStringLiteral("\t1\tPrzyjęcie środka")))
+        << text.out.toStdString();
+}
+
+TEST_F(AcceptanceCliTest, QuestionsAreAnsweredNoUnlessToldYes)
+{
+    // 15 March is after the start of depreciation on 1 March: moving it is asked.
+    const QStringList accept{QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("3"),
+                             QStringLiteral("--date"), date(3, 15)};
+    auto no = cli(accept);
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_TRUE(no.err.contains(QStringLiteral("Daty rozpoczęcia amortyzacji poprzedzają datę "
+                                               "przyjęcia")))
+        << no.err.toStdString();
+    auto yes = cli(QStringList{QStringLiteral("--yes")} + accept);
+    ASSERT_EQ(yes.exitCode, 0) << yes.err.toStdString();
+    EXPECT_EQ(tool.firm(1)
+                  ->scalar(QStringLiteral("SELECT POCZ_AMORTYZACJI FROM F00004ST WHERE ID = 3"))
+                  .toString(),
+              QDate(rok, 3, 15).toString(Qt::ISODate));
+}
+
+TEST_F(AcceptanceCliTest, BadInputIsToldAndNothingIsAccepted)
+{
+    struct
+    {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"no asset", {"asset", "accept"}, 2, "podaj identyfikatory środków"},
+        {"not a number", {"asset", "accept", "abc"}, 2, "identyfikator środka"},
+        {"bad date", {"asset", "accept", "2", "--date", "31-02-2020"}, 2, "niepoprawna data"},
+        {"unknown asset among others",
+         {"asset", "accept", "2", "999"},
+         1,
+         "Nie znaleziono środka trwałego o identyfikatorze 999."},
+        {"unknown asset's events", {"event", "list", "999"}, 1, "o identyfikatorze 999"},
+    };
+    for (const auto& c : cases) {
+        auto r = cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message)))
+            << c.name << ": " << r.err.toStdString();
+    }
+    EXPECT_EQ(tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST")).toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "AdminTool.h"
+
+#include "common/UserRights.h"
+#include "register/AssetCard.h"
+#include "store/FirmFiscalYears.h"
+#include "store/Workplace.h"
+#include "support/ScriptedMessages.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// vornst-cli on the demo installation: firm 1 with its places ("Biuro" 1, "Magazyn" 2),
+// kinds ("Wyposażenie" 6), groups and the classification "Tabela 2002"; its year is the
+// current calendar year.
+class AssetCliTest : public ::testing::Test
+{
+protected:
+    AssetCliTest() { tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--demo")}); }
+
+    ToolResult cli(const QStringList& args, const QByteArray& input = {}) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VORN_CLI_PROGRAM),
+                QStringList{QStringLiteral("--root"), tool.root()} + args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static QString year() { return QString::number(QDate::currentDate().year()); }
+
+    // A desk lamp bought and taken into use on 2 January of this year.
+    QByteArray lamp(const QString& number) const
+    {
+        return QStringLiteral("{\"OKRESLENIE\": \"Lampa biurowa\", \"NUMER_EWID\": \"%1\", "
+                              "\"WARTOSC_POCZ\": 1250.40, \"STAWKA\": 20, \"IDUZYT\": 1, "
+                              "\"IDRODZ\": 6, \"KRST\": \"809\", \"DATA_NABYCIA\": \"%2-01-02\", "
+                              "\"DATA_PRZYJ\": \"%2-01-02\", \"POCZ_AMORT_R\": \"%2-02-01\", "
+                              "\"POCZ_AMORTYZACJI\": \"%2-02-01\"}")
+            .arg(number, year())
+            .toUtf8();
+    }
+
+    QJsonObject shown(qint64 id) const
+    {
+        const ToolResult r = cli({"asset", "show", QString::number(id), "--json"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return QJsonDocument::fromJson(r.out.toUtf8()).object();
+    }
+
+    AdminTool tool;
+};
+
+TEST_F(AssetCliTest, AddShowAndEditAsTheCard)
+{
+    const ToolResult added = cli({"asset", "add", "--json", "--group", "2"}, lamp("ST/0500"));
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    const qint64 id = QJsonDocument::fromJson(added.out.toUtf8()).object()["ID"].toInteger();
+    ASSERT_GT(id, 0);
+
+    QJsonObject asset = shown(id);
+    EXPECT_EQ(asset["OKRESLENIE"].toString(), "Lampa biurowa");
+    EXPECT_EQ(asset["WART_ZAKT"].toDouble(), 1250.40); // filled from the initial value
+    EXPECT_EQ(asset["STAWKA"].toDouble(), 20.0);       // given after the symbol's rate
+    EXPECT_EQ(asset["KST_VER"].toInt(), 2);
+    EXPECT_EQ(asset["RODZ"].toString(), "R");
+    EXPECT_EQ(asset["DATA_PRZYJ"].toString(), year() + "-01-02");
+    EXPECT_EQ(asset["BOB"].toString(), "N");
+    EXPECT_TRUE(asset["POD_METODA_AMORT"].isNull());
+    auto firm = tool.firm(1);
+    EXPECT_EQ(
+        firm->scalar(QStringLiteral("SELECT ID_G FROM F00005ST WHERE ID_S = %1").arg(id)).toInt(),
+        2);
+
+    const ToolResult edited = cli({"asset", "edit", QString::number(id)},
+                                  R"({"STAWKA": 25, "WSPOLCZYNNIK": 0, "UWAGI": "przy oknie"})");
+    ASSERT_EQ(edited.exitCode, 0) << edited.err.toStdString();
+    asset = shown(id);
+    EXPECT_EQ(asset["STAWKA"].toDouble(), 25.0);
+    EXPECT_EQ(asset["WSPOLCZYNNIK"].toDouble(), 1.0); // 0 becomes 1 on leaving the field
+    EXPECT_EQ(asset["UWAGI"].toString(), "przy oknie");
+
+    // What show prints, edit takes back unchanged.
+    const QByteArray all = QJsonDocument(asset).toJson();
+    EXPECT_EQ(cli({"asset", "edit", QString::number(id)}, all).exitCode, 0);
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00012ST").toInt(), 0); // no lock left
+}
+
+TEST_F(AssetCliTest, RefusalsAndInputNotUnderstood)
+{
+    // The card's own messages, exit 1.
+    ToolResult r = cli({"asset", "add"}, R"({"NUMER_EWID": "ST/0600", "WARTOSC_POCZ": 10})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Musisz podać określenie środka.")) << r.err.toStdString();
+    r = cli({"asset", "add"}, lamp("ST/0001")); // the demo's first asset has it
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Numer ewidencyjny musi być unikalny.")) << r.err.toStdString();
+    r = cli({"asset", "add"}, R"({"OKRESLENIE": "X", "POD_STAWKA": 10})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("POD_METODA_AMORT")) << r.err.toStdString();
+
+    // What the card cannot take at all, exit 2.
+    r = cli({"asset", "add"}, R"({"OKRESLENIE": "X", "KOD": "P"})");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("Pole KOD nie występuje na karcie środka.")) << r.err.toStdString();
+    r = cli({"asset", "add"}, R"({"OKRESLENIE": "X", "DATA_NABYCIA": "01-02-2024"})");
+    EXPECT_EQ(r.exitCode, 2);
+    r = cli({"asset", "show", "abc"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), 4); // the demo's
+}
+
+TEST_F(AssetCliTest, AcceptedAssetKeepsItsValues)
+{
+    auto firm = tool.firm(1);
+    firm->exec("UPDATE F00004ST SET KOD = 'P', DATA_PRZYJ = DATA_NABYCIA WHERE ID = 2");
+    firm->exec("INSERT INTO F00007ST (ID, ID_SRODKA, TYP, DATA1) SELECT 1, 2, 1, DATA_PRZYJ "
+               "FROM F00004ST WHERE ID = 2");
+    ToolResult r = cli({"asset", "edit", "2"}, R"({"WARTOSC_POCZ": 9000})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Pole WARTOSC_POCZ nie może być zmienione.")) << r.err.toStdString();
+    r = cli({"asset", "edit", "2"}, R"({"STAWKA": 12})");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+TEST_F(AssetCliTest, AssetEditedElsewhereIsRefused)
+{
+    auto firm = tool.firm(1);
+    firm->exec("UPDATE F00004ST SET DATA_PRZYJ = DATA_NABYCIA");
+    // Another user has the card of asset 3 open for editing.
+    ScriptedMessages messages;
+    AllRights rights;
+    const auto years = FirmFiscalYears(*firm).fiscalYears();
+    Workplace other{
+        *firm,  nullptr, FiscalYearContext::fromRow(years.value(0)), {"EWA", "Ewa Nowak"},
+        rights, messages};
+    CardOpening o;
+    o.mode = CardMode::Edit;
+    o.assetId = 3;
+    auto card = AssetCard::Open(other, o);
+    ASSERT_FALSE(card->readOnly());
+
+    const ToolResult r = cli({"asset", "edit", "3"}, R"({"UWAGI": "moja"})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Dane środka są używane przez innego użytkownika."))
+        << r.err.toStdString();
+    card->close();
+    EXPECT_EQ(cli({"asset", "edit", "3"}, R"({"UWAGI": "moja"})").exitCode, 0);
+}
+
+TEST_F(AssetCliTest, ImportOfTheExampleRegister)
+{
+    // The example opens its balance on 1 January 2026; the demo's year is this one.
+    QFile example(qEnvironmentVariable("VORN_TEST_SOURCE_DIR") +
+                  "/data/examples/rejestr-srodkow.csv");
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(example.readAll());
+    text.replace("01-01-2026", "01-01-" + year()).replace("2026-01-01", year() + "-01-01");
+    const QString file = tool.dir() + "/rejestr.csv";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+
+    ToolResult r = cli({"asset", "import", file, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject outcome = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(outcome["ILOSC"].toInt(), 4);
+    const QJsonObject forklift = shown(outcome["ID_OD"].toInteger() + 1);
+    EXPECT_EQ(forklift["OKRESLENIE"].toString(), "Wózek widłowy Linde H25");
+    EXPECT_EQ(forklift["ZAKTUAL_UMORZ"].toDouble(), 46586.88);
+    EXPECT_EQ(forklift["POD_ZAKTUAL_UMORZ"].toDouble(), 30240.00);
+    EXPECT_EQ(forklift["IDUZYT"].toInt(), 2);
+
+    // The same file again: every number is taken now, nothing is saved.
+    r = cli({"asset", "import", file});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Plik nie został wczytany; błędne wiersze: 4."))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Wiersz 2, NUMER_EWID: Numer ewidencyjny musi być unikalny."));
+    EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), 8);
+}
+
+} // namespace

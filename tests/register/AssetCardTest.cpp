@@ -1,0 +1,578 @@
+#include "CardFixture.h"
+
+#include "common/Domain.h"
+#include "register/AssetCard.h"
+#include "register/AssetCardViews.h"
+#include "store/SaveOperation.h"
+#include "support/StoreTestEnv.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+using Kind_ = vorn::Kind;
+
+class AssetCardTest : public CardFixture
+{
+protected:
+    std::unique_ptr<AssetCard> openNew(std::optional<Row> copyFrom = std::nullopt)
+    {
+        CardOpening o;
+        o.today = QDate(2024, 5, 15);
+        o.copyFrom = std::move(copyFrom);
+        o.place = 1;
+        return open(o);
+    }
+
+    int count(const QString& sql) { return firm->scalar(sql).toInt(); }
+};
+
+TEST_F(AssetCardTest, NewAssetOnAnEmptyListStartsNextMonth)
+{
+    auto card = openNew();
+    ASSERT_TRUE(card);
+    const Row& a = card->asset();
+    EXPECT_EQ(card->caption(), "WPROWADZANIE");
+    EXPECT_EQ(a.integer("ID"), 1); // the first number of counter 1
+    EXPECT_EQ(a.date("DATA_NABYCIA"), QDate(2024, 5, 15));
+    EXPECT_EQ(a.date("DATA_PRZYJ"), QDate(2024, 5, 15));
+    EXPECT_EQ(a.date("POCZ_AMORTYZACJI"), QDate(2024, 6, 1));
+    EXPECT_EQ(a.date("POCZ_AMORT_R"), QDate(2024, 6, 1));
+    EXPECT_EQ(a.str("NR_ANALIT"), "0");
+    EXPECT_EQ(a.integer("ILOSC"), 1);
+    EXPECT_EQ(a.integer("IDUZYT"), 1);
+    EXPECT_EQ(a.str("METODA_AMORT"), "L");
+    EXPECT_EQ(a.str("CZESTOTL_ODPISOW"), "M");
+    EXPECT_EQ(a.integer("MIESIACE_UZYTK"), 4095);
+    EXPECT_DOUBLE_EQ(a.num("WSPOLCZYNNIK"), 1.0);
+    for (const char* c : {"WARTOSC_POCZ", "WART_ZAKT", "STAWKA", "ODPIS_JEDN", "KWOTABOB"})
+        EXPECT_DOUBLE_EQ(a.num(c, -1), 0.0) << c;
+    EXPECT_EQ(a.integer("ODPIS_JEDN_TRYB", -1), 0);
+    EXPECT_FALSE(card->taxOn());
+    EXPECT_FALSE(card->access().yearPlanTab);
+    EXPECT_FALSE(card->access().eventsTab);
+    EXPECT_TRUE(card->enabled("OKRESLENIE"));
+    EXPECT_FALSE(card->changed());
+}
+
+TEST_F(AssetCardTest, NewAssetCopiesTheBrowsersCurrentAsset)
+{
+    Row from = enteredAsset();
+    from.set("ID", 7);
+    from.set("KRST", "491");
+    from.set("KST_VER", 1);
+    from.set("IDRODZ", 6);
+    from.set("RODZ", "R");
+    from.set("NR_ANALIT", "14");
+    from.set("CZESTOTL_ODPISOW", "K");
+    from.set("POD_METODA_AMORT", "D");
+    from.set("POD_CZEST_ODPISOW", "R");
+    from.set("POD_POCZ_AMORT", QDate(2024, 4, 1));
+    from.set("POD_STAWKA", 20.0);
+    from.set("POD_WARTOSC_POCZ", 12000.0);
+    auto card = openNew(from);
+    const Row& a = card->asset();
+    for (const char* c : {"DATA_NABYCIA", "DATA_PRZYJ", "NR_ANALIT", "KRST", "KST_VER", "IDRODZ",
+                          "RODZ", "METODA_AMORT", "CZESTOTL_ODPISOW", "POCZ_AMORTYZACJI",
+                          "POD_METODA_AMORT", "POD_CZEST_ODPISOW", "POD_POCZ_AMORT"})
+        EXPECT_EQ(a.value(c), from.value(c)) << c;
+    EXPECT_EQ(a.date("POCZ_AMORT_R"), QDate(2024, 3, 1));
+    EXPECT_EQ(a.date("POD_POCZ_AMORT_R"), QDate(2024, 4, 1));
+    EXPECT_TRUE(card->taxOn());
+    EXPECT_DOUBLE_EQ(a.num("POD_STAWKA", -1), 0.0);
+    EXPECT_DOUBLE_EQ(a.num("POD_WARTOSC_POCZ", -1), 0.0);
+    EXPECT_DOUBLE_EQ(a.num("POD_WSPOLCZYNNIK"), 1.0);
+    EXPECT_DOUBLE_EQ(a.num("STAWKA", -1), 0.0);
+    EXPECT_TRUE(a.isNull("OKRESLENIE"));
+    EXPECT_TRUE(a.isNull("NUMER_EWID"));
+    EXPECT_NE(a.integer("ID"), 7);
+}
+
+// What an existing asset lets the user change, by its history.
+struct AccessCase
+{
+    const char* name;
+    void (*history)(CardFixture&, qint64 id);
+    bool registration, taxSwitch, openingBalance, classification;
+    bool bookParameters, bookStarts, taxParameters, taxStarts, values;
+    bool yearPlanTab, eventsTab, oneOffOffered;
+};
+
+class AssetCardAccessTest : public AssetCardTest, public ::testing::WithParamInterface<AccessCase>
+{
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+TEST_P(AssetCardAccessTest, Opening)
+{
+    const AccessCase& c = GetParam();
+    Row asset = enteredAsset();
+    asset.set("POD_METODA_AMORT", "L");
+    asset.set("POD_WARTOSC_ZAKT", 12000.0);
+    const qint64 id = storeAsset(asset);
+    c.history(*this, id);
+    auto card = openEdit(id);
+    ASSERT_TRUE(card);
+    const CardAccess& a = card->access();
+    EXPECT_FALSE(a.readOnly);
+    EXPECT_EQ(card->enabled("OKRESLENIE"), c.registration);
+    EXPECT_EQ(card->enabled("DATA_PRZYJ"), c.registration);
+    EXPECT_EQ(card->enabled("IDUZYT"), c.registration);
+    EXPECT_EQ(a.taxSwitch, c.taxSwitch);
+    EXPECT_EQ(card->enabled("BOB"), c.openingBalance);
+    EXPECT_EQ(card->enabled("KRST"), c.classification);
+    EXPECT_TRUE(card->enabled("IDRODZ"));
+    EXPECT_EQ(card->enabled("METODA_AMORT"), c.bookParameters);
+    EXPECT_EQ(card->enabled("STAWKA"), c.bookParameters);
+    EXPECT_EQ(card->enabled("MIESIACE_UZYTK"), c.bookParameters);
+    EXPECT_EQ(card->enabled("POCZ_AMORTYZACJI"), c.bookStarts);
+    EXPECT_EQ(card->enabled("POD_WSPOLCZYNNIK"), c.taxParameters);
+    EXPECT_EQ(card->enabled("POD_POCZ_AMORT_R"), c.taxStarts);
+    EXPECT_EQ(card->enabled("WARTOSC_POCZ"), c.values);
+    EXPECT_EQ(card->enabled("POD_WARTOSC_ZAKT"), c.values);
+    EXPECT_EQ(a.yearPlanTab, c.yearPlanTab);
+    EXPECT_EQ(a.eventsTab, c.eventsTab);
+    EXPECT_EQ(card->methodCodes().contains("J"), c.oneOffOffered);
+    EXPECT_EQ(card->caption(), "Tokarka - [EDYCJA]");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, AssetCardAccessTest, ::testing::Values(
+    AccessCase{"entered", [](CardFixture&, qint64) {},
+               true, true, true, true, true, true, true, true, true, false, false, true},
+    AccessCase{"accepted", [](CardFixture& f, qint64 id) {
+                   f.storeEvent(id, 1, QDate(2024, 2, 15));
+                   f.rights.missing = {74}; },
+               false, false, false, false, true, true, true, true, false, false, true, true},
+    AccessCase{"accepted_symbol_with_right_74", [](CardFixture& f, qint64 id) {
+                   f.storeEvent(id, 1, QDate(2024, 2, 15)); },
+               false, false, false, true, true, true, true, true, false, false, true, true},
+    AccessCase{"book_planned_this_year", [](CardFixture& f, qint64 id) {
+                   f.storeEvent(id, 1, QDate(2024, 2, 15)); f.storeEvent(id, 2, QDate(2024, 3, 1)); },
+               false, false, false, true, false, false, true, true, false, true, true, true},
+    // A plan of an earlier year fixes the starts, not the parameters.
+    AccessCase{"book_planned_last_year", [](CardFixture& f, qint64 id) {
+                   f.storeEvent(id, 1, QDate(2023, 2, 15)); f.storeEvent(id, 2, QDate(2023, 3, 1), 2023); },
+               false, false, false, true, true, false, true, true, false, false, true, true},
+    AccessCase{"tax_write_off_pending", [](CardFixture& f, qint64 id) {
+                   f.storeEvent(id, 1, QDate(2024, 2, 15)); f.storePlanRow(id, 'P', 4, 100.0, 'U'); },
+               false, false, false, true, true, true, false, false, false, false, true, true},
+    AccessCase{"book_fully_depreciated", [](CardFixture& f, qint64 id) {
+                   f.storeEvent(id, 1, QDate(2024, 2, 15));
+                   f.firm->exec("UPDATE F00004ST SET ZAKTUAL_UMORZ = 11000, ODPISY_AKT = 1000"); },
+               false, false, false, true, false, false, true, true, false, false, true, true},
+    AccessCase{"initial_value_changed", [](CardFixture& f, qint64 id) {
+                   f.storeEvent(id, 1, QDate(2024, 2, 15)); f.storeEvent(id, 7, QDate(2024, 3, 15)); },
+               false, false, false, true, true, true, true, true, false, false, true, false}));
+// clang-format on
+
+TEST_F(AssetCardTest, FieldReactions)
+{
+    auto card = openNew();
+    card->setTaxOn(true);
+    card->set("WARTOSC_POCZ", 5000.0);
+    card->set("POD_WARTOSC_POCZ", 4000.0); // typed before: kept
+    EXPECT_FALSE(card->leave("WARTOSC_POCZ"));
+    EXPECT_DOUBLE_EQ(card->asset().num("WART_ZAKT"), 5000.0);
+    EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_POCZ"), 4000.0);
+    EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_ZAKT"), 5000.0);
+    EXPECT_DOUBLE_EQ(card->valueAfterWriteDowns(Kind_::Book), 5000.0);
+
+    card->set("WSPOLCZYNNIK", 0.5);
+    EXPECT_FALSE(card->leave("WSPOLCZYNNIK"));
+    EXPECT_DOUBLE_EQ(card->asset().num("WSPOLCZYNNIK"), 1.0);
+
+    card->setOneOffMode(Kind_::Book, 1);
+    EXPECT_TRUE(card->enabled("ODPIS_JEDN"));
+    card->set("STAWKA", 10.0);
+    EXPECT_FALSE(card->recalculateOneOff(Kind_::Book));
+    EXPECT_DOUBLE_EQ(card->asset().num("ODPIS_JEDN"), 1500.00); // 30 % of 5,000.00
+    card->setOneOffMode(Kind_::Book, 0);
+    EXPECT_DOUBLE_EQ(card->asset().num("ODPIS_JEDN"), 0.0);
+    EXPECT_FALSE(card->enabled("ODPIS_JEDN"));
+
+    // "Jednorazowa" with an opening balance: depreciated at once.
+    EXPECT_TRUE(card->setOpeningBalance(Kind_::Book, true));
+    card->setMethod(Kind_::Book, "J");
+    const Row& a = card->asset();
+    EXPECT_DOUBLE_EQ(a.num("STAWKA"), 100.0);
+    EXPECT_DOUBLE_EQ(a.num("WSPOLCZYNNIK"), 1.0);
+    for (const char* c : {"KWOTABOB", "DOTYCHCZAS_UMORZ", "ZAKTUAL_UMORZ"})
+        EXPECT_DOUBLE_EQ(a.num(c), 5000.0) << c;
+    EXPECT_FALSE(card->enabled("STAWKA"));
+    EXPECT_FALSE(card->enabled("ODPIS_JEDN_TRYB"));
+    EXPECT_TRUE(messages.messages().isEmpty());
+
+    // Unequal opening amounts of a one-off asset are refused and clear the depreciation.
+    card->set("KWOTABOB", 4000.0);
+    EXPECT_EQ(card->leave("KWOTABOB"),
+              "Suma kwot bilansu otwarcia musi być równa wartości zaktualizowanej środka.");
+    EXPECT_TRUE(card->asset().isNull("ZAKTUAL_UMORZ"));
+    card->set("KWOTABOB", 3000.0);
+    card->set("ULGA", 2000.0);
+    EXPECT_FALSE(card->leave("ULGA"));
+    EXPECT_DOUBLE_EQ(card->asset().num("ZAKTUAL_UMORZ"), 5000.0);
+    EXPECT_DOUBLE_EQ(card->asset().num("DOTYCHCZAS_UMORZ"), 5000.0);
+}
+
+TEST_F(AssetCardTest, OpeningBalanceAmountsOnLeaving)
+{
+    auto card = openNew();
+    card->set("WARTOSC_POCZ", 1000.0);
+    card->leave("WARTOSC_POCZ");
+    card->setOpeningBalance(Kind_::Book, true);
+    const QList<std::tuple<double, double, const char*>> cases{
+        {-1.0, 0.0, "Ujemna wartość."},
+        {600.0, 400.01, "Suma kwot bilansu otwarcia przekracza wartość zaktualizowaną środka."},
+        {600.0, 400.0, nullptr}};
+    for (const auto& [opening, relief, message] : cases) {
+        card->set("KWOTABOB", opening);
+        card->set("ULGA", relief);
+        const auto refusal = card->leave("KWOTABOB");
+        EXPECT_EQ(refusal.value_or(QString()), message ? QString::fromUtf8(message) : QString());
+    }
+    EXPECT_DOUBLE_EQ(card->asset().num("ZAKTUAL_UMORZ"), 1000.0);
+
+    // Giving the opening balance up asks; No keeps everything.
+    messages.answer(false);
+    EXPECT_FALSE(card->setOpeningBalance(Kind_::Book, false));
+    EXPECT_EQ(card->asset().str("BOB"), "T");
+    messages.answer(true);
+    EXPECT_TRUE(card->setOpeningBalance(Kind_::Book, false));
+    EXPECT_EQ(messages.questions().last(),
+              "Czy chcesz zrezygnować z bilansu otwarcia dla\r\namortyzacji księgowej środka.");
+    EXPECT_EQ(card->asset().str("BOB"), "N");
+    for (const char* c : {"KWOTABOB", "ULGA", "DOTYCHCZAS_UMORZ", "ZAKTUAL_UMORZ"})
+        EXPECT_DOUBLE_EQ(card->asset().num(c, -1), 0.0) << c;
+    EXPECT_FALSE(card->enabled("KWOTABOB"));
+}
+
+TEST_F(AssetCardTest, TaxSwitchCopiesTheBookColumn)
+{
+    auto card = openNew();
+    for (const auto& [column, value] :
+         QList<std::pair<const char*, QVariant>>{{"WARTOSC_POCZ", 8000.0},
+                                                 {"WART_ZAKT", 8000.0},
+                                                 {"STAWKA", 20.0},
+                                                 {"WSPOLCZYNNIK", 1.5},
+                                                 {"CZESTOTL_ODPISOW", "K"},
+                                                 {"METODA_AMORT", "D"}})
+        card->set(column, value);
+    card->setTaxOn(true);
+    const Row& a = card->asset();
+    EXPECT_DOUBLE_EQ(a.num("POD_WARTOSC_POCZ"), 8000.0);
+    EXPECT_DOUBLE_EQ(a.num("POD_STAWKA"), 20.0);
+    EXPECT_DOUBLE_EQ(a.num("POD_WSPOLCZYNNIK"), 1.5);
+    EXPECT_EQ(a.str("POD_METODA_AMORT"), "D");
+    EXPECT_EQ(a.str("POD_CZEST_ODPISOW"), "K");
+    EXPECT_EQ(a.date("POD_POCZ_AMORT"), QDate(2024, 6, 1));
+    EXPECT_EQ(a.date("POD_POCZ_AMORT_R"), QDate(2024, 6, 1));
+    EXPECT_TRUE(card->enabled("POD_STAWKA"));
+
+    // Switched off again: the save leaves no tax depreciation behind.
+    card->setTaxOn(false);
+    const Row saved = card->savedRow();
+    for (const char* c : {"POD_POCZ_AMORT", "POD_WARTOSC_POCZ", "POD_WARTOSC_ZAKT", "POD_STAWKA",
+                          "POD_WSPOLCZYNNIK", "POD_METODA_AMORT", "POD_MIESIACE_UZYTK",
+                          "POD_DOT_UMORZ", "POD_ZAKTUAL_UMORZ"})
+        EXPECT_TRUE(saved.isNull(c)) << c;
+    EXPECT_EQ(saved.integer("MIESIACE_UZYTK"), 4095); // quarterly keeps every month
+}
+
+TEST_F(AssetCardTest, SavesANewAssetWithItsGroupAndPurchaseDocument)
+{
+    InsertRow(*firm, "F00018ST", {{"ID", 40}, {"ID_SRODKA", 99}, {"NUMER", "FV 1/24"}});
+    CardOpening o;
+    o.today = QDate(2024, 2, 15);
+    o.group = 3;
+    auto card = open(o);
+    for (const auto& [column, value] :
+         QList<std::pair<const char*, QVariant>>{{"OKRESLENIE", "Wiertarka"},
+                                                 {"NUMER_EWID", "ST/2"},
+                                                 {"DOWOD_NABYCIA", "FV 7/24"},
+                                                 {"WARTOSC_POCZ", 3000.0},
+                                                 {"STAWKA", 20.0}})
+        card->set(column, value);
+    card->leave("WARTOSC_POCZ");
+    card->set("KRST", "491");
+    EXPECT_FALSE(card->leave("KRST"));
+    EXPECT_DOUBLE_EQ(card->asset().num("STAWKA"), 14.0); // the symbol's highest rate
+    card->chooseKind(5);
+    EXPECT_EQ(card->asset().str("RODZ"), "W"); // Programy < Licencje < top node 2
+
+    const CardSaveResult r = card->save();
+    ASSERT_TRUE(r.saved) << (r.refusal ? r.refusal->message.toStdString() : "");
+    const qint64 id = card->id();
+    const Row stored = storedAsset(id);
+    EXPECT_EQ(stored.str("OKRESLENIE"), "Wiertarka");
+    EXPECT_EQ(stored.integer("KST_VER"), 1);
+    EXPECT_EQ(stored.str("BOB"), "N");
+    EXPECT_EQ(stored.integer("ODPIS_JEDN_TRYB"), 0);
+    EXPECT_TRUE(stored.isNull("POD_METODA_AMORT"));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM F00005ST WHERE ID_S = %1 AND ID_G = 3").arg(id)),
+        1);
+    // The new document takes the identifier one above the highest.
+    EXPECT_EQ(count(QStringLiteral("SELECT ID FROM F00018ST WHERE ID_SRODKA = %1 AND NUMER = "
+                                   "'FV 7/24'")
+                        .arg(id)),
+              41);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(AssetCardTest, InventoryNumberUniqueAmongOtherAssets)
+{
+    const qint64 first = storeAsset(enteredAsset());
+    Row second = enteredAsset();
+    second.set("NUMER_EWID", "ST/2");
+    const qint64 other = storeAsset(second);
+
+    auto card = openEdit(first);
+    card->set("UWAGI", "bez zmian numeru");
+    EXPECT_TRUE(card->save().saved); // its own number
+    card = openEdit(other);
+    card->set("NUMER_EWID", "ST/1");
+    const CardSaveResult r = card->save();
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->message, "Numer ewidencyjny musi być unikalny.");
+    EXPECT_EQ(r.refusal->tab, CardTab::Registration);
+    EXPECT_EQ(storedAsset(other).str("NUMER_EWID"), "ST/2");
+}
+
+TEST_F(AssetCardTest, PurchaseDocumentFollowsTheCardsNumber)
+{
+    Row asset = enteredAsset();
+    asset.set("DOWOD_NABYCIA", "FV 1");
+    const qint64 id = storeAsset(asset);
+    InsertRow(*firm, "F00018ST", {{"ID", 1}, {"ID_SRODKA", id}, {"NUMER", "FV 1"}});
+    InsertRow(*firm, "F00018ST", {{"ID", 2}, {"ID_SRODKA", id}, {"NUMER", "FV 2"}});
+    const auto numbers = [&] {
+        QStringList out;
+        for (const Row& r : firm->rows("SELECT NUMER FROM F00018ST ORDER BY ID"))
+            out << r.str("NUMER");
+        return out;
+    };
+
+    // Renamed in the list: the card's number follows instead of renaming it back.
+    auto card = openEdit(id);
+    EXPECT_FALSE(card->editDocument(0, "FV 1/A", "").has_value());
+    EXPECT_EQ(card->editDocument(1, "  ", ""), "Brak numeru dowodu.");
+    EXPECT_EQ(card->asset().str("DOWOD_NABYCIA"), "FV 1/A");
+    ASSERT_TRUE(card->save().saved);
+    EXPECT_EQ(numbers(), QStringList({"FV 1/A", "FV 2"}));
+
+    // The number typed over: the matching document takes it.
+    card = openEdit(id);
+    card->set("DOWOD_NABYCIA", "FV 1/B");
+    ASSERT_TRUE(card->save().saved);
+    EXPECT_EQ(numbers(), QStringList({"FV 1/B", "FV 2"}));
+
+    // Another one chosen, then cleared: that document goes.
+    card = openEdit(id);
+    card->chooseDocument(1);
+    card->set("DOWOD_NABYCIA", "");
+    ASSERT_TRUE(card->save().saved);
+    EXPECT_EQ(numbers(), QStringList({"FV 1/B"}));
+
+    // Deleting the card's own document asks and clears the number.
+    card = openEdit(id);
+    card->set("DOWOD_NABYCIA", "FV 1/B");
+    card->chooseDocument(0);
+    messages.answer(true);
+    EXPECT_TRUE(card->removeDocument(0));
+    EXPECT_EQ(messages.questions(), QStringList{"Czy chcesz usunąć wybrany numer ?"});
+    EXPECT_EQ(card->asset().str("DOWOD_NABYCIA"), "");
+    ASSERT_TRUE(card->save().saved);
+    EXPECT_TRUE(numbers().isEmpty());
+}
+
+TEST_F(AssetCardTest, SecondUserSeesTheCardReadOnly)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    auto first = openEdit(id);
+    ASSERT_FALSE(first->readOnly());
+
+    ScriptedMessages theirs;
+    auto other = workplaceOf("EWA", theirs);
+    CardOpening o;
+    o.mode = CardMode::Edit;
+    o.assetId = id;
+    auto second = AssetCard::Open(*other, o);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->readOnly());
+    EXPECT_EQ(second->caption(), "Tokarka - [PRZEGLĄD]");
+    EXPECT_EQ(theirs.texts(), QStringList{"Dane środka są używane przez innego użytkownika."});
+    EXPECT_FALSE(second->enabled("OKRESLENIE"));
+    const CardSaveResult r = second->save();
+    EXPECT_FALSE(r.saved);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->message, "Dane środka są używane przez innego użytkownika.");
+    second.reset();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00012ST"), 1); // the first user's lock only
+
+    // Saved and closed: the lock is gone and the next user edits.
+    first->set("UWAGI", "po przeglądzie");
+    ASSERT_TRUE(first->save().saved);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00012ST"), 0);
+    second = AssetCard::Open(*other, o);
+    EXPECT_FALSE(second->readOnly());
+}
+
+TEST_F(AssetCardTest, SoldAssetOpensReadOnlyWithoutALock)
+{
+    Row asset = enteredAsset();
+    asset.set("KOD", "S");
+    const qint64 id = storeAsset(asset);
+    auto card = openEdit(id);
+    EXPECT_TRUE(card->readOnly());
+    EXPECT_EQ(messages.texts(), QStringList{"Środek został sprzedany lub zlikwidowany."});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00012ST"), 0);
+    EXPECT_FALSE(card->save().saved);
+}
+
+TEST_F(AssetCardTest, FailedSaveKeepsWhatWasTyped)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    auto card = openEdit(id);
+    card->set("UWAGI", "moja uwaga");
+    // Another workstation changes the row meanwhile.
+    firm->exec(QStringLiteral("UPDATE F00004ST SET NUMER_FABRYCZNY = 'X-1' WHERE ID = %1").arg(id));
+    const CardSaveResult r = card->save();
+    EXPECT_FALSE(r.saved);
+    EXPECT_FALSE(r.refusal.has_value());
+    ASSERT_EQ(messages.messages().size(), 2);
+    EXPECT_EQ(messages.messages()[0].window.text, kSaveConflictText);
+    EXPECT_EQ(messages.messages()[1].text, "Błąd podczas zapisu danych.");
+    EXPECT_EQ(card->asset().str("UWAGI"), "moja uwaga");
+    EXPECT_FALSE(card->readOnly());
+    EXPECT_TRUE(storedAsset(id).isNull("UWAGI"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00012ST"), 1); // still the user's
+}
+
+TEST_F(AssetCardTest, CancelAsksOnlyWithChangesAndReleasesTheLock)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    auto card = openEdit(id);
+    EXPECT_TRUE(card->cancel());
+    EXPECT_TRUE(messages.questions().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00012ST"), 0);
+
+    card = openEdit(id);
+    card->set("OKRESLENIE", "Tokarka CNC");
+    messages.answers({false, true});
+    EXPECT_FALSE(card->cancel());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00012ST"), 1);
+    EXPECT_TRUE(card->cancel());
+    EXPECT_EQ(messages.questions(),
+              QStringList(2, "Niezapisane dane. Czy chcesz kontynuować wyjście?"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00012ST"), 0);
+    EXPECT_EQ(storedAsset(id).str("OKRESLENIE"), "Tokarka");
+}
+
+TEST_F(AssetCardTest, RightsToEnterAndToEdit)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    rights.missing = {kRightNewAsset};
+    EXPECT_FALSE(openNew());
+    EXPECT_EQ(messages.texts(), QStringList{"Brak uprawnień"});
+    EXPECT_TRUE(openEdit(id));
+    rights.missing = {kRightEditAsset};
+    EXPECT_FALSE(openEdit(id));
+    CardOpening view;
+    view.mode = CardMode::View;
+    view.assetId = id;
+    auto shown = open(view);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->readOnly());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00012ST"), 0);
+}
+
+TEST_F(AssetCardTest, UnknownSymbolIsToldAndChangesNoRate)
+{
+    auto card = openNew();
+    card->set("STAWKA", 7.0);
+    card->set("KRST", "999");
+    EXPECT_EQ(card->leave("KRST"), "Wprowadzony symbol nie znajduje się w wybranej tabeli KŚT.");
+    EXPECT_DOUBLE_EQ(card->asset().num("STAWKA"), 7.0);
+    EXPECT_THROW(card->choosePlace(42), ValidationError);
+    EXPECT_THROW(card->chooseKind(42), ValidationError);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Two workstations: another process edits the asset while this one opens its card.
+TEST_F(AssetCardTest, CardOfAnAssetEditedInAnotherProcessCannotBeSaved)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    QProcess holder;
+    holder.start(QStringLiteral(VORN_CARD_HOLDER),
+                 {firm->folder(), QStringLiteral("EWA"), QString::number(id)});
+    ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
+    ASSERT_EQ(holder.readLine().trimmed(), "open");
+
+    auto card = openEdit(id);
+    EXPECT_TRUE(card->readOnly());
+    EXPECT_EQ(messages.texts(), QStringList{"Dane środka są używane przez innego użytkownika."});
+    const CardSaveResult r = card->save();
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.refusal.has_value());
+    card.reset();
+
+    holder.write("\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(holder.exitCode(), 0);
+    card = openEdit(id);
+    EXPECT_FALSE(card->readOnly());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssetCardTest, YearPlanAndEventsAsTheTabsShowThem)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    storePlanRow(id, 'B', 3, 100.00, 'Z');
+    storePlanRow(id, 'B', 4, 100.00, 'T');
+    storePlanRow(id, 'B', 5, 100.01, 'U');
+    storePlanRow(id, 'P', 3, 55.00, 'U');
+    const QList<FiscalYearRow> years{
+        {2024, QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2023, 12, 31)}};
+    const CardPlan plan = CardYearPlan(*firm, id, vorn::Kind::Book, 2024, years);
+    ASSERT_EQ(plan.periods.size(), 3);
+    EXPECT_EQ(plan.periods[0].month, "03.2024");
+    EXPECT_TRUE(plan.periods[1].writtenOff);
+    EXPECT_FALSE(plan.periods[2].writtenOff);
+    EXPECT_DOUBLE_EQ(plan.yearTotal, 300.01); // 100.00 + 100.00 + 100.01
+    EXPECT_DOUBLE_EQ(plan.writtenOff, 200.00);
+
+    InsertRow(*firm, "F00008ST", {{"ID", 5}, {"ZAKSIEGOWANE", "T"}});
+    InsertRow(*firm, "F00008ST", {{"ID", 6}, {"ZAKSIEGOWANE", "N"}});
+    const QList<Row> events{
+        Row({{"TYP", 1}, {"LONG2", 5}, {"KWOTA2", 12000.0}, {"KWOTA8", 11000.0}}),
+        Row({{"TYP", 4}, {"LONG2", 6}, {"KWOTA1", 100.0}}),
+        Row({{"TYP", 2}, {"LONG2", 5}, {"KWOTA8", 1000.0}}), Row({{"TYP", 11}})};
+    const QList<CardEventLine> lines = CardEventLines(*firm, events);
+    EXPECT_TRUE(lines[0].booked);
+    EXPECT_EQ(lines[0].book, 12000.0);
+    EXPECT_EQ(lines[0].tax, 11000.0);
+    EXPECT_FALSE(lines[1].booked);
+    EXPECT_EQ(lines[1].book, 100.0);
+    EXPECT_FALSE(lines[1].tax.has_value());
+    EXPECT_FALSE(lines[2].booked); // plans are never booked
+    EXPECT_FALSE(lines[3].book.has_value());
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include "CardFixture.h"
+
+#include "register/AssetCard.h"
+#include "register/AssetCardInput.h"
+#include "register/AssetImport.h"
+#include "register/RegisterFile.h"
+#include "support/StoreTestEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+class CardInputTest : public CardFixture
+{
+protected:
+    std::unique_ptr<AssetCard> newCard()
+    {
+        CardOpening o;
+        o.today = QDate(2024, 2, 15);
+        return open(o);
+    }
+
+    int assets() { return firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt(); }
+};
+
+TEST_F(CardInputTest, ColumnsGoThroughTheFieldsInTheCardsOrder)
+{
+    auto card = newCard();
+    // The rate is given after the symbol, so it stays; the current value and the tax
+    // column follow the initial value; the opening balance gives the accumulated
+    // depreciation.
+    const Row given({{"OKRESLENIE", "Prasa"},
+                     {"NUMER_EWID", "ST/7"},
+                     {"KRST", "491"},
+                     {"STAWKA", 10.0},
+                     {"WARTOSC_POCZ", 20000.0},
+                     {"POD_METODA_AMORT", "L"},
+                     {"POD_STAWKA", 20.0},
+                     {"BOB", "T"},
+                     {"KWOTABOB", 4000.0},
+                     {"ULGA", 1000.0},
+                     {"ZAKTUAL_UMORZ", 5000.0},
+                     {"POCZ_AMORTYZACJI", QDate(2024, 1, 1)},
+                     {"POCZ_AMORT_R", QDate(2023, 3, 1)},
+                     {"DATA_NABYCIA", QDate(2023, 2, 1)},
+                     {"DATA_PRZYJ", QDate(2023, 2, 20)},
+                     {"IDRODZ", 6},
+                     {"KOD", QVariant()}});
+    EXPECT_EQ(ApplyCardColumns(*card, given), std::nullopt);
+    const Row& a = card->asset();
+    EXPECT_DOUBLE_EQ(a.num("STAWKA"), 10.0);
+    EXPECT_EQ(a.integer("KST_VER"), 1);
+    EXPECT_DOUBLE_EQ(a.num("WART_ZAKT"), 20000.0);
+    EXPECT_DOUBLE_EQ(a.num("POD_WARTOSC_POCZ"), 20000.0);
+    EXPECT_DOUBLE_EQ(a.num("POD_STAWKA"), 20.0);
+    EXPECT_DOUBLE_EQ(a.num("DOTYCHCZAS_UMORZ"), 5000.0); // 4,000.00 + 1,000.00
+    EXPECT_EQ(a.str("RODZ"), "R");
+    EXPECT_TRUE(card->taxOn());
+    // The tax start is copied from the book start when the switch goes on; the one month
+    // after acceptance holds (1 January 2024 after 20 February 2023).
+    EXPECT_EQ(card->check(), std::nullopt);
+}
+
+struct InputCase
+{
+    const char* name;
+    QVariantMap given;
+    bool accepted;       // an accepted asset is edited instead of a new one
+    const char* refusal; // the card's refusal
+    const char* thrown;  // what the card cannot take at all
+};
+
+void PrintTo(const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CardInputCases : public CardInputTest, public ::testing::WithParamInterface<InputCase>
+{
+};
+
+TEST_P(CardInputCases, Refused)
+{
+    const InputCase& c = GetParam();
+    std::unique_ptr<AssetCard> card;
+    if (c.accepted) {
+        const qint64 id = storeAsset(enteredAsset());
+        storeEvent(id, 1, QDate(2024, 2, 15));
+        card = openEdit(id);
+    } else {
+        card = newCard();
+    }
+    try {
+        const auto refusal = ApplyCardColumns(*card, Row(c.given));
+        EXPECT_FALSE(c.thrown) << "nothing thrown";
+        EXPECT_EQ(refusal.value_or(QString()), QString::fromUtf8(c.refusal ? c.refusal : ""));
+    } catch (const ValidationError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.thrown ? c.thrown : ""));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, CardInputCases, ::testing::Values(
+    InputCase{"column_the_card_lacks", {{"KOD", "P"}}, false, nullptr,
+              "Pole KOD nie występuje na karcie środka."},
+    InputCase{"no_such_column", {{"KOLOR", "zielony"}}, false, nullptr,
+              "Pole KOLOR nie występuje na karcie środka."},
+    InputCase{"text_too_long", {{"KRST", "49101"}}, false, nullptr,
+              "Tekst w polu KRST jest dłuższy niż 4 znaków."},
+    InputCase{"unknown_method", {{"METODA_AMORT", "X"}}, false, nullptr,
+              "Nieznana metoda amortyzacji w polu METODA_AMORT: X."},
+    InputCase{"unknown_frequency", {{"CZESTOTL_ODPISOW", "T"}}, false, nullptr,
+              "Nieznana częstotliwość odpisów w polu CZESTOTL_ODPISOW: T."},
+    InputCase{"months_beyond_twelve", {{"MIESIACE_UZYTK", 4096}}, false, nullptr,
+              "Pole MIESIACE_UZYTK przyjmuje maskę miesięcy od 0 do 4095."},
+    InputCase{"tax_field_without_tax", {{"POD_STAWKA", 10.0}}, false,
+              "Pole POD_STAWKA należy do amortyzacji podatkowej, a środek jej nie ma "
+              "(POD_METODA_AMORT).", nullptr},
+    InputCase{"rate_of_a_one_off_method", {{"METODA_AMORT", "J"}, {"STAWKA", 50.0}}, false,
+              "Pole STAWKA nie może być zmienione.", nullptr},
+    InputCase{"rate_of_a_one_off_method_as_the_card_sets_it",
+              {{"METODA_AMORT", "J"}, {"STAWKA", 100.0}}, false, nullptr, nullptr},
+    InputCase{"computed_differs", {{"ZAKTUAL_UMORZ", 100.0}}, false,
+              "Pole ZAKTUAL_UMORZ jest wyliczane przez kartę środka: 0.", nullptr},
+    InputCase{"opening_balance_above_the_value",
+              {{"WARTOSC_POCZ", 100.0}, {"BOB", "T"}, {"KWOTABOB", 150.0}}, false,
+              "Suma kwot bilansu otwarcia przekracza wartość zaktualizowaną środka.", nullptr},
+    InputCase{"unknown_symbol", {{"KRST", "999"}}, false,
+              "Wprowadzony symbol nie znajduje się w wybranej tabeli KŚT.", nullptr},
+    InputCase{"no_such_place", {{"IDUZYT", 42}}, false, nullptr,
+              "Nie ma miejsca użytkowania o numerze 42."},
+    InputCase{"value_of_an_accepted_asset", {{"WARTOSC_POCZ", 13000.0}}, true,
+              "Pole WARTOSC_POCZ nie może być zmienione.", nullptr},
+    InputCase{"name_of_an_accepted_asset", {{"OKRESLENIE", "Tokarka CNC"}}, true,
+              "Pole OKRESLENIE nie może być zmienione.", nullptr},
+    InputCase{"same_name_of_an_accepted_asset", {{"OKRESLENIE", "Tokarka"}, {"ID", 1}}, true,
+              nullptr, nullptr},
+    InputCase{"rate_of_an_accepted_asset", {{"STAWKA", 12.0}}, true, nullptr, nullptr},
+    InputCase{"tax_switched_on_after_acceptance", {{"POD_METODA_AMORT", "L"}}, true,
+              "Pole POD_METODA_AMORT nie może być zmienione.", nullptr}));
+// clang-format on
+
+TEST(RegisterFile, DecodingAndRecords)
+{
+    // "Łódź" in Windows-1250 and in UTF-8 with its mark.
+    EXPECT_EQ(DecodeRegisterText(QByteArray("\xA3\xF3"
+                                            "d\x9F")),
+              QString::fromUtf8("Łódź"));
+    EXPECT_EQ(DecodeRegisterText(QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3"
+                                            "d\xC5\xBA")),
+              QString::fromUtf8("Łódź"));
+
+    const QList<FileRecord> records =
+        SplitRecords(QStringLiteral("A;B\r\n\r\n\"x;y\";\"wiersz\ndrugi \"\"cytat\"\"\"\n1;2\n"));
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0].fields, QStringList({"A", "B"}));
+    EXPECT_EQ(records[1].line, 3);
+    EXPECT_EQ(records[1].fields, QStringList({"x;y", "wiersz\ndrugi \"cytat\""}));
+    EXPECT_EQ(records[2].line, 5);
+    EXPECT_EQ(records[2].fields, QStringList({"1", "2"}));
+}
+
+class ImportTest : public CardInputTest
+{
+protected:
+    ImportOutcome import(const QByteArray& file)
+    {
+        ImportOptions o;
+        o.classification = ClassificationTable::Kst2000;
+        o.today = QDate(2024, 5, 15);
+        return ImportAssetRegister(*workplace, file, o);
+    }
+    QStringList problems(const ImportOutcome& outcome)
+    {
+        QStringList out;
+        for (const ImportProblem& p : outcome.problems)
+            out << p.text();
+        return out;
+    }
+};
+
+// Two machines brought with their depreciation so far as an opening balance on 1 January
+// 2024, the first with tax depreciation too.
+const char kGoodFile[] =
+    "OKRESLENIE;NUMER_EWID;DATA_NABYCIA;DATA_PRZYJ;IDUZYT;IDRODZ;KRST;WARTOSC_POCZ;STAWKA;"
+    "POCZ_AMORT_R;POCZ_AMORTYZACJI;BOB;KWOTABOB;POD_METODA_AMORT;POD_STAWKA;DOWOD_NABYCIA\n"
+    "Tokarka;ST/10;15-03-2021;2021-03-20;hala;Maszyny;491;12 000,00;10;01-04-2021;01-01-2024;T;"
+    "3300,00;L;14;FV 1/2021\n"
+    "\"Prasa; 40 t\";ST/11;2022-06-01;01-06-2022;1;6;;8000.5;20;01-07-2022;01-01-2024;T;2400;;;\n";
+
+TEST_F(ImportTest, GoodFileSavedInOneStep)
+{
+    firm->exec("UPDATE F00013ST SET NUMER = 40 WHERE ID = 1");
+    const ImportOutcome outcome = import(kGoodFile);
+    ASSERT_TRUE(outcome.problems.isEmpty()) << problems(outcome).join('\n').toStdString();
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(outcome.count, 2);
+    EXPECT_EQ(outcome.firstId, 41);
+    EXPECT_EQ(outcome.lastId, 42);
+
+    const Row lathe = storedAsset(41);
+    EXPECT_EQ(lathe.str("OKRESLENIE"), "Tokarka");
+    EXPECT_EQ(lathe.integer("IDUZYT"), 1);
+    EXPECT_EQ(lathe.integer("IDRODZ"), 6);
+    EXPECT_EQ(lathe.str("RODZ"), "R");
+    EXPECT_EQ(lathe.integer("KST_VER"), 1);
+    EXPECT_DOUBLE_EQ(lathe.num("STAWKA"), 10.0); // given after the symbol's 14 %
+    EXPECT_DOUBLE_EQ(lathe.num("WART_ZAKT"), 12000.0);
+    EXPECT_DOUBLE_EQ(lathe.num("ZAKTUAL_UMORZ"), 3300.0);
+    EXPECT_DOUBLE_EQ(lathe.num("POD_WARTOSC_ZAKT"), 12000.0);
+    EXPECT_DOUBLE_EQ(lathe.num("POD_ZAKTUAL_UMORZ"), 3300.0); // copied with the switch
+    EXPECT_DOUBLE_EQ(lathe.num("POD_STAWKA"), 14.0);
+    EXPECT_EQ(lathe.date("DATA_PRZYJ"), QDate(2021, 3, 20));
+    EXPECT_EQ(lathe.str("BOB"), "T");
+    EXPECT_EQ(lathe.integer("MIESIACE_UZYTK"), 4095);
+
+    const Row press = storedAsset(42);
+    EXPECT_EQ(press.str("OKRESLENIE"), "Prasa; 40 t");
+    EXPECT_DOUBLE_EQ(press.num("WARTOSC_POCZ"), 8000.5);
+    EXPECT_TRUE(press.isNull("POD_METODA_AMORT"));
+    EXPECT_EQ(firm->scalar("SELECT NUMER FROM F00013ST WHERE ID = 1").toInt(), 42);
+    EXPECT_EQ(firm->scalar("SELECT NUMER FROM F00018ST WHERE ID_SRODKA = 41").toString(),
+              "FV 1/2021");
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00018ST").toInt(), 1);
+}
+
+TEST_F(ImportTest, FileWithABadRowIsRefusedWhole)
+{
+    storeAsset(enteredAsset()); // ST/1
+    const QVariant counter = firm->scalar("SELECT NUMER FROM F00013ST WHERE ID = 1");
+    const QByteArray file =
+        "OKRESLENIE;NUMER_EWID;DATA_NABYCIA;DATA_PRZYJ;WARTOSC_POCZ;STAWKA;IDUZYT\n"
+        "Dobry;ST/20;01-02-2024;15-02-2024;1000;10;Hala\n"
+        ";ST/21;01-02-2024;15-02-2024;1000;10;Hala\n"
+        "Dubel;ST/20;01-02-2024;15-02-2024;1000;10;Hala\n"
+        "Stary numer;ST/1;01-02-2024;15-02-2024;1000;10;Hala\n"
+        "Zła data;ST/22;31-02-2024;15-02-2024;1000;10;Hala\n"
+        "Złe miejsce;ST/23;01-02-2024;15-02-2024;1000;10;Piwnica\n"
+        "Zła kwota;ST/24;01-02-2024;15-02-2024;1 000,0,0;10;Hala\n"
+        "Za krótki;ST/25\n";
+    const ImportOutcome outcome = import(file);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(problems(outcome),
+              QStringList({"Wiersz 3, OKRESLENIE: Musisz podać określenie środka.",
+                           "Wiersz 4, NUMER_EWID: Numer ewidencyjny musi być unikalny.",
+                           "Wiersz 5, NUMER_EWID: Numer ewidencyjny musi być unikalny.",
+                           "Wiersz 6, DATA_NABYCIA: Błędna data.",
+                           "Wiersz 7, IDUZYT: Nie ma miejsca użytkowania \"Piwnica\".",
+                           "Wiersz 8, WARTOSC_POCZ: Błędna wartość.",
+                           "Wiersz 9: Wiersz ma 2 pól, a nagłówek 7."}));
+    EXPECT_EQ(assets(), 1);
+    EXPECT_EQ(firm->scalar("SELECT NUMER FROM F00013ST WHERE ID = 1"), counter);
+}
+
+TEST_F(ImportTest, HeaderAndEncoding)
+{
+    EXPECT_EQ(problems(import("OKRESLENIE;KOLOR\nA;B\n")),
+              QStringList{"Wiersz 1: Nieznane pole w nagłówku: KOLOR."});
+    EXPECT_EQ(problems(import("ID;OKRESLENIE\n1;A\n")),
+              QStringList{"Wiersz 1, ID: Pole ID nadaje program; plik nie może go zawierać."});
+    EXPECT_EQ(problems(import("OKRESLENIE\n")),
+              QStringList{"Wiersz 1: Plik nie zawiera żadnego środka."});
+
+    // Windows-1250: "Magazyn Łódź" names a place and the asset.
+    InsertRow(*firm, "F00003ST",
+              {{"ID", 2}, {"ID_PARENT", 0}, {"NAZWA", "Magazyn Łódź"}, {"USUNIETA", "N"}});
+    const QByteArray file = "OKRESLENIE;NUMER_EWID;IDUZYT;WARTOSC_POCZ;STAWKA;DATA_PRZYJ\n"
+                            "W\xF3zek;ST/30;Magazyn \xA3\xF3"
+                            "d\x9F;2500;20;15-05-2024\n";
+    const ImportOutcome outcome = import(file);
+    ASSERT_TRUE(outcome.saved) << problems(outcome).join('\n').toStdString();
+    const Row cart = storedAsset(outcome.firstId);
+    EXPECT_EQ(cart.str("OKRESLENIE"), QString::fromUtf8("Wózek"));
+    EXPECT_EQ(cart.integer("IDUZYT"), 2);
+    // What the card fills for a new asset: bought today, depreciated from next month.
+    EXPECT_EQ(cart.date("DATA_NABYCIA"), QDate(2024, 5, 15));
+    EXPECT_EQ(cart.date("POCZ_AMORTYZACJI"), QDate(2024, 6, 1));
+}
+
+} // namespace

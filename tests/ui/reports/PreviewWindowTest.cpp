@@ -1,0 +1,186 @@
+#include "ui/reports/PreviewWindow.h"
+
+#include "support/ScriptedMessages.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::ScriptedMessages;
+
+// One line of 30 mm per row: eight rows to an A4 page with the common frame.
+class LineDesign : public ReportDesign
+{
+public:
+    PageSetup setup() const override { return {}; }
+    Band columnTitles(double width) const override
+    {
+        Band b;
+        HeadingCell(b, QRectF(0, 0, width, 6), {QStringLiteral("Kwota")});
+        b.height = 6;
+        return b;
+    }
+    Band detail(const Report& report, int block, int row, int, double width) const override
+    {
+        Band b;
+        b.text(QRectF(0, 0, width, 30),
+               CellText(report.table.columns[0], report.table.blocks[block].rows[row][0]));
+        b.height = 30;
+        return b;
+    }
+};
+
+Report lines(int rows)
+{
+    Report r;
+    r.design = std::make_shared<LineDesign>();
+    r.table.title = QStringLiteral("ZESTAWIENIE PRÓBNE");
+    r.table.columns = {{QStringLiteral("Kwota"), CellKind::Amount}};
+    ReportBlock block;
+    for (int i = 1; i <= rows; ++i)
+        block.rows << QVariantList{i * 1.5};
+    r.table.blocks << block;
+    return r;
+}
+
+QAction* action(QWidget& w, const char* name)
+{
+    return w.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+class PreviewWindowTest : public ::testing::Test
+{
+protected:
+    // A preview that has laid out its first page only.
+    TV2Preview1* open(int rows)
+    {
+        auto* w = new TV2Preview1(lines(rows), messages);
+        w->resize(900, 700);
+        w->onClosed = [this] { ++closed; };
+        w->show();
+        return w;
+    }
+    ScriptedMessages messages;
+    int closed = 0;
+};
+
+TEST_F(PreviewWindowTest, FirstPageShowsWhileTheRestIsMade)
+{
+    QPointer<TV2Preview1> w = open(2000);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZESTAWIENIE PRÓBNE"));
+    // One turn of the event loop lays out one page.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->currentPage(), 1);
+    EXPECT_EQ(w->pageCount(), 1);
+    EXPECT_TRUE(w->generating());
+    // Printing, the printer set-up and saving wait for the last page.
+    for (const char* name : {"sbnDrukuj", "sbnUstawienia", "sbnZapisz"})
+        action(*w, name)->trigger();
+    EXPECT_EQ(messages.texts(), QStringList(3, TV2Preview1::kStillGenerating));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!w->generating(), 10000);
+    const int pages = w->pageCount();
+    EXPECT_GT(pages, 200);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblStrona"))->text(),
+              QStringLiteral("Strona 1 of %1").arg(pages));
+    EXPECT_FALSE(action(*w, "sbnPoprzednia")->isEnabled());
+    EXPECT_TRUE(action(*w, "sbnNastepna")->isEnabled());
+    w->close();
+}
+
+TEST_F(PreviewWindowTest, KeysTurnPagesAndEscapeCloses)
+{
+    QPointer<TV2Preview1> w = open(30); // 30 rows of eight to a page: four pages
+    w->finishGeneration();
+    ASSERT_EQ(w->pageCount(), 4);
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {
+        {Qt::Key_PageDown, Qt::NoModifier, 2},   {Qt::Key_End, Qt::NoModifier, 4},
+        {Qt::Key_PageDown, Qt::NoModifier, 4},   {Qt::Key_PageUp, Qt::NoModifier, 3},
+        {Qt::Key_Home, Qt::NoModifier, 1},       {Qt::Key_PageDown, Qt::ControlModifier, 4},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1}};
+    for (const auto& s : steps) {
+        QTest::keyClick(w.data(), s.key, s.modifiers);
+        EXPECT_EQ(w->currentPage(), s.page) << s.key;
+    }
+    EXPECT_EQ(w->statusText(), QStringLiteral("Strona 1 of 4"));
+
+    action(*w, "sbn100")->trigger();
+    EXPECT_EQ(w->zoomPercent(), 100);
+    action(*w, "sbnPowieksz")->trigger();
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblZoom"))->text(), QStringLiteral("105%"));
+    action(*w, "sbnPomniejsz")->trigger();
+    action(*w, "sbnPomniejsz")->trigger();
+    EXPECT_EQ(w->zoomPercent(), 95);
+
+    QTest::keyClick(w.data(), Qt::Key_Escape);
+    QTRY_VERIFY(w.isNull());
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(PreviewWindowTest, ClosingDuringGenerationAsks)
+{
+    QPointer<TV2Preview1> w = open(2000);
+    messages.answers({false, true});
+    w->close();
+    EXPECT_FALSE(w.isNull());
+    EXPECT_TRUE(w->generating());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+    EXPECT_EQ(messages.questions(), QStringList(2, TV2Preview1::kCloseQuestion));
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(PreviewWindowTest, SavedPagesLoadAgainAndExportsWriteTheRows)
+{
+    const QString dir = test::FreshDir(QStringLiteral("preview-save"));
+    QPointer<TV2Preview1> w = open(30);
+    w->finishGeneration();
+    const QStringList filters = TV2Preview1::saveFilters(true);
+    for (const int index : {0, 3}) {
+        w->askSaveFile = [&](QString* filter) {
+            *filter = filters[index];
+            return dir + QStringLiteral("/raport");
+        };
+        w->saveReport();
+    }
+    QFile csv(dir + QStringLiteral("/raport.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Kwota\r\n1,50\r\n3,00\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n45,00\r\n")); // the 30th row: 30 x 1.50
+    csv.close();
+
+    QPointer<TV2Preview1> loaded = open(1);
+    loaded->askOpenFile = [&] { return dir + QStringLiteral("/brak.vrp"); };
+    loaded->loadReport();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Plik nie istnieje")});
+    loaded->askOpenFile = [&] { return dir + QStringLiteral("/raport.vrp"); };
+    loaded->loadReport();
+    EXPECT_FALSE(loaded->generating());
+    EXPECT_EQ(loaded->pageCount(), 4);
+    EXPECT_EQ(loaded->currentPage(), 1);
+    EXPECT_EQ(loaded->pages()[2].texts.size(), w->pages()[2].texts.size());
+    EXPECT_TRUE(action(*loaded, "sbnDrukuj")->isEnabled());
+    EXPECT_FALSE(action(*loaded, "sbnUstawienia")->isEnabled());
+    // A loaded report has pages, not rows: only the page file and the PDF are offered.
+    EXPECT_EQ(TV2Preview1::saveFilters(false).size(), 2);
+    w->close();
+    loaded->close();
+}
+
+} // namespace
+} // namespace vorn

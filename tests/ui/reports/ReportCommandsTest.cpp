@@ -1,0 +1,132 @@
+#include "ui/reports/ReportCommands.h"
+
+#include "reports/ReportFixture.h"
+#include "shell/SessionState.h"
+#include "support/StoreTestEnv.h"
+#include "support/TestEnv.h"
+#include "ui/main/ChildWindows.h"
+#include "ui/main/CommandBinder.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowHelpers.h"
+#include "ui/reports/PreviewWindow.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+using test::ScriptedMessages;
+
+class FakeAssetBrowser : public QWidget, public AssetListWindow
+{
+public:
+    int assetCount() const override { return 2; }
+    int markedCount() const override { return 2; }
+    qint64 currentAssetId() const override { return 1; }
+    QList<qint64> markedAssetIds() const override { return {1, 2}; }
+};
+
+// The main window on a firm with an accepted asset (1, "Biurko") and one never accepted
+// (2, "Krzesło"), both marked in the asset browser.
+class ReportCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fx.asset(1, QStringLiteral("Biurko"));
+        fx.event(1, 1, QDate(2022, 1, 10));
+        fx.event(1, 2, QDate(2024, 1, 10), {{"LONG3", 2024}, {"KWOTA9", 12000.0}});
+        fx.asset(2, QStringLiteral("Krzesło"), {{"KOD", QVariant()}});
+        state.user.ID = 7;
+        state.user.Identyfikator = QStringLiteral("JANEK");
+        state.user.Nazwa = QStringLiteral("Jan Kowal");
+        state.user.FirmRights = QString(255, QLatin1Char('1'));
+        state.firm.ID = 1;
+        state.firm.NazwaPelna = QStringLiteral("Firma Testowa");
+        state.firm.data = Row(QVariantMap{{"Ulica", "Długa"}, {"Dom", "5"}});
+        state.year = fx.year;
+        state.yearLabel = QStringLiteral("2024");
+        window = std::make_unique<TfrmMainST>(
+            MainWindowEnv{fx.messages, state, test::FreshDir(QStringLiteral("repcmd")), {}, {}});
+        window->resize(1000, 700);
+        window->show();
+        commands = new ReportCommands(*window, [this] { return fx.db.get(); });
+        commands->setAssetSelection([] {
+            ReportSelection s;
+            s.marked = {1, 2};
+            return s;
+        });
+        QPointer<QWidget> reference;
+        window->windows().OpenOnce(reference, [] { return new FakeAssetBrowser; });
+        window->windows().ShowChild(reference);
+        window->commands().updateStates();
+    }
+
+    TV2Preview1* preview() const { return window->findChild<TV2Preview1*>(); }
+
+    test::ReportFixture fx;
+    SessionState state;
+    std::unique_ptr<TfrmMainST> window;
+    ReportCommands* commands = nullptr;
+};
+
+TEST_F(ReportCommandsTest, TheCardOpensInThePreviewForTheAssetsThatPass)
+{
+    QAction* card = window->commands().action(QStringLiteral("kartaSrodkaB"));
+    ASSERT_TRUE(card->isEnabled());
+    card->trigger();
+    const auto windows = fx.messages.ofKind(ScriptedMessages::Kind::InfoWindow);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0].window.info,
+              QStringList{QStringLiteral("Krzesło- środek nie został przyjety")});
+    QPointer<TV2Preview1> shown = preview();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("KARTA ŚRODKA TRWAŁEGO"));
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(shown->parentWidget()));
+    QTRY_VERIFY(!shown->generating());
+    QStringList texts;
+    for (const TextItem& t : shown->pages().value(0).texts)
+        texts << t.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Biurko")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Krzesło")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Firma Testowa")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Długa 5")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("JANEK")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("PIERWSZA I OSTATNIA STRONA WYDRUKU")));
+
+    // Closing the card gives up the user's own locks of every code, not other users'.
+    test::InsertRow(*fx.db, QStringLiteral("F00012ST"),
+                    {{"ID", 1}, {"IDUZK", "JANEK"}, {"IDSRODKA", 1}, {"KOD", "U"}});
+    test::InsertRow(*fx.db, QStringLiteral("F00012ST"),
+                    {{"ID", 2}, {"IDUZK", "OLA"}, {"IDSRODKA", 2}, {"KOD", "U"}});
+    shown->findChild<QAction*>(QStringLiteral("sbnWyjscie"))->trigger();
+    QTRY_VERIFY(shown.isNull());
+    EXPECT_EQ(fx.db->scalar(QStringLiteral("SELECT COUNT(*) FROM F00012ST")).toInt(), 1);
+    EXPECT_EQ(fx.db->scalar(QStringLiteral("SELECT IDUZK FROM F00012ST")).toString(),
+              QStringLiteral("OLA"));
+}
+
+TEST_F(ReportCommandsTest, AFailureWhileBuildingIsReportedAndShowsNothing)
+{
+    fx.db->exec(QStringLiteral("DROP TABLE F00003ST"));
+    window->commands().action(QStringLiteral("kartaSrodkaP"))->trigger();
+    EXPECT_EQ(preview(), nullptr);
+    EXPECT_EQ(fx.messages.ofKind(ScriptedMessages::Kind::Error).value(0).text,
+              QStringLiteral("Błąd podczas tworzenia zestawienia."));
+}
+
+TEST_F(ReportCommandsTest, WithoutTheRightToReportsTheCardIsRefused)
+{
+    state.user.FirmRights[30] = QLatin1Char('0'); // right 31
+    window->commands().action(QStringLiteral("kartaSrodkaB"))->trigger();
+    EXPECT_EQ(preview(), nullptr);
+    EXPECT_TRUE(fx.messages.texts().value(0).contains(QStringLiteral("Brak uprawnień")));
+}
+
+} // namespace
+} // namespace vorn
