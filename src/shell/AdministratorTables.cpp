@@ -110,6 +110,7 @@ std::optional<qint64> AdministratorTables::addUser(const QString& identifier, co
                                                    bool administrator, const QString& moduleRights)
 {
     WriteScope tx(m_db);
+    m_db.lockTable(tables::AdUsers);
     if (userByIdentifier(identifier))
         return std::nullopt;
     const qint64 id = nextId(tables::AdUsers);
@@ -146,6 +147,7 @@ bool AdministratorTables::groupExists(int group)
 bool AdministratorTables::addGroup(int group, const QString& moduleRights)
 {
     WriteScope tx(m_db);
+    m_db.lockTable(tables::AdGroups);
     if (groupExists(group))
         return false;
     if (!insertUnlessTaken(
@@ -283,6 +285,7 @@ std::optional<qint64> AdministratorTables::addFirm(int number, const QString& fu
                                                    const QString& shortName, const QString& modules)
 {
     WriteScope tx(m_db);
+    m_db.lockTable(tables::AdFirms);
     if (firmByNumber(number))
         return std::nullopt;
     const qint64 id = nextId(tables::AdFirms);

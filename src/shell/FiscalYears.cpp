@@ -192,6 +192,7 @@ std::optional<YearRefusal> FiscalYearService::CreateYear(const NewYearInput& inp
         // The checks are made again inside the write that adds the year: of several
         // workstations adding one year at once, one adds it and the others are told why not.
         WriteTransaction tx(m_db);
+        m_db.lockTable(tables::FiscalYears);
         const QList<FiscalYearRow> rows = years();
         if (auto refusal = validate(input, rows))
             return refusal;
@@ -287,6 +288,7 @@ bool FiscalYearService::DeleteYear(int rok, bool othersWorking)
         // What was checked before the question holds still, checked inside the write that
         // deletes: a year added, closed or used meanwhile stays.
         WriteTransaction tx(m_db);
+        m_db.lockTable(tables::FiscalYears);
         refusal = deletionRefusal(rok);
         if (!refusal) {
             m_db.exec(QStringLiteral("DELETE FROM %1 WHERE ROK = :rok").arg(tables::FiscalYears),

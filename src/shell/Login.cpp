@@ -11,6 +11,7 @@
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Scope.h"
+#include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
 #include <QFileInfo>
@@ -379,6 +380,7 @@ void TV2Login::registerLogin(int module, const TV2User& user, bool lone)
     try {
         AdministratorTables t = tables();
         WriteTransaction tx(t.database());
+        t.database().lockTable(tables::AdLogins);
         if (const auto current = loginOf(t.logins(code), user.Identyfikator)) {
             refused = stillWorks(*current, holdTaken);
             if (!refused) {

@@ -4,6 +4,7 @@
 #include "shell/SingleInstance.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
 #include <QAtomicInteger>
@@ -119,17 +120,18 @@ protected:
 private:
     void refresh(Database& db)
     {
-        AdministratorTables tables(db);
+        AdministratorTables logins(db);
         const QDateTime now = QDateTime::currentDateTime();
-        if (tables.refreshLogin(m_own, now))
+        if (logins.refreshLogin(m_own, now))
             return;
         WriteTransaction tx(db);
-        for (const LoginRecord& row : tables.logins(m_own.module))
+        db.lockTable(tables::AdLogins);
+        for (const LoginRecord& row : logins.logins(m_own.module))
             if (row.user.trimmed().compare(m_own.user, Qt::CaseInsensitive) == 0)
                 return; // registered elsewhere meanwhile: that login stands
         LoginRecord again = m_own;
         again.loginTime = now;
-        tables.addLogin(again);
+        logins.addLogin(again);
         tx.commit();
     }
 

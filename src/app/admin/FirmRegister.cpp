@@ -6,6 +6,7 @@
 #include "common/Errors.h"
 #include "common/TextChecks.h"
 #include "shell/Modules.h"
+#include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
 #include <QDir>
@@ -111,6 +112,7 @@ qint64 FirmRegister::add(const NewFirm& firm)
     // firm's row: a number is taken by one workstation, and an unwritable database is found
     // before any folder is made.
     WriteTransaction tx(m_admin);
+    m_admin.lockTable(tables::AdFirms);
     if (byNumber(checked.number))
         throw VornError(FirmExistsText(checked.number));
     NewFolders folders(m_installation.firmFolder(checked.number));

@@ -12,6 +12,7 @@
 #include "store/FirmFiscalYears.h"
 #include "store/KeyCheck.h"
 #include "store/RepairChecks.h"
+#include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
 #include <QElapsedTimer>
@@ -56,6 +57,7 @@ public:
           m_freshSince(now.addSecs(-LoginStaleSeconds()))
     {
         WriteTransaction tx(admin);
+        admin.lockTable(tables::AdLogins);
         m_tables.removeStaleLogins(m_module, m_freshSince);
         for (const LoginRecord& login : m_tables.logins(m_module)) {
             if (login.user != FirmRepair::kHolder)
