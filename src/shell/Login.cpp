@@ -295,7 +295,8 @@ qint64 TV2Login::identify()
         throw LoginAttemptFailed(kLoginWrongPassword,
                                  QStringLiteral("Podane hasło jest nieprawidłowe.\r\n") + kRetry);
     const qint64 userId = found->integer(QStringLiteral("ID"));
-    if (check.needsRehash)
+    // No password stays no password: an empty value is not turned into a digest of nothing.
+    if (check.needsRehash && !password.trimmed().isEmpty())
         replacePlainPassword(userId, password.trimmed());
     return userId;
 }

@@ -50,8 +50,10 @@ QString ownTemporaryFolder()
 QString LockFolder()
 {
     const QString chosen = qEnvironmentVariable("VORN_LOCK_DIR");
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty()) {
+        QDir().mkpath(chosen);
         return chosen;
+    }
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return runtime;

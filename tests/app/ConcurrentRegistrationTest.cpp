@@ -22,9 +22,9 @@ QString contenderBinary()
     return buildDir + QStringLiteral("/tests/app/registration_contender");
 }
 
-// Four workstations register the same fiscal year, firm and user, and create the same new
-// database, at the same moment, round after round: each thing is stored once, and the three
-// others are told in Polish why not.
+// Four workstations register the same fiscal year, firm and user, create the same new
+// database and log the same user in, at the same moment, round after round: each thing is
+// stored once, one login stands, and the three others are told in Polish why not.
 TEST(ConcurrentRegistration, FourWorkstationsAddTheSameThingsOnceEach)
 {
     constexpr int kCopies = 4;
@@ -72,6 +72,8 @@ TEST(ConcurrentRegistration, FourWorkstationsAddTheSameThingsOnceEach)
             {"FIRM", QStringLiteral("Firma o numerze %1 już istnieje.").arg(100 + r)},
             {"USER", QStringLiteral("Użytkownik o identyfikatorze \"U%1\" już istnieje.").arg(r)},
             {"SCHEMA", QString()},
+            // One login of one user at a time, from whichever workstation.
+            {"LOGIN", QStringLiteral("Użytkownik \"ADMIN\" jest już zalogowany.")},
         };
         for (const auto& e : expected) {
             const QStringList got = outcomes.value(QStringLiteral("%1 %2").arg(e.kind).arg(r));

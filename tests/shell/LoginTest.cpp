@@ -76,6 +76,8 @@ TEST_F(LoginTest, LoneUserIsIdentifiedWhenTheCallerSaysWhoWorks)
     EXPECT_EQ(user.Identyfikator, QStringLiteral("ADMIN"));
     EXPECT_EQ(firm.Numer, 2);
     EXPECT_EQ(picker.shown.size(), 1);
+    // No password stays none: not a digest of the empty text.
+    EXPECT_TRUE(ad().scalar(QStringLiteral("SELECT HASLO FROM D00013AD")).toString().isEmpty());
 }
 
 TEST_F(LoginTest, ThreeWrongPasswordsEndTheLogin)
