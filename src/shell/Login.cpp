@@ -143,13 +143,13 @@ bool TV2Login::isThisWorkstation(const LoginRecord& row) const
     return !computer.isEmpty() && row.computer == computer && row.ip == m_workstation.ipAddress();
 }
 
-// Whether a login row stands for a program that runs now. On this workstation the hold
-// tells: taken by this login, the row's program is gone. From elsewhere the row counts while
-// it is refreshed.
-bool TV2Login::stillWorks(const LoginRecord& row, bool holdTaken) const
+// Whether a login row stands for a program that runs now, asked while this login holds the
+// user's hold on this workstation: a row of this workstation is then left over from a program
+// that died; one from elsewhere counts while it is refreshed.
+bool TV2Login::stillWorks(const LoginRecord& row) const
 {
     if (isThisWorkstation(row))
-        return !holdTaken;
+        return false;
     return row.loginTime.isValid() && row.loginTime >= freshSince();
 }
 
@@ -347,11 +347,15 @@ void TV2Login::requireModuleRight(const TV2User& user, int module, bool lone)
 void TV2Login::registerLogin(int module, const TV2User& user, bool lone)
 {
     const QString code = ModuleCode(module);
+    // A program of this account on this workstation holding the login is the user at work,
+    // with or without a row.
     std::unique_ptr<LoginHold> hold;
-    bool holdTaken = false;
     try {
         hold = std::make_unique<LoginHold>(code, user.Identyfikator, m_workstation.computerName());
-        holdTaken = hold->tryTake();
+        if (!hold->tryTake())
+            throwAlreadyLoggedIn(module, user, lone);
+    } catch (const LoginFailure&) {
+        throw;
     } catch (const VornError& e) {
         throw LoginFailure(kLoginRegistrationFailed, LoginFailure::Tell::Error, e.message());
     }
@@ -361,9 +365,8 @@ void TV2Login::registerLogin(int module, const TV2User& user, bool lone)
     } catch (const VornError&) {
         throw registrationTableError();
     }
-    // A program of this account on this workstation holds the login even without a row.
     const auto own = loginOf(rows, user.Identyfikator);
-    const bool loggedIn = own ? stillWorks(*own, holdTaken) : !holdTaken;
+    const bool loggedIn = own && stillWorks(*own);
     QList<LoginRecord> working;
     for (const LoginRecord& row : rows)
         if (row.user != (own ? own->user : QString()) && row.loginTime >= freshSince())
@@ -383,7 +386,7 @@ void TV2Login::registerLogin(int module, const TV2User& user, bool lone)
         WriteTransaction tx(t.database());
         t.database().lockTable(tables::AdLogins);
         if (const auto current = loginOf(t.logins(code), user.Identyfikator)) {
-            refused = stillWorks(*current, holdTaken);
+            refused = stillWorks(*current);
             if (!refused) {
                 t.removeLogin(code, current->user);
                 if (!isThisWorkstation(*current))

@@ -170,7 +170,7 @@ private:
     [[noreturn]] void throwAlreadyLoggedIn(int module, const TV2User& user, bool lone);
     LoginRecord ownRecord(int module, const TV2User& user) const;
     bool isThisWorkstation(const LoginRecord& row) const;
-    bool stillWorks(const LoginRecord& row, bool holdTaken) const;
+    bool stillWorks(const LoginRecord& row) const;
     // Keeps the registration fresh while the program runs (until LogOut).
     void keepRegistration(int module, const TV2User& user, int firmNumber);
     TV2Firm chooseFirmAtLogin(int module, TV2User& user, const LoginOptions& options, bool lone);
