@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Money.h"
+#include "register/ClassificationVersions.h"
 #include "store/Database.h"
 
 namespace vorn {
@@ -59,10 +60,8 @@ QString KstVersionText(const QVariant& version)
     if (!version.isNull()) {
         bool ok = false;
         const int v = version.toInt(&ok);
-        if (ok && v == 1)
-            return QStringLiteral("Tabela 2000");
-        if (ok && v == 2)
-            return QStringLiteral("Tabela 2002");
+        if (const auto known = ok ? VersionOfKstVer(v) : std::nullopt)
+            return known->name;
     }
     return QStringLiteral("Nieznana");
 }

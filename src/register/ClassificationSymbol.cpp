@@ -7,8 +7,7 @@ namespace vorn {
 
 QString ClassificationTableName(ClassificationTable table)
 {
-    return table == ClassificationTable::Kst2000 ? QStringLiteral("D00001ST")
-                                                 : QStringLiteral("D00005ST");
+    return VersionOf(table).table;
 }
 
 bool ApplyClassificationSymbol(Database& dictionaries, ClassificationTable table, Database& firm,
@@ -17,8 +16,8 @@ bool ApplyClassificationSymbol(Database& dictionaries, ClassificationTable table
     const QString symbol = asset.str(QStringLiteral("KRST"));
     if (symbol.isEmpty())
         return true;
-    asset.set(QStringLiteral("KST_VER"), table == ClassificationTable::Kst2000 ? 1 : 2);
-    // The table name is one of the two fixed names above.
+    asset.set(QStringLiteral("KST_VER"), VersionOf(table).kstVer);
+    // The table name is one of the fixed names of the versions.
     const auto found =
         dictionaries.firstRow(QStringLiteral("SELECT StopDo FROM %1 WHERE Symbol = :s")
                                   .arg(ClassificationTableName(table)),

@@ -40,13 +40,17 @@ void createIndex(Database& db, const QString& table, const IndexDef& index)
     db.exec(createIndexSql(db.dialect(), *FindTable(table), index));
 }
 
+void createTable(Database& db, const TableDef& table)
+{
+    db.exec(createTableSql(db.dialect(), table));
+    for (const IndexDef& i : table.indexes)
+        db.exec(createIndexSql(db.dialect(), table, i));
+}
+
 void createBaseTables(Database& db)
 {
-    for (const TableDef* t : ScopeTables(db.scope())) {
-        db.exec(createTableSql(db.dialect(), *t));
-        for (const IndexDef& i : t->indexes)
-            db.exec(createIndexSql(db.dialect(), *t, i));
-    }
+    for (const TableDef* t : ScopeTables(db.scope()))
+        createTable(db, *t);
     if (db.scope() == Scope::Firm)
         db.exec(QStringLiteral("INSERT INTO verinf (Wersja) VALUES (:w)"),
                 {{QStringLiteral("w"), kFirmDataVersion}});
@@ -137,6 +141,24 @@ void uniqueFirmsAndUsers(Database& db)
         {QStringLiteral("D00013AD_UNQIDENT"), {QStringLiteral("IDENTYFIKATOR")}, true, true});
 }
 
+// The classification of 2016 keeps the layout of the older two.
+TableDef classification2016()
+{
+    TableDef t;
+    for (const TableDef& base : BaseTables())
+        if (base.name == tables::Classification2000)
+            t = base;
+    t.name = tables::Classification2016;
+    t.indexes = {
+        {tables::Classification2016 + QStringLiteral("_IDXSYMBOL"), {QStringLiteral("Symbol")}}};
+    return t;
+}
+
+void createTableStep(Database& db, const QString& table)
+{
+    createTable(db, *FindTable(table));
+}
+
 QList<SchemaStep> stepsOf(Scope scope)
 {
     QList<SchemaStep> steps{{1, QStringLiteral("Tabele podstawowe"), createBaseTables}};
@@ -148,6 +170,9 @@ QList<SchemaStep> stepsOf(Scope scope)
                             QStringLiteral("Jednoznaczne numery firm i identyfikatory "
                                            "użytkowników"),
                             uniqueFirmsAndUsers};
+    if (scope == Scope::Global)
+        steps << SchemaStep{2, QStringLiteral("Tabela KŚT 2016"),
+                            [](Database& db) { createTableStep(db, tables::Classification2016); }};
     return steps;
 }
 
@@ -176,6 +201,12 @@ void writeVersion(Database& db, int version)
 }
 
 } // namespace
+
+const QList<TableDef>& AddedTables()
+{
+    static const QList<TableDef> added{classification2016()};
+    return added;
+}
 
 const QList<SchemaStep>& SchemaSteps(Scope scope)
 {

@@ -6,8 +6,8 @@
 #include "RightsString.h"
 #include "UserRegister.h"
 #include "common/Errors.h"
+#include "register/KstIni.h"
 #include "shell/AdministratorTables.h"
-#include "shell/KstIni.h"
 #include "shell/Modules.h"
 #include "store/Database.h"
 #include "store/WriteTransaction.h"
@@ -26,7 +26,7 @@ const QString kShortName = QStringLiteral("Firma Demonstracyjna");
 QString doneLine(int year)
 {
     return QStringLiteral("Utworzono firmę demonstracyjną nr %1 (rok obrachunkowy %2, tabela "
-                          "KŚT \"Tabela 2002\").")
+                          "KŚT \"Tabela 2016\").")
         .arg(DemoInstallation::kFirmNumber)
         .arg(year);
 }
@@ -80,8 +80,8 @@ QStringList DemoInstallation::create() const
     firms.prepareFolder(kFirmNumber);
     content.fill(*m_installation.openFirm(kFirmNumber));
     KstIni kst(m_installation.root(), kFirmNumber);
-    kst.setTableChoice(KstIni::kTable2002);
-    if (kst.tableChoice() != KstIni::kTable2002)
+    kst.setTableChoice(KstIni::kTable2016);
+    if (kst.tableChoice() != KstIni::kTable2016)
         throw DataError(QStringLiteral("Nie można zapisać pliku: ") + kst.fileName());
 
     {

@@ -23,24 +23,6 @@ using cmdline::Invocation;
 
 namespace {
 
-QStringList fillShippedClassification(Database& global)
-{
-    QStringList done;
-    const ClassificationFile shipped = ParseClassificationCsv(ShippedClassification());
-    if (!shipped.errors.isEmpty())
-        throw DataError(QStringLiteral("Wbudowany plik klasyfikacji jest uszkodzony: ") +
-                        shipped.errors.first());
-    for (const QString& table : {tables::Classification2000, tables::Classification2002}) {
-        if (global.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() > 0)
-            continue;
-        const ClassificationMerge merged = MergeClassification(global, table, shipped.entries);
-        done << QStringLiteral("Tabela %1: %2 pozycji klasyfikacji środków trwałych.")
-                    .arg(table)
-                    .arg(merged.added);
-    }
-    return done;
-}
-
 // An installation with users changes only at an administrator's word; a new one, or one
 // whose Administrator tables an interrupted run never finished, has nobody to ask.
 void requireAdministratorOf(const Invocation& inv, const Installation& installation)
@@ -79,7 +61,8 @@ int init(const AdminContext& context, const Invocation& inv)
         AdministratorTables(*admin).recordModuleStart(ModuleST, context.now);
         auto global = installation.openGlobal(true);
         UpgradeScopeSchema(*global);
-        done << fillShippedClassification(*global);
+        done << FillShippedClassification(*global);
+        done << InstallClassificationDescriptions(installation.globalFolder());
     }
     // What is done is said even when the demo is refused after it.
     inv.print(done);

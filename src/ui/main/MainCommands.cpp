@@ -18,6 +18,7 @@
 #include "ui/main/SmallDialogs.h"
 #include "ui/operations/AcceptanceCommand.h"
 #include "ui/postings/PostingCommands.h"
+#include "ui/register/RegisterCommands.h"
 #include "ui/reports/ProgressBox.h"
 
 #include <QDateTime>
@@ -35,6 +36,8 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindSessionChanges();
     bindAdministrator();
     bindChecks();
+    if (m_services.session)
+        m_register = new RegisterCommands(m_window, *this, *m_services.session);
     bindPostings();
     if (m_services.session)
         BindOperationCommands(m_window, *m_services.session);
@@ -130,6 +133,8 @@ void MainCommands::changeFirm()
     const qint64 previous = state.firm.ID;
     if (!session.login()->ChangeFirm(ModuleST, state.user, true, true, state.firm))
         return;
+    if (m_register)
+        m_register->firmChosen();
     if (state.firm.ID != previous)
         session.OpenFirmAndChooseYear(true, false);
     m_postings->readOrderOffer();
