@@ -241,10 +241,8 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
 
     RowSet assets(tables::Assets);
     RowSet documents(tables::PurchaseDocuments);
+    documents.numberNewRowsOnSave();
     const qint64 first = NextNumbers(db, Counter::Assets, saved.size());
-    qint64 document =
-        db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(tables::PurchaseDocuments))
-            .toLongLong();
     for (qsizetype i = 0; i < saved.size(); ++i) {
         Row row = saved[i];
         const qint64 id = first + i;
@@ -252,7 +250,7 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
         assets.append(row);
         const QString proof = row.str(QStringLiteral("DOWOD_NABYCIA"));
         if (!proof.isEmpty())
-            documents.append(Row({{QStringLiteral("ID"), ++document},
+            documents.append(Row({{QStringLiteral("ID"), 0},
                                   {QStringLiteral("ID_SRODKA"), id},
                                   {QStringLiteral("NUMER"), proof}}));
     }
