@@ -1,5 +1,6 @@
 #include "register/AssetFields.h"
 
+#include "common/Domain.h"
 #include "common/Errors.h"
 #include "common/Money.h"
 #include "register/ClassificationVersions.h"
@@ -129,8 +130,11 @@ LockColumns AssetLockColumns(Database& db, qint64 assetId)
 bool AssetHasPlan(Database& db, qint64 assetId, int fiscalYear)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE ID_SRODKA = :ids AND "
-                                    "TYP IN (2, 3) AND LONG3 = :rok"),
-                     {{QStringLiteral("ids"), assetId}, {QStringLiteral("rok"), fiscalYear}})
+                                    "TYP IN (:book, :tax) AND LONG3 = :rok"),
+                     {{QStringLiteral("ids"), assetId},
+                      {QStringLiteral("book"), EventType::BookPlan},
+                      {QStringLiteral("tax"), EventType::TaxPlan},
+                      {QStringLiteral("rok"), fiscalYear}})
                .toInt() > 0;
 }
 

@@ -1,5 +1,6 @@
 #include "register/ClassificationSymbol.h"
 
+#include "common/Domain.h"
 #include "common/Messages.h"
 #include "store/Database.h"
 
@@ -28,9 +29,10 @@ bool ApplyClassificationSymbol(Database& dictionaries, ClassificationTable table
     }
     const bool accepted =
         !asset.isNull(QStringLiteral("ID")) &&
-        firm.scalar(
-                QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE ID_SRODKA = :id AND TYP = 1"),
-                {{QStringLiteral("id"), asset.integer(QStringLiteral("ID"))}})
+        firm.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM F00007ST WHERE ID_SRODKA = :id AND TYP = :typ"),
+                    {{QStringLiteral("id"), asset.integer(QStringLiteral("ID"))},
+                     {QStringLiteral("typ"), EventType::Acceptance}})
                 .toInt() > 0;
     if (accepted)
         return true;
