@@ -328,18 +328,22 @@ TEST_F(AssetCardTest, SavesANewAssetWithItsGroupAndPurchaseDocument)
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
-// A drill typed on a new card, with its inventory number and purchase document.
+// A drill typed on a new card, with its inventory number and, when given, a purchase
+// document added in "WYBÓR NUMERU DOWODU ZAKUPU" and chosen there.
 void TypeDrill(AssetCard& card, const char* number, const char* proof)
 {
     for (const auto& [column, value] :
          QList<std::pair<const char*, QVariant>>{{"OKRESLENIE", "Wiertarka"},
                                                  {"NUMER_EWID", number},
-                                                 {"DOWOD_NABYCIA", proof},
                                                  {"WARTOSC_POCZ", 3000.0},
                                                  {"STAWKA", 10.0}})
         card.set(column, value);
     card.set("KRST", "491");
     card.chooseKind(5);
+    if (*proof) {
+        ASSERT_FALSE(card.addDocument(proof, ""));
+        card.chooseDocument(0);
+    }
 }
 
 // Two users enter an asset each at the same time, each with a new purchase document: both
@@ -356,6 +360,8 @@ TEST_F(AssetCardTest, PurchaseDocumentsOfCardsSavedSideBySideKeepOneIdentifierEa
     auto theirs = AssetCard::Open(*other, o);
     TypeDrill(*mine, "ST/7", "FV 7/24");
     TypeDrill(*theirs, "ST/8", "FV 8/24");
+    EXPECT_EQ(mine->documents().at(0).integer("ID"), 41);
+    EXPECT_EQ(theirs->documents().at(0).integer("ID"), 41);
 
     const CardSaveResult first = mine->save();
     ASSERT_TRUE(first.saved) << (first.refusal ? first.refusal->message.toStdString() : "");
