@@ -84,6 +84,16 @@ public:
     qint64 AddEvent(RowSet& events, RowSet& assets, qint64 asset, int type,
                     const EventDialog& dialog, const EventSources& sources);
 
+    // An event whose slots the operation fills itself (the plan of a year determined or
+    // corrected): the writer's own fields (identifier, asset, type, time, user, comment) and
+    // the operation's slots, appended to `events`. Gives its ID.
+    qint64 AddPlanEvent(RowSet& events, qint64 asset, int type, const Row& fields);
+    // The same in two steps, for an operation that makes thousands of such events only as its
+    // save writes them: a new identifier (marked for the accounting order like every new
+    // event), and later the event's row, not appended anywhere.
+    qint64 NewEventId();
+    Row PlanEventRow(qint64 id, qint64 asset, int type, const Row& fields) const;
+
     const PlanYear& year() const { return m_year; }
 
 private:

@@ -534,7 +534,13 @@ bool CheckPlanDeterminationDate(OperationRun& run, const QDate& date, const QLis
                         "roku")};
             return std::nullopt;
         }
-        if (date > a.start(Kind::Book) || (a.hasTax() && date > a.start(Kind::Tax)))
+        // A depreciation that started before the year (an asset taken over with its
+        // opening balance) has its first month in the year's first month.
+        const auto limit = [&](Kind kind) {
+            const QDate start = a.start(kind);
+            return start.isValid() && start < year.StartDate ? firstMonthEnd : start;
+        };
+        if (date > limit(Kind::Book) || (a.hasTax() && date > limit(Kind::Tax)))
             return std::pair{
                 QStringLiteral("Data przekracza daty rozpoczęcia amortyzacji."),
                 QStringLiteral("- data operacji przekracza daty rozpoczęcia amortyzacji")};

@@ -317,25 +317,30 @@ TEST_F(PlanChecksTest, DeterminationDatePerAsset)
     // Never planned: not after the start of either depreciation.
     const qint64 fresh =
         accepted({{"POCZ_AMORTYZACJI", QDate(2010, 3, 1)}, {"POD_POCZ_AMORT", QDate(2010, 4, 1)}});
+    // Never planned, depreciated since before the year (taken over with its balance): its
+    // year starts in the first month, as for an asset planned before.
+    const qint64 takenOver =
+        accepted({{"POCZ_AMORTYZACJI", QDate(2009, 6, 1)}, {"POD_POCZ_AMORT", QDate(2009, 6, 1)}});
+    const QString firstMonthOnly = QStringLiteral(
+        " - plany amortyzacji mogą zostać wyznaczone tylko w pierwszym miesiącu roku");
+    const QString afterStart =
+        QStringLiteral("- data operacji przekracza daty rozpoczęcia amortyzacji");
     struct
     {
         QDate date;
         QStringList lines;
     } cases[] = {
         {QDate(2010, 1, 31), {}},
-        {QDate(2010, 3, 1),
-         {name(planned) + QStringLiteral(" - plany amortyzacji mogą zostać wyznaczone tylko w "
-                                         "pierwszym miesiącu roku")}},
+        {QDate(2010, 3, 1), {name(planned) + firstMonthOnly, name(takenOver) + afterStart}},
         {QDate(2010, 3, 2),
-         {name(planned) + QStringLiteral(" - plany amortyzacji mogą zostać wyznaczone tylko w "
-                                         "pierwszym miesiącu roku"),
-          name(fresh) + QStringLiteral("- data operacji przekracza daty rozpoczęcia amortyzacji")}},
+         {name(planned) + firstMonthOnly, name(fresh) + afterStart, name(takenOver) + afterStart}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
         messages.clear();
         OperationRun run(place);
-        EXPECT_EQ(CheckPlanDeterminationDate(run, c.date, {planned, fresh}, 0), c.lines.size() < 2);
+        EXPECT_EQ(CheckPlanDeterminationDate(run, c.date, {planned, fresh, takenOver}, 0),
+                  c.lines.size() < 3);
         EXPECT_EQ(infoLines(), c.lines);
     }
     messages.clear();

@@ -4,6 +4,7 @@
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/CliSession.h"
 #include "app/cli/OperationCommands.h"
+#include "app/cli/PlanCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
@@ -35,6 +36,7 @@ cmdline::Program CliProgram()
     cmdline::Program program(QStringLiteral("vornst-cli"), CliOptions());
     program.add(YearCommands());
     program.add(PlanCommands());
+    program.add(AnnualPlanCommands());
     program.add(NumberingCommands());
     program.add(SchemeCommands());
     program.add(AssetCommands());

@@ -1,5 +1,6 @@
 #include "app/cli/OperationCommands.h"
 
+#include "app/cli/CliArguments.h"
 #include "app/cli/CliSession.h"
 #include "app/cmdline/Invocation.h"
 #include "common/Dates.h"
@@ -23,39 +24,6 @@ using cmdline::ExitOk;
 using cmdline::Invocation;
 
 namespace {
-
-QList<qint64> assetIds(const Invocation& inv)
-{
-    if (inv.arguments().isEmpty())
-        throw cmdline::UsageError(QStringLiteral("podaj identyfikatory środków"));
-    QList<qint64> ids;
-    for (const QString& a : inv.arguments())
-        ids << cmdline::ParseNumber(a, QStringLiteral("identyfikator środka"), 1,
-                                    std::numeric_limits<int>::max());
-    return ids;
-}
-
-QDate dateOption(const Invocation& inv)
-{
-    const auto text = inv.value(QStringLiteral("date"));
-    if (!text)
-        return {};
-    const QDate d = ParseDate(*text);
-    if (!d.isValid())
-        throw cmdline::UsageError(
-            QStringLiteral("--date: niepoprawna data \"%1\" (dd-mm-rrrr)").arg(*text));
-    return d;
-}
-
-// Every asset named must be in the register: nothing is done for a list with a wrong one.
-void requireAssets(Database& firm, const QList<qint64>& ids)
-{
-    for (qint64 id : ids)
-        if (!firm.firstRow(QStringLiteral("SELECT ID FROM %1 WHERE ID = :id").arg(tables::Assets),
-                           {{QStringLiteral("id"), id}}))
-            throw DataError(
-                QStringLiteral("Nie znaleziono środka trwałego o identyfikatorze %1.").arg(id));
-}
 
 struct Accepted
 {
@@ -88,7 +56,7 @@ int acceptOne(const Invocation& inv, Workplace& place, qint64 id)
     if (!acceptance.Begin(id))
         return ExitFailure;
     SingleAcceptance::Input input;
-    input.date = inv.has(QStringLiteral("date")) ? dateOption(inv) : acceptance.proposedDate();
+    input.date = inv.has(QStringLiteral("date")) ? DateOption(inv) : acceptance.proposedDate();
     input.typedNumber =
         inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max()).value_or(0);
     input.withDocument = !inv.flag(QStringLiteral("no-document"));
@@ -106,7 +74,7 @@ int acceptMarked(const Invocation& inv, Workplace& place, const QList<qint64>& i
     if (acceptance.Begin(ids).isEmpty())
         return ExitFailure;
     OperationDateQuestion& question = acceptance.dateQuestion();
-    if (!question.Confirm(inv.has(QStringLiteral("date")) ? dateOption(inv) : question.proposed()))
+    if (!question.Confirm(inv.has(QStringLiteral("date")) ? DateOption(inv) : question.proposed()))
         return ExitFailure;
     if (inv.flag(QStringLiteral("no-document")))
         acceptance.WithoutDocuments();
@@ -123,14 +91,14 @@ int acceptMarked(const Invocation& inv, Workplace& place, const QList<qint64>& i
 
 int acceptAssets(const Invocation& inv)
 {
-    const QList<qint64> ids = assetIds(inv);
-    dateOption(inv);
+    const QList<qint64> ids = AssetIds(inv);
+    DateOption(inv);
     inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max());
     CliSession cli(inv, true);
     if (!cli.open())
         return ExitFailure;
     Workplace place = cli.workplace();
-    requireAssets(place.firm, ids);
+    RequireAssets(place.firm, ids);
     return ids.size() == 1 ? acceptOne(inv, place, ids.first()) : acceptMarked(inv, place, ids);
 }
 
@@ -153,13 +121,13 @@ QJsonValue jsonValue(const QVariant& v)
 
 int listEvents(const Invocation& inv)
 {
-    const QList<qint64> ids = assetIds(inv);
+    const QList<qint64> ids = AssetIds(inv);
     inv.expectAtMost(1);
     CliSession cli(inv, false);
     if (!cli.open())
         return ExitFailure;
     Workplace place = cli.workplace();
-    requireAssets(place.firm, ids);
+    RequireAssets(place.firm, ids);
     const QList<Row> events = AssetEventRows(place.firm, ids.first());
     if (inv.flag(QStringLiteral("json"))) {
         QJsonArray array;

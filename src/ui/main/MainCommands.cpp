@@ -17,6 +17,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/SmallDialogs.h"
 #include "ui/operations/AcceptanceCommand.h"
+#include "ui/plans/PlanCommands.h"
 #include "ui/postings/PostingCommands.h"
 #include "ui/register/RegisterCommands.h"
 #include "ui/reports/ProgressBox.h"
@@ -39,8 +40,10 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     if (m_services.session)
         m_register = new RegisterCommands(m_window, *this, *m_services.session);
     bindPostings();
-    if (m_services.session)
+    if (m_services.session) {
         BindOperationCommands(m_window, *m_services.session);
+        BindPlanCommands(m_window, *m_services.session);
+    }
 }
 
 void MainCommands::bindPostings()

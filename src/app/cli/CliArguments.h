@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/cmdline/Invocation.h"
+
+#include <QDate>
+#include <QList>
+
+namespace vorn {
+class Database;
+} // namespace vorn
+
+namespace vorn::cli {
+
+// The asset identifiers given as the command's arguments: at least one, each a whole
+// number; a usage error otherwise.
+QList<qint64> AssetIds(const cmdline::Invocation& inv);
+
+// --date as dd-mm-rrrr; an invalid date is a usage error, no option an invalid date.
+QDate DateOption(const cmdline::Invocation& inv);
+
+// Every asset named must be in the register: nothing is done for a list with a wrong one.
+void RequireAssets(Database& firm, const QList<qint64>& ids);
+
+} // namespace vorn::cli
