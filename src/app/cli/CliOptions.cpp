@@ -4,6 +4,7 @@
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/CliSession.h"
 #include "app/cli/OperationCommands.h"
+#include "app/cli/OrderCommands.h"
 #include "app/cli/PlanCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PostingCommands.h"
@@ -42,6 +43,7 @@ cmdline::Program CliProgram()
     program.add(AssetCommands());
     program.add(AcceptanceCommands());
     program.add(EventCommands());
+    program.add(OrderCommands());
     program.add(ReportCommands());
     program.add(TreeCommands());
     program.add(ClassificationCommands());
