@@ -175,6 +175,18 @@ void RowSet::runCompletion(Database& db)
         m_completion(db, *this);
 }
 
+void RowSet::numberNewRowsOnSave()
+{
+    completeOnSave([](Database& db, RowSet& rows) {
+        const QString table = rows.table().name;
+        db.lockTable(table);
+        qint64 id = db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.isNew(i))
+                rows.setValue(i, QStringLiteral("ID"), ++id);
+    });
+}
+
 bool RowSet::hasChanges() const
 {
     if (!m_removed.isEmpty() || !m_produced.isEmpty())

@@ -163,6 +163,16 @@ void ApplyChanges(Database& db, const QList<RowSet*>& sets)
         s->accept();
 }
 
+void ShowSaveFailure(UserMessages& messages, const VornError& failure)
+{
+    InfoWindowRequest w;
+    w.caption = kCaptionError;
+    w.text = kSaveConflictText;
+    w.info = QStringList{failure.message()};
+    w.iconType = IconType::itError;
+    messages.infoWindow(w);
+}
+
 bool SaveOperation(Database& db, const QList<RowSet*>& sets, bool commit, bool ask,
                    UserMessages& messages)
 {
@@ -176,12 +186,7 @@ bool SaveOperation(Database& db, const QList<RowSet*>& sets, bool commit, bool a
         ApplyChanges(db, sets);
         return true;
     } catch (const VornError& e) {
-        InfoWindowRequest w;
-        w.caption = kCaptionError;
-        w.text = kSaveConflictText;
-        w.info = QStringList{e.message()};
-        w.iconType = IconType::itError;
-        messages.infoWindow(w);
+        ShowSaveFailure(messages, e);
     }
     cancelAll(sets);
     return false;

@@ -57,6 +57,10 @@ public:
     virtual QString nullSafeEquals(const QString& column, const QString& parameter) const = 0;
     // The other side is writing; trying again later may succeed.
     virtual bool isBusy(const QSqlError& error) const = 0;
+    // A key or unique index refused the row: the value is taken already.
+    virtual bool isConstraintViolation(const QSqlError& error) const = 0;
+    // The database may be read but not written (file or folder permissions).
+    virtual bool isReadOnly(const QSqlError& error) const = 0;
     // The statement that sets how long a statement waits for another connection's write.
     virtual QString busyTimeout(int ms) const = 0;
     // Tables and columns as the database declares them (names in the database's spelling).
@@ -84,6 +88,8 @@ public:
     QString lockTable(const QString& table) const override;
     QString nullSafeEquals(const QString& column, const QString& parameter) const override;
     bool isBusy(const QSqlError& error) const override;
+    bool isConstraintViolation(const QSqlError& error) const override;
+    bool isReadOnly(const QSqlError& error) const override;
     QString busyTimeout(int ms) const override;
     QStringList tables(QSqlDatabase& db) const override;
     QList<ColumnInfo> columns(QSqlDatabase& db, const QString& table) const override;

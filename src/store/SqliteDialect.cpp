@@ -1,6 +1,7 @@
 #include "store/SqlDialect.h"
 
 #include "common/Errors.h"
+#include "store/Database.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ void execPragma(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DataError(q.lastError().text());
+        throw SqlFailure(q.lastError().text(), q.lastError());
 }
 
 QDateTime parseDateTime(const QString& s)
@@ -110,6 +111,19 @@ bool SqliteDialect::isBusy(const QSqlError& error) const
     // SQLITE_BUSY and SQLITE_LOCKED, also in their extended forms.
     const int code = error.nativeErrorCode().toInt();
     return (code & 0xff) == 5 || (code & 0xff) == 6;
+}
+
+bool SqliteDialect::isConstraintViolation(const QSqlError& error) const
+{
+    // SQLITE_CONSTRAINT with any of its extended forms (unique, primary key).
+    return (error.nativeErrorCode().toInt() & 0xff) == 19;
+}
+
+bool SqliteDialect::isReadOnly(const QSqlError& error) const
+{
+    // SQLITE_READONLY, and SQLITE_CANTOPEN where a journal cannot be created beside the file.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == 8 || code == 14;
 }
 
 QStringList SqliteDialect::tables(QSqlDatabase& db) const

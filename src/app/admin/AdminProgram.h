@@ -8,7 +8,8 @@
 
 namespace vorn {
 class ConfigStore;
-}
+class SqlFailure;
+} // namespace vorn
 
 namespace vorn::admin {
 
@@ -31,6 +32,9 @@ QList<int> FirmNumbers(const cmdline::Invocation& inv, int first = 0);
 // The classification tables a choice names ("2000", "Tabela 2000", "D00001ST", likewise
 // 2002); both when there is no choice. A usage error for anything else.
 QStringList ClassificationTables(const std::optional<QString>& choice);
+
+// A database's refusal told in Polish, the database's own text as its detail.
+QString DatabaseFailureText(const SqlFailure& failure);
 
 // "Naprawa baz danych" of the firms (every firm of the module when none is given): the
 // reports on stdout; ExitFailure when a check could not save its corrections.

@@ -1,5 +1,6 @@
 #include "AdminProgram.h"
 
+#include "AdministratorCheck.h"
 #include "ClassificationCsv.h"
 #include "DemoInstallation.h"
 #include "Installation.h"
@@ -10,7 +11,10 @@
 #include "shell/ConfigStore.h"
 #include "shell/Modules.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 #include "store/Tables.h"
+
+#include <QFileInfo>
 
 namespace vorn::admin {
 
@@ -19,10 +23,28 @@ using cmdline::Invocation;
 
 namespace {
 
+// An installation with users changes only at an administrator's word; a new one, or one
+// whose Administrator tables an interrupted run never finished, has nobody to ask.
+void requireAdministratorOf(const Invocation& inv, const Installation& installation)
+{
+    const QString file =
+        DefaultDialect()->databaseName(installation.adminFolder(), ScopeFileName(Scope::Admin));
+    if (!QFileInfo::exists(file))
+        return;
+    std::unique_ptr<Database> admin;
+    try {
+        admin = installation.openAdmin();
+    } catch (const VornError&) {
+        return; // tables never made: nothing to protect yet
+    }
+    RequireAdministrator(inv, *admin);
+}
+
 int init(const AdminContext& context, const Invocation& inv)
 {
     const QString root = inv.argument(0, QStringLiteral("KATALOG"));
     inv.expectAtMost(1);
+    requireAdministratorOf(inv, Installation(root));
     auto store = ConfigOf(inv);
     InstallationSetup setup(*store, root);
     QString error;
@@ -32,9 +54,13 @@ int init(const AdminContext& context, const Invocation& inv)
     QStringList done{QStringLiteral("Utworzono instalację w %1.").arg(installation.root())};
     {
         auto admin = installation.openAdmin(true);
+        // Databases of older layouts, or left half-made by a run cut short, are brought up to
+        // date; each step is taken once.
+        UpgradeScopeSchema(*admin);
         // The reference of the reminder about firms never archived.
         AdministratorTables(*admin).recordModuleStart(ModuleST, context.now);
         auto global = installation.openGlobal(true);
+        UpgradeScopeSchema(*global);
         done << FillShippedClassification(*global);
         done << InstallClassificationDescriptions(installation.globalFolder());
     }
