@@ -6,6 +6,7 @@
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
+#include "app/cli/WriteOffCommands.h"
 #include "app/cli/YearCommands.h"
 
 namespace vorn::cli {
@@ -38,6 +39,7 @@ cmdline::Program CliProgram()
     program.add(AcceptanceCommands());
     program.add(EventCommands());
     program.add(ReportCommands());
+    program.add(WriteOffCommands());
     return program;
 }
 
