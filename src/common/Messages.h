@@ -56,6 +56,18 @@ public:
         information(text);
     }
 
+    // A warning under its own caption with a check box below the text ("Nie pokazuj więcej
+    // tego komunikatu"), shown in the given state; the state it was closed in. By default the
+    // ordinary warning, the check box left as it was.
+    virtual bool checkMessage(const QString& caption, const QString& text, const QString& checkText,
+                              bool checked)
+    {
+        (void)caption;
+        (void)checkText;
+        warning(text);
+        return checked;
+    }
+
     // Shows a caught failure as the error box, with its code when it has one.
     void error(const VornError& failure);
 };

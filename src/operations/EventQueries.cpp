@@ -4,6 +4,7 @@
 #include "depreciation/EventSums.h"
 #include "store/Database.h"
 #include "store/TableDef.h"
+#include "store/Tables.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace vorn {
 
 namespace {
 
-const QString kEvents = QStringLiteral("F00007ST");
+const QString kEvents = tables::Events;
 
 // Stored values are compared as they are: a DATA1 with a time of day lies after that day.
 QDateTime moment(const QVariant& v)
@@ -124,7 +125,7 @@ double YearWriteOffs(Database& db, Kind kind, qint64 asset, int rok)
     const auto row = db.firstRow(
         QStringLiteral(
             "SELECT ROK, DATA_POCZ, DATA_KONCA, ZAMKNIETYDO FROM F00001ST WHERE ROK=:Rok"),
-        {{QStringLiteral("Rok"), rok}}, FindTable(QStringLiteral("F00001ST")));
+        {{QStringLiteral("Rok"), rok}}, FindTable(tables::FiscalYears));
     if (!row)
         return 0.0;
     years.append(FiscalYearRow{rok, row->date(QStringLiteral("DATA_POCZ")),

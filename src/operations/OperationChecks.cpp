@@ -1,6 +1,7 @@
 #include "operations/OperationChecks.h"
 
 #include "common/Dates.h"
+#include "common/Domain.h"
 #include "common/Errors.h"
 #include "common/FiscalYear.h"
 #include "common/Messages.h"
@@ -8,6 +9,7 @@
 #include "store/BitSelect.h"
 #include "store/Database.h"
 #include "store/TableDef.h"
+#include "store/Tables.h"
 
 namespace vorn {
 
@@ -55,7 +57,7 @@ bool OperationChecks::refuse(DateCheckCollector* collect, qint64 asset, const QS
 bool OperationChecks::CheckOperationDate(qint64 asset, bool operation, DateCheckCollector* collect,
                                          const QDate& date)
 {
-    const TableDef* assets = FindTable(QStringLiteral("F00004ST"));
+    const TableDef* assets = FindTable(tables::Assets);
     const auto row = m_db.firstRow(QStringLiteral("SELECT * FROM F00004ST WHERE ID = :id"),
                                    {{QStringLiteral("id"), asset}}, assets);
     if (!row)
@@ -90,8 +92,10 @@ bool OperationChecks::CheckOperationDate(qint64 asset, bool operation, DateCheck
 
     const bool hasPlan =
         m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE ID_SRODKA = :id "
-                                   "AND TYP IN (2, 3)"),
-                    byAsset)
+                                   "AND TYP IN (:book, :tax)"),
+                    {{QStringLiteral("id"), asset},
+                     {QStringLiteral("book"), EventType::BookPlan},
+                     {QStringLiteral("tax"), EventType::TaxPlan}})
             .toInt() > 0;
     const QString mode = operation ? QStringLiteral("operacji") : QStringLiteral("wydarzenia");
     if (hasPlan) {
@@ -125,9 +129,8 @@ bool OperationChecks::CheckOperationDate(qint64 asset, bool operation, DateCheck
 
 std::optional<QDate> OperationChecks::NextWriteOffExceeded(qint64 asset, const QDate& date)
 {
-    const auto row =
-        m_db.firstRow(QStringLiteral("SELECT * FROM F00004ST WHERE ID = :id"),
-                      {{QStringLiteral("id"), asset}}, FindTable(QStringLiteral("F00004ST")));
+    const auto row = m_db.firstRow(QStringLiteral("SELECT * FROM F00004ST WHERE ID = :id"),
+                                   {{QStringLiteral("id"), asset}}, FindTable(tables::Assets));
     if (!row)
         return std::nullopt;
     // The last day of the month of the first planned (not written-off) row, of a kind or any.

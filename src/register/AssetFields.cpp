@@ -1,7 +1,9 @@
 #include "register/AssetFields.h"
 
+#include "common/Domain.h"
 #include "common/Errors.h"
 #include "common/Money.h"
+#include "register/ClassificationVersions.h"
 #include "store/Database.h"
 
 namespace vorn {
@@ -59,10 +61,8 @@ QString KstVersionText(const QVariant& version)
     if (!version.isNull()) {
         bool ok = false;
         const int v = version.toInt(&ok);
-        if (ok && v == 1)
-            return QStringLiteral("Tabela 2000");
-        if (ok && v == 2)
-            return QStringLiteral("Tabela 2002");
+        if (const auto known = ok ? VersionOfKstVer(v) : std::nullopt)
+            return known->name;
     }
     return QStringLiteral("Nieznana");
 }
@@ -130,8 +130,11 @@ LockColumns AssetLockColumns(Database& db, qint64 assetId)
 bool AssetHasPlan(Database& db, qint64 assetId, int fiscalYear)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE ID_SRODKA = :ids AND "
-                                    "TYP IN (2, 3) AND LONG3 = :rok"),
-                     {{QStringLiteral("ids"), assetId}, {QStringLiteral("rok"), fiscalYear}})
+                                    "TYP IN (:book, :tax) AND LONG3 = :rok"),
+                     {{QStringLiteral("ids"), assetId},
+                      {QStringLiteral("book"), EventType::BookPlan},
+                      {QStringLiteral("tax"), EventType::TaxPlan},
+                      {QStringLiteral("rok"), fiscalYear}})
                .toInt() > 0;
 }
 

@@ -29,7 +29,8 @@ enum class PlaceView
 QString PlaceName(Database& db, const QVariant& placeId, PlaceView view);
 QString KindName(Database& db, const QVariant& kindId);
 
-// "Tabela 2000" for 1, "Tabela 2002" for 2, "Nieznana" for anything else or nothing.
+// "Tabela 2000" for 1, "Tabela 2002" for 2, "Tabela 2016" for 3, "Nieznana" for anything
+// else or nothing.
 QString KstVersionText(const QVariant& version);
 
 // The browser's state column: "U" fully depreciated, "P" accepted (replacing "U"), then

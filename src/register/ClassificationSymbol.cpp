@@ -1,5 +1,6 @@
 #include "register/ClassificationSymbol.h"
 
+#include "common/Domain.h"
 #include "common/Messages.h"
 #include "store/Database.h"
 
@@ -7,8 +8,7 @@ namespace vorn {
 
 QString ClassificationTableName(ClassificationTable table)
 {
-    return table == ClassificationTable::Kst2000 ? QStringLiteral("D00001ST")
-                                                 : QStringLiteral("D00005ST");
+    return VersionOf(table).table;
 }
 
 bool ApplyClassificationSymbol(Database& dictionaries, ClassificationTable table, Database& firm,
@@ -17,8 +17,8 @@ bool ApplyClassificationSymbol(Database& dictionaries, ClassificationTable table
     const QString symbol = asset.str(QStringLiteral("KRST"));
     if (symbol.isEmpty())
         return true;
-    asset.set(QStringLiteral("KST_VER"), table == ClassificationTable::Kst2000 ? 1 : 2);
-    // The table name is one of the two fixed names above.
+    asset.set(QStringLiteral("KST_VER"), VersionOf(table).kstVer);
+    // The table name is one of the fixed names of the versions.
     const auto found =
         dictionaries.firstRow(QStringLiteral("SELECT StopDo FROM %1 WHERE Symbol = :s")
                                   .arg(ClassificationTableName(table)),
@@ -29,9 +29,10 @@ bool ApplyClassificationSymbol(Database& dictionaries, ClassificationTable table
     }
     const bool accepted =
         !asset.isNull(QStringLiteral("ID")) &&
-        firm.scalar(
-                QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE ID_SRODKA = :id AND TYP = 1"),
-                {{QStringLiteral("id"), asset.integer(QStringLiteral("ID"))}})
+        firm.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM F00007ST WHERE ID_SRODKA = :id AND TYP = :typ"),
+                    {{QStringLiteral("id"), asset.integer(QStringLiteral("ID"))},
+                     {QStringLiteral("typ"), EventType::Acceptance}})
                 .toInt() > 0;
     if (accepted)
         return true;

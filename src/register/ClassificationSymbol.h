@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Row.h"
+#include "register/ClassificationVersions.h"
 
 #include <QString>
 
@@ -9,13 +10,7 @@ namespace vorn {
 class Database;
 class UserMessages;
 
-// Which classification of fixed assets the firm uses (its KST.Ini chooses).
-enum class ClassificationTable
-{
-    Kst2000, // D00001ST, "Tabela 2000", KST_VER 1
-    Kst2002  // D00005ST, "Tabela 2002", KST_VER 2
-};
-
+// The dictionary table of a version (D00001ST for "Tabela 2000").
 QString ClassificationTableName(ClassificationTable table);
 
 inline const QString kSymbolNotInTable =

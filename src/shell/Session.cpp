@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
+#include "register/KstIni.h"
 #include "shell/AdConnect.h"
 #include "shell/AdministratorLauncher.h"
 #include "shell/AdministratorTables.h"
@@ -128,7 +129,16 @@ bool Session::OpenGlobalDatabase()
             dialect->databaseName(m_paths.globalFolder, ScopeFileName(Scope::Global))))
         return false;
     m_globalDb = OpenScope(Scope::Global, m_paths.globalFolder);
+    UseChosenClassification();
     return true;
+}
+
+void Session::UseChosenClassification()
+{
+    m_state.classification = ClassificationTable::Kst2000;
+    if (m_globalDb)
+        m_state.classification = vorn::UseChosenClassification(
+            KstIni(m_paths.rootPath, m_state.firm.Numer), *m_globalDb, &m_ui.messages);
 }
 
 bool Session::OpenFirmDatabase()

@@ -88,6 +88,9 @@ public:
     void setPreferChooser(bool prefer) { m_preferChooser = prefer; }
     bool OpenGlobalDatabase();
     bool OpenFirmDatabase();
+    // Puts the firm's classification version in force (on opening the dictionaries and after
+    // every change of firm).
+    void UseChosenClassification();
     // After a change of firm: the new firm's databases, then the fiscal year chosen as asked;
     // false when the firm's data cannot be opened (no year is open then).
     bool OpenFirmAndChooseYear(bool useLast, bool alwaysAsk);

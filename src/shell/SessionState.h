@@ -2,6 +2,7 @@
 
 #include "common/FiscalYear.h"
 #include "postings/OrderOffer.h"
+#include "register/ClassificationVersions.h"
 #include "shell/UserAndFirm.h"
 
 #include <QDate>
@@ -29,6 +30,8 @@ struct SessionState
     // Whether operations offer an accounting order: read from the firm when the main window
     // is shown, after a change of firm or user, and when the numbering parameters are saved.
     OrderOfferFlags orderOffer;
+    // The classification of fixed assets in force for the firm (its KST.Ini chooses).
+    ClassificationTable classification = ClassificationTable::Kst2000;
     // Set when the program is to end (no fiscal year chosen, failed change of user).
     bool terminateRequested = false;
 

@@ -2,6 +2,7 @@
 
 #include "store/KeyCheck.h"
 #include "store/TableDef.h"
+#include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
 #include <QDir>
@@ -32,21 +33,47 @@ QString createIndexSql(const SqlDialect& dialect, const TableDef& table, const I
         .arg(index.name, table.name, cols.join(QLatin1Char(',')));
 }
 
+void createTable(Database& db, const TableDef& table)
+{
+    db.exec(createTableSql(db.dialect(), table));
+    for (const IndexDef& i : table.indexes)
+        db.exec(createIndexSql(db.dialect(), table, i));
+}
+
 void createBaseTables(Database& db)
 {
-    for (const TableDef* t : ScopeTables(db.scope())) {
-        db.exec(createTableSql(db.dialect(), *t));
-        for (const IndexDef& i : t->indexes)
-            db.exec(createIndexSql(db.dialect(), *t, i));
-    }
+    for (const TableDef* t : ScopeTables(db.scope()))
+        createTable(db, *t);
     if (db.scope() == Scope::Firm)
         db.exec(QStringLiteral("INSERT INTO verinf (Wersja) VALUES (:w)"),
                 {{QStringLiteral("w"), kFirmDataVersion}});
 }
 
-QList<SchemaStep> stepsOf(Scope)
+// The classification of 2016 keeps the layout of the older two.
+TableDef classification2016()
 {
-    return {{1, QStringLiteral("Tabele podstawowe"), createBaseTables}};
+    TableDef t;
+    for (const TableDef& base : BaseTables())
+        if (base.name == tables::Classification2000)
+            t = base;
+    t.name = tables::Classification2016;
+    t.indexes = {
+        {tables::Classification2016 + QStringLiteral("_IDXSYMBOL"), {QStringLiteral("Symbol")}}};
+    return t;
+}
+
+void createTableStep(Database& db, const QString& table)
+{
+    createTable(db, *FindTable(table));
+}
+
+QList<SchemaStep> stepsOf(Scope scope)
+{
+    QList<SchemaStep> steps{{1, QStringLiteral("Tabele podstawowe"), createBaseTables}};
+    if (scope == Scope::Global)
+        steps << SchemaStep{2, QStringLiteral("Tabela KŚT 2016"),
+                            [](Database& db) { createTableStep(db, tables::Classification2016); }};
+    return steps;
 }
 
 void writeVersion(Database& db, int version)
@@ -57,6 +84,12 @@ void writeVersion(Database& db, int version)
 }
 
 } // namespace
+
+const QList<TableDef>& AddedTables()
+{
+    static const QList<TableDef> added{classification2016()};
+    return added;
+}
 
 const QList<SchemaStep>& SchemaSteps(Scope scope)
 {

@@ -221,9 +221,10 @@ const QList<TableDef>& BaseTables()
 
 const TableDef* FindTable(const QString& name)
 {
-    for (const TableDef& t : BaseTables())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
+    for (const QList<TableDef>* list : {&BaseTables(), &AddedTables()})
+        for (const TableDef& t : *list)
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &t;
     return nullptr;
 }
 
@@ -240,10 +241,11 @@ bool IsDateColumnName(const QString& column)
 {
     static const QHash<QString, bool> dates = [] {
         QHash<QString, bool> out;
-        for (const TableDef& t : BaseTables())
-            for (const ColumnDef& c : t.columns)
-                if (c.type == ColumnType::Date || c.type == ColumnType::DateTime)
-                    out.insert(c.name.toUpper(), true);
+        for (const QList<TableDef>* list : {&BaseTables(), &AddedTables()})
+            for (const TableDef& t : *list)
+                for (const ColumnDef& c : t.columns)
+                    if (c.type == ColumnType::Date || c.type == ColumnType::DateTime)
+                        out.insert(c.name.toUpper(), true);
         return out;
     }();
     return dates.contains(column.toUpper());

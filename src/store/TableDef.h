@@ -49,9 +49,14 @@ struct TableDef
 // step (Schema.cpp), never an edit here.
 const QList<TableDef>& BaseTables();
 
-// A table of the base layout by name, case-insensitively; nullptr when unknown.
+// Tables that later schema steps add (Schema.cpp), in the order of their steps.
+const QList<TableDef>& AddedTables();
+
+// A table of the base layout or added by a later step, by name, case-insensitively; nullptr
+// when unknown.
 const TableDef* FindTable(const QString& name);
 
+// The tables of the base layout of a scope: every database of the scope has them.
 QList<const TableDef*> ScopeTables(Scope scope);
 
 // Whether any table keeps a column of this name as a date or a date-time: values of such

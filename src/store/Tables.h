@@ -37,6 +37,9 @@ inline const QString RevaluationTables = QStringLiteral("D00002ST");
 inline const QString RevaluationPeriods = QStringLiteral("D00003ST");
 inline const QString RevaluationCoefficients = QStringLiteral("D00004ST");
 inline const QString Classification2002 = QStringLiteral("D00005ST");
+// The classification in force since 2018 (KŚT 2016); added by a later schema step, so an
+// installation not yet upgraded lacks it.
+inline const QString Classification2016 = QStringLiteral("D00006ST");
 
 } // namespace vorn::tables
 

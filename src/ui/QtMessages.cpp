@@ -4,6 +4,7 @@
 #include "ui/InfoWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 
 namespace vorn {
@@ -68,6 +69,20 @@ bool QtMessages::captionedQuestion(const QString& caption, const QString& text,
 void QtMessages::captionedInformation(const QString& caption, const QString& text)
 {
     showBox(m_parent, QMessageBox::Information, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtMessages::checkMessage(const QString& caption, const QString& text, const QString& checkText,
+                              bool checked)
+{
+    ArrowCursor arrow;
+    QMessageBox box(QMessageBox::Warning, caption, PlainLineBreaks(text), QMessageBox::Ok,
+                    m_parent);
+    auto* check = new QCheckBox(checkText);
+    check->setObjectName(QStringLiteral("cbxNiePokazuj"));
+    check->setChecked(checked);
+    box.setCheckBox(check);
+    box.exec();
+    return check->isChecked();
 }
 
 void QtMessages::infoWindow(const InfoWindowRequest& request)

@@ -25,6 +25,8 @@ public:
     bool captionedQuestion(const QString& caption, const QString& text,
                            DefaultAnswer defaultAnswer = DefaultAnswer::Yes) override;
     void captionedInformation(const QString& caption, const QString& text) override;
+    bool checkMessage(const QString& caption, const QString& text, const QString& checkText,
+                      bool checked) override;
     using UserMessages::error;
 
 private:

@@ -1,9 +1,10 @@
 #include "AdminTool.h"
 
-#include "shell/KstIni.h"
+#include "register/KstIni.h"
 #include "store/Schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,55 @@ TEST_F(AdminMaintenance, UpgradeBringsOlderDataUpAndLeavesNewerAlone)
               kFirmDataVersion);
     EXPECT_EQ(tool.firm(2)->scalar(QStringLiteral("SELECT Wersja FROM verinf")).toInt(), 11);
     EXPECT_EQ(tool.firm(2)->scalar(QStringLiteral("SELECT COUNT(*) FROM verinf")).toInt(), 1);
+}
+
+// An installation laid out before the classification of 2016 existed gets its table, filled
+// with the shipped classification, and the table's description.
+TEST_F(AdminMaintenance, UpgradeAddsAndFillsThe2016Classification)
+{
+    {
+        auto global = tool.global();
+        global->exec(QStringLiteral("DROP TABLE D00006ST"));
+        global->exec(QStringLiteral("UPDATE VORNSCHEMA SET VERSION = 1"));
+    }
+    QFile::remove(tool.root() + QStringLiteral("/Data/ST/KST16Info.txt"));
+    const ToolResult r = tool.ok({QStringLiteral("upgrade")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Słowniki wspólne: układ tabel uaktualniony z "
+                                              "wersji 1 do 2.")))
+        << r.out.toStdString();
+    auto global = tool.global();
+    const int shipped = global->scalar(QStringLiteral("SELECT COUNT(*) FROM D00001ST")).toInt();
+    EXPECT_GT(shipped, 0);
+    EXPECT_EQ(global->scalar(QStringLiteral("SELECT COUNT(*) FROM D00006ST")).toInt(), shipped);
+    EXPECT_TRUE(QFile::exists(tool.root() + QStringLiteral("/Data/ST/KST16Info.txt")));
+
+    // A second upgrade finds everything in place and adds nothing.
+    const ToolResult again = tool.ok({QStringLiteral("upgrade")});
+    EXPECT_FALSE(again.out.contains(QStringLiteral("D00006ST"))) << again.out.toStdString();
+}
+
+TEST_F(AdminMaintenance, NewFirmWorksOnTable2016WithItsTreeRoots)
+{
+    const ToolResult r = tool.ok({QStringLiteral("firm"), QStringLiteral("add"),
+                                  QStringLiteral("3"), QStringLiteral("Trzecia Sp. z o.o.")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Tabela KŚT firmy: \"Tabela 2016\".")));
+    EXPECT_EQ(KstIni(tool.root(), 3).tableChoice(), QStringLiteral("Tabela 2016"));
+    auto firm = tool.firm(3);
+    const auto names = [&](const char* table) {
+        QStringList out;
+        for (const Row& row :
+             firm->rows(QStringLiteral("SELECT ID, NAZWA FROM %1 WHERE ID_PARENT = -1 ORDER BY ID")
+                            .arg(QLatin1String(table))))
+            out << QStringLiteral("%1 %2").arg(row.integer("ID")).arg(row.str("NAZWA"));
+        return out;
+    };
+    EXPECT_EQ(names("F00003ST"), QStringList{"0 MIEJSCA UŻYTKOWANIA"});
+    EXPECT_EQ(names("F00002ST"), QStringList{"0 GRUPY"});
+    EXPECT_EQ(names("F00017ST"),
+              (QStringList{"1 RZECZOWY MAJĄTEK TRWAŁY", "2 WARTOŚCI NIEMATERIALNE I PRAWNE",
+                           "3 NISKOCENNE SKŁADNIKI MAJĄTKU"}));
+    // The next kind the program adds is 4.
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT NUMER FROM F00013ST WHERE ID = 19")).toInt(), 3);
 }
 
 TEST_F(AdminMaintenance, ExportWritesUnpostedOrdersAndMarksNothing)

@@ -1,6 +1,6 @@
 #include "AdminTool.h"
 
-#include "shell/KstIni.h"
+#include "register/KstIni.h"
 #include "shell/PasswordHash.h"
 #include "store/Schema.h"
 
@@ -89,9 +89,9 @@ TEST(AdminInit, DemoInstallationHasEveryScopeAndItsDemoRows)
     // Entered, not accepted; classified by symbols the firm's table knows.
     EXPECT_GT(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00004ST")), 0);
     EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00004ST WHERE KOD<>''")), 0);
-    EXPECT_EQ(KstIni(tool.root(), 1).tableName(), QStringLiteral("D00005ST"));
+    EXPECT_EQ(KstIni(tool.root(), 1).tableName(), QStringLiteral("D00006ST"));
     for (const Row& asset : firm->rows(QStringLiteral("SELECT KRST FROM F00004ST")))
-        EXPECT_EQ(count(*global, QStringLiteral("SELECT COUNT(*) FROM D00005ST WHERE Symbol=:s"),
+        EXPECT_EQ(count(*global, QStringLiteral("SELECT COUNT(*) FROM D00006ST WHERE Symbol=:s"),
                         {{"s", asset.str("KRST")}}),
                   1)
             << asset.str("KRST").toStdString();
@@ -169,7 +169,7 @@ TEST(AdminInit, DictionariesHoldEveryGroupOnceEvenWhenInitRunsAgain)
     tool.ok({QStringLiteral("init"), tool.root()});
     tool.ok({QStringLiteral("init"), tool.root()});
     auto global = tool.global();
-    for (const QString table : {"D00001ST", "D00005ST"}) {
+    for (const QString table : {"D00001ST", "D00005ST", "D00006ST"}) {
         for (int group = 0; group <= 9; ++group)
             EXPECT_EQ(count(*global,
                             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Symbol=:s AND "
@@ -189,6 +189,10 @@ TEST(AdminInit, DictionariesHoldEveryGroupOnceEvenWhenInitRunsAgain)
     }
     EXPECT_EQ(dump(*global, QStringLiteral("D00001ST")).count(QLatin1Char('\n')),
               dump(*global, QStringLiteral("D00005ST")).count(QLatin1Char('\n')));
+    EXPECT_EQ(dump(*global, QStringLiteral("D00001ST")).count(QLatin1Char('\n')),
+              dump(*global, QStringLiteral("D00006ST")).count(QLatin1Char('\n')));
+    // The description "Tabele KŚT" opens for "Tabela 2016".
+    EXPECT_TRUE(QFile::exists(tool.root() + QStringLiteral("/Data/ST/KST16Info.txt")));
     // No firm and no user without --demo.
     auto admin = tool.admin();
     EXPECT_EQ(count(*admin, QStringLiteral("SELECT COUNT(*) FROM D00002AD")), 0);
@@ -474,7 +478,8 @@ TEST(AdminClassification, ImportMergesKeepingIdsAndHangsNodesUnderTheirAncestors
                     "48;MASZYNY POZOSTAŁE;0;18\r\n");
     const ToolResult r = tool.ok({QStringLiteral("kst"), QStringLiteral("import"), good,
                                   QStringLiteral("--table"), QStringLiteral("2002")});
-    EXPECT_TRUE(r.out.contains(QStringLiteral("dodano 2, zmieniono 1"))) << r.out.toStdString();
+    // 487 is new; 4 and 48 are shipped.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("dodano 1, zmieniono 2"))) << r.out.toStdString();
 
     global = tool.global();
     EXPECT_EQ(global->scalar(QStringLiteral("SELECT ID FROM D00005ST WHERE Symbol='4'")).toInt(),

@@ -18,7 +18,7 @@ using namespace vorn::test;
 namespace {
 
 // vornst-cli on the demo installation: firm 1 with its places ("Biuro" 1, "Magazyn" 2),
-// kinds ("Wyposażenie" 6), groups and the classification "Tabela 2002"; its year is the
+// kinds ("Wyposażenie" 6), groups and the classification "Tabela 2016"; its year is the
 // current calendar year.
 class AssetCliTest : public ::testing::Test
 {
@@ -75,7 +75,7 @@ TEST_F(AssetCliTest, AddShowAndEditAsTheCard)
     EXPECT_EQ(asset["OKRESLENIE"].toString(), "Lampa biurowa");
     EXPECT_EQ(asset["WART_ZAKT"].toDouble(), 1250.40); // filled from the initial value
     EXPECT_EQ(asset["STAWKA"].toDouble(), 20.0);       // given after the symbol's rate
-    EXPECT_EQ(asset["KST_VER"].toInt(), 2);
+    EXPECT_EQ(asset["KST_VER"].toInt(), 3);
     EXPECT_EQ(asset["RODZ"].toString(), "R");
     EXPECT_EQ(asset["DATA_PRZYJ"].toString(), year() + "-01-02");
     EXPECT_EQ(asset["BOB"].toString(), "N");

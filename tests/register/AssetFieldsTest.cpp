@@ -73,7 +73,8 @@ TEST(FieldTexts, ClassificationVersionAndMethods)
 {
     EXPECT_EQ(KstVersionText(1), "Tabela 2000");
     EXPECT_EQ(KstVersionText(2), "Tabela 2002");
-    EXPECT_EQ(KstVersionText(3), "Nieznana");
+    EXPECT_EQ(KstVersionText(3), "Tabela 2016");
+    EXPECT_EQ(KstVersionText(4), "Nieznana");
     EXPECT_EQ(KstVersionText(QVariant()), "Nieznana");
     EXPECT_EQ(KstVersionText(QStringLiteral("x")), "Nieznana");
 

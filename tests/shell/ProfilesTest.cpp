@@ -1,5 +1,5 @@
 #include "shell/Profiles.h"
-#include "shell/KstIni.h"
+#include "register/KstIni.h"
 #include "shell/Modules.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,7 @@
 #include "support/StoreTestEnv.h"
 
 #include "store/RowSet.h"
+#include "store/SaveOperation.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -78,6 +79,7 @@ const ExpectedTable kExpected[] = {
     {Scope::Firm, "verinf", "Wersja integer"},
     {Scope::Global, "D00001ST", "ID integer, IDParent integer, Symbol text, Nazwa text, StopOd float, StopDo float"},
     {Scope::Global, "D00005ST", "ID integer, IDParent integer, Symbol text, Nazwa text, StopOd float, StopDo float"},
+    {Scope::Global, "D00006ST", "ID integer, IDParent integer, Symbol text, Nazwa text, StopOd float, StopDo float"},
     {Scope::Global, "D00002ST", "ID integer, NAZWA text(20)"},
     {Scope::Global, "D00003ST", "ID integer, ID_NAZWY integer, DATA_POCZ date, DATA_KONCA date"},
     {Scope::Global, "D00004ST", "ID integer, ID_PRZEDZIALU integer, KRST text(4), WSPOLCZ float"},
@@ -226,6 +228,30 @@ TEST(Schema, OpeningFailsOnTheFirstMissingTable)
     } catch (const DataError& e) {
         EXPECT_EQ(e.message(), "Błąd podczas otwierania tabeli\r\nOpis: F00013ST");
     }
+}
+
+// Dictionaries laid out before the classification of 2016 existed: they still open, and the
+// upgrade adds the table and keeps what was there.
+TEST(Schema, UpgradeAddsThe2016Classification)
+{
+    const QString folder = FreshDir(QStringLiteral("upgrade-kst"));
+    {
+        auto db = OpenScope(Scope::Global, folder, TestOptions(true));
+        EXPECT_EQ(StoredSchemaVersion(*db), 2);
+        db->exec(QStringLiteral("DROP TABLE D00006ST"));
+        db->exec(QStringLiteral("UPDATE VORNSCHEMA SET VERSION = 1"));
+        InsertRow(*db, QStringLiteral("D00001ST"), {{"ID", 1}, {"Symbol", "0"}});
+    }
+    auto db = OpenScope(Scope::Global, folder, TestOptions(false));
+    EXPECT_FALSE(db->hasTable(QStringLiteral("D00006ST")));
+    UpgradeScopeSchema(*db);
+    EXPECT_TRUE(db->hasTable(QStringLiteral("D00006ST")));
+    EXPECT_EQ(StoredSchemaVersion(*db), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM D00001ST")).toInt(), 1);
+    RowSet kst(QStringLiteral("D00006ST"));
+    kst.append(Row({{"ID", 1}, {"IDParent", -1}, {"Symbol", "0"}, {"StopDo", 0.0}}));
+    ApplyChanges(*db, {&kst});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Symbol FROM D00006ST")).toString(), "0");
 }
 
 TEST(Schema, JournalModeAndFirmVersion)

@@ -24,6 +24,20 @@ void ScriptedMessages::captionedInformation(const QString& caption, const QStrin
     m_messages.append({Kind::Information, caption, text, {}, {}});
 }
 
+bool ScriptedMessages::checkMessage(const QString& caption, const QString& text,
+                                    const QString& checkText, bool checked)
+{
+    Message m{Kind::Warning, caption, text, {}, {}};
+    m.checkText = checkText;
+    m.checkedWhenShown = checked;
+    m_messages.append(m);
+    if (m_checkBoxes.empty())
+        return checked;
+    const bool left = m_checkBoxes.front();
+    m_checkBoxes.pop_front();
+    return left;
+}
+
 bool ScriptedMessages::captionedQuestion(const QString& caption, const QString& text,
                                          DefaultAnswer defaultAnswer)
 {

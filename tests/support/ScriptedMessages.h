@@ -31,6 +31,9 @@ public:
         InfoWindowRequest window;
         DefaultAnswer defaultAnswer = DefaultAnswer::Yes;
         QuestionIcon icon = QuestionIcon::Question;
+        // A warning with a check box: the box's text and its state when shown.
+        QString checkText{};
+        bool checkedWhenShown = false;
     };
 
     ScriptedMessages& answer(bool yes)
@@ -54,6 +57,14 @@ public:
     bool captionedQuestion(const QString& caption, const QString& text,
                            DefaultAnswer defaultAnswer = DefaultAnswer::Yes) override;
     void captionedInformation(const QString& caption, const QString& text) override;
+    // Recorded as a warning; the check box is left as scripted by leaveChecked, else as shown.
+    bool checkMessage(const QString& caption, const QString& text, const QString& checkText,
+                      bool checked) override;
+    ScriptedMessages& leaveChecked(bool checked)
+    {
+        m_checkBoxes.push_back(checked);
+        return *this;
+    }
     using UserMessages::error;
 
     const QList<Message>& messages() const { return m_messages; }
@@ -67,6 +78,7 @@ public:
 private:
     QList<Message> m_messages;
     std::deque<bool> m_answers;
+    std::deque<bool> m_checkBoxes;
 };
 
 } // namespace vorn::test

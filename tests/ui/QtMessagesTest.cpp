@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLocale>
 #include <QMessageBox>
@@ -47,6 +48,27 @@ TEST(QtMessages, PolishButtonsAndQuestionDefaults)
         [](QMessageBox* box) { EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes)); },
         QMessageBox::No);
     EXPECT_FALSE(messages.question(QStringLiteral("Kontynuować?")));
+}
+
+// The check box comes up as it was last left and goes back in the state the user left it.
+TEST(QtMessages, CheckMessageGivesBackItsCheckBox)
+{
+    QtMessages messages;
+    for (const bool shown : {false, true}) {
+        whenBoxShown(
+            [shown](QMessageBox* box) {
+                EXPECT_EQ(box->windowTitle(), QStringLiteral("Uwaga"));
+                EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                ASSERT_NE(box->checkBox(), nullptr);
+                EXPECT_EQ(box->checkBox()->text(), QStringLiteral("Nie pokazuj więcej"));
+                EXPECT_EQ(box->checkBox()->isChecked(), shown);
+                box->checkBox()->click();
+            },
+            QMessageBox::Ok);
+        EXPECT_EQ(messages.checkMessage(QStringLiteral("Uwaga"), QStringLiteral("Tekst"),
+                                        QStringLiteral("Nie pokazuj więcej"), shown),
+                  !shown);
+    }
 }
 
 TEST(QtMessages, ErrorBoxCarriesCaptionAndCode)

@@ -2,11 +2,14 @@
 
 #include "TableRows.h"
 #include "common/Errors.h"
+#include "register/ClassificationVersions.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
@@ -128,7 +131,10 @@ ClassificationFile ParseClassificationCsv(const QByteArray& data)
 ClassificationMerge MergeClassification(Database& global, const QString& table,
                                         const QList<ClassificationEntry>& entries)
 {
-    if (table != tables::Classification2000 && table != tables::Classification2002)
+    bool known = false;
+    for (const ClassificationVersion& v : ClassificationVersions())
+        known = known || v.table == table;
+    if (!known)
         throw DataError(QStringLiteral("Nieznana tabela klasyfikacji: ") + table);
     ClassificationMerge result;
     WriteTransaction tx(global);
@@ -171,6 +177,44 @@ ClassificationMerge MergeClassification(Database& global, const QString& table,
     }
     tx.commit();
     return result;
+}
+
+QStringList FillShippedClassification(Database& global)
+{
+    QStringList done;
+    const ClassificationFile shipped = ParseClassificationCsv(ShippedClassification());
+    if (!shipped.errors.isEmpty())
+        throw DataError(QStringLiteral("Wbudowany plik klasyfikacji jest uszkodzony: ") +
+                        shipped.errors.first());
+    for (const ClassificationVersion& v : ClassificationVersions()) {
+        if (!global.hasTable(v.table) ||
+            global.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(v.table)).toInt() > 0)
+            continue;
+        const ClassificationMerge merged = MergeClassification(global, v.table, shipped.entries);
+        done << QStringLiteral("Tabela %1 (\"%2\"): %3 pozycji klasyfikacji środków trwałych.")
+                    .arg(v.table, v.name)
+                    .arg(merged.added);
+    }
+    return done;
+}
+
+QStringList InstallClassificationDescriptions(const QString& globalFolder)
+{
+    QStringList done;
+    for (const ClassificationVersion& v : ClassificationVersions()) {
+        if (v.descriptionFile.isEmpty())
+            continue;
+        const QString target = QDir(globalFolder).filePath(v.descriptionFile);
+        QFile shipped(QStringLiteral(":/data/") + v.descriptionFile);
+        if (QFileInfo::exists(target) || !shipped.exists())
+            continue;
+        if (!shipped.copy(target))
+            throw DataError(QStringLiteral("Nie można zapisać pliku: ") + target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::ReadOther);
+        done << QStringLiteral("Opis tabeli \"%1\": %2.").arg(v.name, target);
+    }
+    return done;
 }
 
 QByteArray ShippedClassification()

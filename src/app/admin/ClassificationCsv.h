@@ -39,14 +39,23 @@ struct ClassificationMerge
     int updated = 0;
 };
 
-// Merges the entries into D00001ST or D00005ST in one transaction: a symbol already there
-// keeps its ID and takes the new name and rates, a new one is appended, nothing is removed.
-// Every node then hangs under its nearest ancestor present in the table (a symbol is its
-// parent's symbol and one more character); nodes without one are top nodes (-1).
+// Merges the entries into the table of one version of the classification in one transaction: a
+// symbol already there keeps its ID and takes the new name and rates, a new one is appended,
+// nothing is removed. Every node then hangs under its nearest ancestor present in the table (a
+// symbol is its parent's symbol and one more character); nodes without one are top nodes (-1).
 ClassificationMerge MergeClassification(Database& global, const QString& table,
                                         const QList<ClassificationEntry>& entries);
 
 // The classification shipped with the program.
 QByteArray ShippedClassification();
+
+// Fills every classification table of the dictionaries that is still empty (a new
+// installation, or the 2016 table an upgrade has just added) with the shipped
+// classification; a line per table filled.
+QStringList FillShippedClassification(Database& global);
+
+// Puts the shipped description files of the versions ("KST16Info.txt") into the shared
+// data folder, where "Tabele KŚT" opens them; a file already there is kept.
+QStringList InstallClassificationDescriptions(const QString& globalFolder);
 
 } // namespace vorn::admin

@@ -3,6 +3,7 @@
 #include "FirmCounters.h"
 #include "TableRows.h"
 #include "common/Errors.h"
+#include "register/ClassificationVersions.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
@@ -160,7 +161,8 @@ void DemoFirmContent::assets(Database& firm) const
             {QStringLiteral("NUMER_EWID"), QString::fromLatin1(a.inventoryNumber)},
             {QStringLiteral("OKRESLENIE"), QString::fromUtf8(a.name)},
             {QStringLiteral("KRST"), QString::fromLatin1(a.symbol)},
-            {QStringLiteral("KST_VER"), 2},
+            // The demo firm works on the classification of 2016.
+            {QStringLiteral("KST_VER"), VersionOf(ClassificationTable::Kst2016).kstVer},
             {QStringLiteral("DATA_NABYCIA"), acquired},
             {QStringLiteral("DATA_PRZYJ"), acquired},
             {QStringLiteral("DOWOD_NABYCIA"), proof},

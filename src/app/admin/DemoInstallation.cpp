@@ -6,8 +6,8 @@
 #include "RightsString.h"
 #include "UserRegister.h"
 #include "common/Errors.h"
+#include "register/KstIni.h"
 #include "shell/AdministratorTables.h"
-#include "shell/KstIni.h"
 #include "shell/Modules.h"
 #include "store/Database.h"
 
@@ -32,7 +32,7 @@ QStringList DemoInstallation::create() const
     content.fill(*m_installation.openFirm(kFirmNumber));
 
     KstIni kst(m_installation.root(), kFirmNumber);
-    kst.setTableChoice(KstIni::kTable2002);
+    kst.setTableChoice(KstIni::kTable2016);
 
     const qint64 userId = users.addUser(
         {kUser, QStringLiteral("Administrator"), QString(), true, RightsString::All()});
@@ -41,7 +41,7 @@ QStringList DemoInstallation::create() const
     AdministratorTables(*admin).storeLastChoices(ModuleST, userId, firmId, content.year());
 
     return {QStringLiteral("Utworzono firmę demonstracyjną nr %1 (rok obrachunkowy %2, tabela "
-                           "KŚT \"Tabela 2002\").")
+                           "KŚT \"Tabela 2016\").")
                 .arg(kFirmNumber)
                 .arg(content.year()),
             QStringLiteral("Utworzono użytkownika %1 bez hasła, ze wszystkimi uprawnieniami.")

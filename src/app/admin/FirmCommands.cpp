@@ -3,7 +3,8 @@
 #include "FirmRegister.h"
 #include "Installation.h"
 #include "Maintenance.h"
-#include "shell/KstIni.h"
+#include "register/ClassificationVersions.h"
+#include "register/KstIni.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 
@@ -20,12 +21,14 @@ int addFirm(const Invocation& inv)
                                             QStringLiteral("Numer firmy"), 1, 99999);
     const QString name = inv.argument(1, QStringLiteral("NAZWA"));
     inv.expectAtMost(2);
-    const auto kst = inv.value(QStringLiteral("kst"));
-    QString choice;
-    if (kst)
-        choice = ClassificationTables(kst).first() == tables::Classification2002
-                     ? KstIni::kTable2002
-                     : KstIni::kTable2000;
+    // Firms created from now on work on the classification in force since 2018.
+    QString choice = KstIni::kTable2016;
+    if (const auto kst = inv.value(QStringLiteral("kst"))) {
+        const QString table = ClassificationTables(kst).first();
+        for (const ClassificationVersion& v : ClassificationVersions())
+            if (v.table == table)
+                choice = v.name;
+    }
     const Installation installation = InstallationOf(inv);
     auto admin = installation.openAdmin();
     FirmRegister(installation, *admin)
@@ -33,10 +36,8 @@ int addFirm(const Invocation& inv)
     QStringList done{QStringLiteral("Utworzono firmę nr %1 z tabelami w %2.")
                          .arg(number)
                          .arg(installation.firmFolder(number))};
-    if (!choice.isEmpty()) {
-        KstIni(installation.root(), number).setTableChoice(choice);
-        done << QStringLiteral("Tabela KŚT firmy: \"%1\".").arg(choice);
-    }
+    KstIni(installation.root(), number).setTableChoice(choice);
+    done << QStringLiteral("Tabela KŚT firmy: \"%1\".").arg(choice);
     done << QStringLiteral("Uprawnienia do firmy nadaje polecenie grant.");
     inv.print(done);
     return ExitOk;
@@ -48,11 +49,11 @@ cmdline::CommandGroup FirmCommands(const AdminContext& context)
 {
     return {
         {{QStringLiteral("firm"), QStringLiteral("add")},
-         QStringLiteral("NUMER NAZWA [--short-name NAZWA] [--kst 2000|2002]"),
+         QStringLiteral("NUMER NAZWA [--short-name NAZWA] [--kst 2000|2002|2016]"),
          QStringLiteral("nowa firma modułu ST z tabelami w DATA/Fnnnnn/ST"),
          {{QStringLiteral("short-name"), QStringLiteral("NAZWA"), QStringLiteral("nazwa skrócona")},
-          {QStringLiteral("kst"), QStringLiteral("2000|2002"),
-           QStringLiteral("tabela klasyfikacji środków trwałych firmy")}},
+          {QStringLiteral("kst"), QStringLiteral("2000|2002|2016"),
+           QStringLiteral("tabela klasyfikacji środków trwałych firmy (domyślnie 2016)")}},
          addFirm},
         {{QStringLiteral("firm"), QStringLiteral("list")},
          {},

@@ -19,24 +19,6 @@ using cmdline::Invocation;
 
 namespace {
 
-QStringList fillShippedClassification(Database& global)
-{
-    QStringList done;
-    const ClassificationFile shipped = ParseClassificationCsv(ShippedClassification());
-    if (!shipped.errors.isEmpty())
-        throw DataError(QStringLiteral("Wbudowany plik klasyfikacji jest uszkodzony: ") +
-                        shipped.errors.first());
-    for (const QString& table : {tables::Classification2000, tables::Classification2002}) {
-        if (global.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() > 0)
-            continue;
-        const ClassificationMerge merged = MergeClassification(global, table, shipped.entries);
-        done << QStringLiteral("Tabela %1: %2 pozycji klasyfikacji środków trwałych.")
-                    .arg(table)
-                    .arg(merged.added);
-    }
-    return done;
-}
-
 int init(const AdminContext& context, const Invocation& inv)
 {
     const QString root = inv.argument(0, QStringLiteral("KATALOG"));
@@ -53,7 +35,8 @@ int init(const AdminContext& context, const Invocation& inv)
         // The reference of the reminder about firms never archived.
         AdministratorTables(*admin).recordModuleStart(ModuleST, context.now);
         auto global = installation.openGlobal(true);
-        done << fillShippedClassification(*global);
+        done << FillShippedClassification(*global);
+        done << InstallClassificationDescriptions(installation.globalFolder());
     }
     // What is done is said even when the demo is refused after it.
     inv.print(done);

@@ -3,7 +3,7 @@
 #include "ClassificationCsv.h"
 #include "Installation.h"
 #include "common/Errors.h"
-#include "shell/KstIni.h"
+#include "register/ClassificationVersions.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 
@@ -16,17 +16,18 @@ using cmdline::Invocation;
 
 QStringList ClassificationTables(const std::optional<QString>& choice)
 {
+    QStringList all;
+    for (const ClassificationVersion& v : ClassificationVersions())
+        all << v.table;
     if (!choice)
-        return {tables::Classification2000, tables::Classification2002};
+        return all;
     const QString c = choice->trimmed();
-    if (c == QLatin1String("2000") || c == KstIni::kTable2000 ||
-        c.compare(tables::Classification2000, Qt::CaseInsensitive) == 0)
-        return {tables::Classification2000};
-    if (c == QLatin1String("2002") || c == KstIni::kTable2002 ||
-        c.compare(tables::Classification2002, Qt::CaseInsensitive) == 0)
-        return {tables::Classification2002};
+    for (const ClassificationVersion& v : ClassificationVersions())
+        if (v.name == c || v.name == QStringLiteral("Tabela ") + c ||
+            c.compare(v.table, Qt::CaseInsensitive) == 0)
+            return {v.table};
     throw cmdline::UsageError(
-        QStringLiteral("nieznana tabela KŚT: %1 (dozwolone: 2000, 2002)").arg(c));
+        QStringLiteral("nieznana tabela KŚT: %1 (dozwolone: 2000, 2002, 2016)").arg(c));
 }
 
 namespace {
@@ -53,6 +54,10 @@ int importClassification(const Invocation& inv)
     auto global = installation.openGlobal();
     QStringList done;
     for (const QString& table : tables) {
+        if (!global->hasTable(table))
+            throw DataError(QStringLiteral("Słowniki wspólne nie zawierają tabeli %1; należy "
+                                           "najpierw uruchomić vornst-admin upgrade.")
+                                .arg(table));
         const ClassificationMerge merged = MergeClassification(*global, table, parsed.entries);
         done << QStringLiteral("Tabela %1: dodano %2, zmieniono %3 pozycji.")
                     .arg(table)
@@ -69,9 +74,9 @@ cmdline::CommandGroup KstCommands(const AdminContext&)
 {
     return {
         {{QStringLiteral("kst"), QStringLiteral("import")},
-         QStringLiteral("PLIK [--table 2000|2002]"),
+         QStringLiteral("PLIK [--table 2000|2002|2016]"),
          QStringLiteral("scalenie pliku Symbol;Nazwa;StopOd;StopDo z tabelami klasyfikacji"),
-         {{QStringLiteral("table"), QStringLiteral("2000|2002"),
+         {{QStringLiteral("table"), QStringLiteral("2000|2002|2016"),
            QStringLiteral("tylko ta tabela klasyfikacji")}},
          importClassification},
     };

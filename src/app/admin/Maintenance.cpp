@@ -1,5 +1,6 @@
 #include "Maintenance.h"
 
+#include "ClassificationCsv.h"
 #include "FirmRegister.h"
 #include "Installation.h"
 #include "RightsString.h"
@@ -168,7 +169,13 @@ QStringList Maintenance::upgrade() const
                            .arg(after));
     };
     step(*m_installation.openAdmin(), QStringLiteral("Baza modułu Administrator"));
-    step(*m_installation.openGlobal(), QStringLiteral("Słowniki wspólne"));
+    {
+        auto global = m_installation.openGlobal();
+        step(*global, QStringLiteral("Słowniki wspólne"));
+        // A classification table a step has just added starts with the shipped one.
+        done << FillShippedClassification(*global);
+        done << InstallClassificationDescriptions(m_installation.globalFolder());
+    }
     for (int number : firmsOrAll({})) {
         auto firm = m_installation.openFirm(number);
         const QString what = QStringLiteral("Firma nr %1").arg(number);

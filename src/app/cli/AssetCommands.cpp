@@ -8,7 +8,6 @@
 #include "register/AssetCard.h"
 #include "register/AssetCardInput.h"
 #include "register/AssetImport.h"
-#include "shell/KstIni.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
 
@@ -27,12 +26,10 @@ namespace {
 
 const QString kAsset = QStringLiteral("asset");
 
-// The classification table the firm's KST.Ini chooses.
+// The classification in force for the firm, as the session put it in force from KST.Ini.
 ClassificationTable FirmClassification(CliSession& cli)
 {
-    const KstIni ini(cli.session().paths().rootPath, cli.session().state().firm.Numer);
-    return ini.tableName() == QLatin1String("D00005ST") ? ClassificationTable::Kst2002
-                                                        : ClassificationTable::Kst2000;
+    return cli.session().state().classification;
 }
 
 qint64 assetArgument(const Invocation& inv)

@@ -1,11 +1,13 @@
 #include "app/cli/CliOptions.h"
 
 #include "app/cli/AssetCommands.h"
+#include "app/cli/ClassificationCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/PlanCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
+#include "app/cli/TreeCommands.h"
 #include "app/cli/WriteOffCommands.h"
 #include "app/cli/YearCommands.h"
 
@@ -39,6 +41,8 @@ cmdline::Program CliProgram()
     program.add(AcceptanceCommands());
     program.add(EventCommands());
     program.add(ReportCommands());
+    program.add(TreeCommands());
+    program.add(ClassificationCommands());
     program.add(WriteOffCommands());
     return program;
 }

@@ -73,6 +73,13 @@ TV2EditPanel::TV2EditPanel(QWidget* parent) : QFrame(parent)
     connect(qApp, &QApplication::focusChanged, this, &TV2EditPanel::focusChanged);
 }
 
+// The fields go after the panel's own part: their focus leaving as they are destroyed must
+// not reach a panel that is half gone.
+TV2EditPanel::~TV2EditPanel()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void TV2EditPanel::setActiveFont(const QFont& font)
 {
     m_activeFont = font;

@@ -44,6 +44,7 @@ class TV2EditPanel : public QFrame
 
 public:
     explicit TV2EditPanel(QWidget* parent = nullptr);
+    ~TV2EditPanel() override;
 
     QFont activeFont() const { return m_activeFont; }
     void setActiveFont(const QFont& font);

@@ -19,6 +19,7 @@
 #include "ui/operations/AcceptanceCommand.h"
 #include "ui/plans/PlanCommands.h"
 #include "ui/postings/PostingCommands.h"
+#include "ui/register/RegisterCommands.h"
 #include "ui/reports/ProgressBox.h"
 
 #include <QDateTime>
@@ -36,6 +37,8 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindSessionChanges();
     bindAdministrator();
     bindChecks();
+    if (m_services.session)
+        m_register = new RegisterCommands(m_window, *this, *m_services.session);
     bindPostings();
     if (m_services.session) {
         BindOperationCommands(m_window, *m_services.session);
@@ -133,6 +136,8 @@ void MainCommands::changeFirm()
     const qint64 previous = state.firm.ID;
     if (!session.login()->ChangeFirm(ModuleST, state.user, true, true, state.firm))
         return;
+    if (m_register)
+        m_register->firmChosen();
     if (state.firm.ID != previous)
         session.OpenFirmAndChooseYear(true, false);
     m_postings->readOrderOffer();

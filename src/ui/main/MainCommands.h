@@ -7,6 +7,7 @@
 namespace vorn {
 
 class AdministratorLauncher;
+class RegisterCommands;
 class PostingCommands;
 class ReportViewer;
 class Session;
@@ -44,10 +45,13 @@ public:
 
     // "Wybór tabeli KŚT": the dialog of the classification tables, once it exists.
     void setClassificationTableDialog(std::function<void()> dialog);
+    // The classification's commands and notice; none without a session.
+    RegisterCommands* registerCommands() const { return m_register; }
 
 private:
     TfrmMainST& m_window;
     Services m_services;
+    RegisterCommands* m_register = nullptr;
     PostingCommands* m_postings = nullptr;
     bool m_colourMarks = true;
 

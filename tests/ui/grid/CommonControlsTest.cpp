@@ -140,6 +140,32 @@ TEST(FocusLabels, EditPanelMarksTheFocusedFieldsLabel)
     EXPECT_EQ(valueLabel->font(), own);
 }
 
+// A dialog closed while one of the panel's fields has the focus: the fields lose it as they
+// are destroyed, after the panel's own part is gone.
+TEST(FocusLabels, EditPanelGoesWithItsFocusedField)
+{
+    auto* dialog = new QDialog;
+    auto* layout = new QVBoxLayout(dialog);
+    auto* panel = new TV2EditPanel;
+    layout->addWidget(panel);
+    auto* inner = new QVBoxLayout(panel);
+    auto* label = new QLabel("Nazwa :");
+    auto* field = new QLineEdit;
+    label->setBuddy(field);
+    inner->addWidget(label);
+    inner->addWidget(field);
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    field->setFocus();
+    ASSERT_EQ(panel->markedLabel(), label);
+    delete dialog;
+    QLineEdit after;
+    after.show();
+    QApplication::setActiveWindow(&after);
+    after.setFocus(); // focus moves on without the panel
+    EXPECT_TRUE(after.hasFocus());
+}
+
 TEST(ProgressBox, StepsStopAtMaxAndHideReleasesTheWindow)
 {
     TProgressBox box;

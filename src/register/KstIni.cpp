@@ -1,6 +1,7 @@
-#include "shell/KstIni.h"
+#include "register/KstIni.h"
 
 #include "common/Paths.h"
+#include "register/ClassificationVersions.h"
 #include "store/Scope.h"
 
 #include <QDir>
@@ -22,7 +23,8 @@ QString KstIni::tableChoice() const
 
 QString KstIni::tableName() const
 {
-    return tableChoice() == kTable2002 ? QStringLiteral("D00005ST") : QStringLiteral("D00001ST");
+    const auto version = VersionNamed(tableChoice());
+    return version ? version->table : VersionOf(ClassificationTable::Kst2000).table;
 }
 
 void KstIni::setTableChoice(const QString& choice)

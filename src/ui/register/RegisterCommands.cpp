@@ -1,0 +1,91 @@
+#include "ui/register/RegisterCommands.h"
+
+#include "common/Errors.h"
+#include "common/Messages.h"
+#include "register/KstIni.h"
+#include "shell/Modules.h"
+#include "shell/Profiles.h"
+#include "shell/Session.h"
+#include "ui/main/CommandBinder.h"
+#include "ui/main/MainCommands.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowHelpers.h"
+#include "ui/register/TfrmStawki.h"
+#include "ui/register/TfrmWyborKST.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace vorn {
+
+RegisterCommands::RegisterCommands(TfrmMainST& window, MainCommands& commands, Session& session)
+    : QObject(&window), m_window(window), m_session(session)
+{
+    m_window.dispatcher().bind(QStringLiteral("kst"), [this] { openClassification(); });
+    commands.setClassificationTableDialog([this] { chooseClassificationTable(); });
+    m_window.installEventFilter(this);
+}
+
+RegisterCommands::~RegisterCommands() = default;
+
+RegisterWindowEnv RegisterCommands::windowEnv() const
+{
+    const SessionState& state = m_session.state();
+    RegisterWindowEnv env;
+    env.firm = m_session.firmDb();
+    env.dictionaries = m_session.globalDb();
+    env.messages = &m_window.messages();
+    env.rights = &state.user;
+    env.user = LockOwner{state.user.Identyfikator, state.user.Nazwa};
+    if (!m_session.paths().rootPath.isEmpty() && !state.user.Identyfikator.isEmpty())
+        env.dialogsProfile = ProfileFile(m_session.paths().rootPath, state.user.Identyfikator,
+                                         ModuleST, kProfileDialogs);
+    return env;
+}
+
+void RegisterCommands::openClassification()
+{
+    if (!m_session.globalDb())
+        return;
+    const RegisterWindowEnv env = windowEnv();
+    const ClassificationTable version = m_session.state().classification;
+    if (m_window.windows().OpenOnce(m_classification, [&env, version]() -> QWidget* {
+            return new TfrmStawki(env, version, ClassificationWindowMode::Browse);
+        }))
+        m_window.windows().ShowChild(m_classification);
+}
+
+void RegisterCommands::chooseClassificationTable()
+{
+    if (!m_session.globalDb())
+        return;
+    KstIni ini(m_session.paths().rootPath, m_session.state().firm.Numer);
+    TfrmWyborKST dialog(ini, *m_session.globalDb(), m_session.state().classification,
+                        m_session.paths().rootPath, m_window.messages(), &m_window);
+    dialog.setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    dialog.exec();
+}
+
+void RegisterCommands::classificationNotice()
+{
+    KstIni ini(m_session.paths().rootPath, m_session.state().firm.Numer);
+    ClassificationNotice(ini, m_window.messages());
+}
+
+void RegisterCommands::firmChosen()
+{
+    classificationNotice();
+    m_session.UseChosenClassification();
+}
+
+// The notice comes last in the window's showing, once the window and its first child are up.
+bool RegisterCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_window && event->type() == QEvent::Show && !m_shown) {
+        m_shown = true;
+        QTimer::singleShot(0, this, [this] { classificationNotice(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vorn

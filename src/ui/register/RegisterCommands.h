@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/register/RegisterWindowEnv.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace vorn {
+
+class MainCommands;
+class Session;
+class TfrmMainST;
+
+// The main window's commands of the classification: "KŚT" opens the classification window,
+// "Wybór tabeli KŚT" the version dialog; and the notice about the classification versions in
+// the window's check-message box, once the window is up and after every change of firm.
+class RegisterCommands : public QObject
+{
+    Q_OBJECT
+public:
+    RegisterCommands(TfrmMainST& window, MainCommands& commands, Session& session);
+    ~RegisterCommands() override;
+
+    // After a firm was chosen: the notice, then the firm's version in force.
+    void firmChosen();
+    void classificationNotice();
+    RegisterWindowEnv windowEnv() const;
+    QWidget* classificationWindow() const { return m_classification; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void openClassification();
+    void chooseClassificationTable();
+
+    TfrmMainST& m_window;
+    Session& m_session;
+    QPointer<QWidget> m_classification;
+    bool m_shown = false;
+};
+
+} // namespace vorn

@@ -1,0 +1,123 @@
+#include "LoginFixture.h"
+
+#include "register/ClassificationVersions.h"
+#include "register/KstIni.h"
+#include "shell/AdministratorLauncher.h"
+#include "shell/Session.h"
+#include "store/Schema.h"
+#include "store/Scope.h"
+#include "support/TestEnv.h"
+#include "ui/main/CommandBinder.h"
+#include "ui/main/MainCommands.h"
+#include "ui/main/MainWindow.h"
+#include "ui/register/RegisterCommands.h"
+#include "ui/register/TfrmStawki.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+struct NoChooser : YearChooser
+{
+    std::optional<int> choose(int) override { return std::nullopt; }
+};
+
+struct NoProcesses : ProcessStarter
+{
+    bool startDetached(const QString&, const QStringList&) override { return false; }
+};
+
+// User ADMIN on two firms: firm 1 has chosen no classification yet, firm 2 works on KŚT 2016.
+class RegisterCommandsTest : public ::testing::Test, public LoginFixture
+{
+protected:
+    RegisterCommandsTest()
+    {
+        qputenv("VORN_LOCK_DIR", FreshDir(QStringLiteral("register-commands-locks")).toUtf8());
+        OpenOptions create;
+        create.createSchema = true;
+        create.synchronousWrites = false;
+        OpenScope(Scope::Global, GlobalFolder(root), create);
+        const qint64 user = addUser(QStringLiteral("ADMIN"), QString());
+        const qint64 first = addFirm(1, QStringLiteral("Firma Jeden"));
+        const qint64 second = addFirm(2, QStringLiteral("Firma Dwa"));
+        grantFirm(user, first, QString(255, QLatin1Char('1')));
+        grantFirm(user, second, QString(255, QLatin1Char('1')));
+        setLastFirm(user, first);
+        KstIni(root, 2).setTableChoice(KstIni::kTable2016);
+        for (int numer : {1, 2})
+            OpenScope(Scope::Firm, FirmFolder(root, numer))
+                ->exec(QStringLiteral("INSERT INTO F00001ST (ID, ROK, DATA_POCZ, DATA_KONCA, "
+                                      "ZAMKNIETYDO) VALUES (1, 2026, '2026-01-01', '2026-12-31', "
+                                      "'2025-12-31')"));
+        session = std::make_unique<Session>(
+            *store, SessionUi{userMessages, prompt, picker, chooser, nullptr}, workstation,
+            processes);
+    }
+
+    ScriptedMessages userMessages;
+    NoChooser chooser;
+    NoProcesses processes;
+    std::unique_ptr<Session> session;
+
+    int notices() const
+    {
+        int n = 0;
+        for (const auto& m : userMessages.messages())
+            n += m.caption == QLatin1String("Uwaga") ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(RegisterCommandsTest, NoticeAtStartAndAtEveryChangeOfFirm)
+{
+    ASSERT_TRUE(session->Start());
+    EXPECT_EQ(session->state().classification, ClassificationTable::Kst2000);
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.show();
+    QTest::qWait(20);
+    EXPECT_EQ(notices(), 1);
+
+    QAction* kst = window.commands().action(QStringLiteral("kst"));
+    ASSERT_TRUE(kst->isEnabled());
+    EXPECT_TRUE(window.commands().action(QStringLiteral("wyborKst"))->isEnabled());
+    kst->trigger();
+    ASSERT_EQ(window.area().subWindowList().size(), 1);
+    auto* classification =
+        qobject_cast<TfrmStawki*>(window.area().subWindowList().first()->widget());
+    ASSERT_TRUE(classification);
+    EXPECT_EQ(classification->findChild<QLabel*>(QStringLiteral("lblTabela"))->text(),
+              "Tabela KŚT : Tabela 2000");
+    kst->trigger(); // brought to the front, not opened twice
+    EXPECT_EQ(window.area().subWindowList().size(), 1);
+    window.closeAllChildren();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.area().subWindowList().isEmpty());
+
+    // Firm 2 has chosen KŚT 2016: no notice, and the 2016 table is in force.
+    picker.script.push_back(2);
+    window.commands().action(QStringLiteral("zmianaFirmy"))->trigger();
+    EXPECT_EQ(session->state().firm.Numer, 2);
+    EXPECT_EQ(notices(), 1);
+    EXPECT_EQ(session->state().classification, ClassificationTable::Kst2016);
+
+    picker.script.push_back(1);
+    window.commands().action(QStringLiteral("zmianaFirmy"))->trigger();
+    EXPECT_EQ(notices(), 2);
+    EXPECT_EQ(session->state().classification, ClassificationTable::Kst2000);
+    window.setTag(1);
+    window.close();
+}
