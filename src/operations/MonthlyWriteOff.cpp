@@ -32,12 +32,6 @@ QDate earlier(const QDate& a, const QDate& b)
     return std::min(a, b);
 }
 
-// Tax depreciation is written only for an asset with a tax method and its start.
-bool taxDepreciated(const WriteOffAsset& a)
-{
-    return a.hasTax() && a.hasTaxStart();
-}
-
 // The one-off write-off is due: nothing written yet, something left, the right month.
 bool oneOffDue(const WriteOffAsset& a, Kind kind, const QDate& d)
 {
@@ -116,7 +110,7 @@ QDate MonthlyWriteOff::proposedDate()
         if (m_run.refused(a.id))
             continue;
         for (Kind kind : kKinds) {
-            if (kind == Kind::Tax && !taxDepreciated(a))
+            if (kind == Kind::Tax && !a.taxDepreciated())
                 continue;
             if (IsFullyDepreciated(a.kind(kind)))
                 continue;
@@ -177,37 +171,7 @@ void MonthlyWriteOff::fillRows()
     for (qint64 id : std::as_const(m_selection)) {
         const WriteOffAsset& a = *asset(id);
         m_run.ProgressAsset(a.name());
-        WriteOffRow r;
-        r.id = id;
-        r.name = a.name();
-        const PlannedMonth book = PlannedAmount(a, Kind::Book, m_date, m_calendar);
-        r.book = book.amount;
-        if (book.noPlan) {
-            r.bookInfo = kNoPlan;
-        } else {
-            const MonthState s = MonthStatus(a, Kind::Book, m_date, m_calendar);
-            r.bookInfo = s.text;
-            r.bookOk = s.writable;
-        }
-        if (!taxDepreciated(a)) {
-            r.taxInfo = kNoTaxDepreciation;
-        } else {
-            const PlannedMonth tax = PlannedAmount(a, Kind::Tax, m_date, m_calendar);
-            r.tax = tax.amount;
-            if (tax.noPlan) {
-                r.taxInfo = kNoPlan;
-            } else {
-                const MonthState s = MonthStatus(a, Kind::Tax, m_date, m_calendar);
-                r.taxInfo = s.text;
-                r.taxOk = s.writable;
-            }
-        }
-        if (a.eventAfter(m_date)) {
-            r.later = true;
-            r.bookInfo = r.taxInfo = kLaterOperations;
-            r.bookOk = r.taxOk = false;
-        }
-        m_rows << r;
+        m_rows << ListRow(a, m_date, m_calendar);
     }
     m_run.ProgressFinish();
 }
@@ -253,7 +217,7 @@ WriteOffOutcome MonthlyWriteOff::Write(const QList<qint64>& selected, std::optio
                                    : IsValidWriteOffDate(*a, kind, m_date, m_calendar);
         };
         const bool book = due(Kind::Book);
-        const bool tax = taxDepreciated(*a) && due(Kind::Tax);
+        const bool tax = a->taxDepreciated() && due(Kind::Tax);
         if (book || tax)
             plans << Plan{a, book, tax};
     }

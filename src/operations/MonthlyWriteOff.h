@@ -37,20 +37,6 @@ public:
     virtual void Saved() {}
 };
 
-// One row of the list "UMORZENIA ŚRODKÓW".
-struct WriteOffRow
-{
-    qint64 id = 0;       // ID
-    QString name;        // OKRESLENIE
-    double book = 0;     // UMORZ_BILANS
-    QString bookInfo;    // INFORMACJA_BIL
-    double tax = 0;      // UMORZ_POD
-    QString taxInfo;     // INFORMACJA_POD
-    bool later = false;  // an event of the asset is dated after the write-off date
-    bool bookOk = false; // the month's status lets it be written
-    bool taxOk = false;
-};
-
 struct WriteOffOutcome
 {
     bool saved = false;    // something was written and stored

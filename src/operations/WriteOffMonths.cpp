@@ -67,6 +67,11 @@ bool WriteOffAsset::hasTaxStart() const
     return !row.isNull(KindColumns::of(Kind::Tax).start) && kind(Kind::Tax).start.isValid();
 }
 
+bool WriteOffAsset::taxDepreciated() const
+{
+    return hasTax() && hasTaxStart();
+}
+
 bool WriteOffAsset::oneOff(Kind k) const
 {
     return row.chr(KindColumns::of(k).method) == kMethodOneOff;
@@ -247,6 +252,41 @@ bool IsValidWriteOffDate(const WriteOffAsset& asset, Kind kind, const QDate& d,
     if (asset.oneOff(kind))
         return OneOffMonth(p, d);
     return firstPlannedMonth(asset, kind, d, calendar);
+}
+
+WriteOffRow ListRow(const WriteOffAsset& a, const QDate& d, const WriteOffCalendar& calendar)
+{
+    WriteOffRow r;
+    r.id = a.id;
+    r.name = a.name();
+    const PlannedMonth book = PlannedAmount(a, Kind::Book, d, calendar);
+    r.book = book.amount;
+    if (book.noPlan) {
+        r.bookInfo = kNoPlan;
+    } else {
+        const MonthState s = MonthStatus(a, Kind::Book, d, calendar);
+        r.bookInfo = s.text;
+        r.bookOk = s.writable;
+    }
+    if (!a.taxDepreciated()) {
+        r.taxInfo = kNoTaxDepreciation;
+    } else {
+        const PlannedMonth tax = PlannedAmount(a, Kind::Tax, d, calendar);
+        r.tax = tax.amount;
+        if (tax.noPlan) {
+            r.taxInfo = kNoPlan;
+        } else {
+            const MonthState s = MonthStatus(a, Kind::Tax, d, calendar);
+            r.taxInfo = s.text;
+            r.taxOk = s.writable;
+        }
+    }
+    if (a.eventAfter(d)) {
+        r.later = true;
+        r.bookInfo = r.taxInfo = kLaterOperations;
+        r.bookOk = r.taxOk = false;
+    }
+    return r;
 }
 
 } // namespace vorn

@@ -48,6 +48,8 @@ struct WriteOffAsset
     bool hasTax() const;
     // A tax start of depreciation is there.
     bool hasTaxStart() const;
+    // Tax depreciation is written only with a tax method and its start.
+    bool taxDepreciated() const;
     KindParameters kind(Kind k) const { return KindParameters::fromRow(row, k); }
     bool oneOff(Kind k) const;
     const QList<PlanPeriod>& plan(Kind k) const { return k == Kind::Book ? bookPlan : taxPlan; }
@@ -108,5 +110,23 @@ MonthState MonthStatus(const WriteOffAsset& asset, Kind kind, const QDate& d,
 // Whether a write-off of the kind may be made on `d`.
 bool IsValidWriteOffDate(const WriteOffAsset& asset, Kind kind, const QDate& d,
                          const WriteOffCalendar& calendar);
+
+// One row of the list "UMORZENIA ŚRODKÓW".
+struct WriteOffRow
+{
+    qint64 id = 0;       // ID
+    QString name;        // OKRESLENIE
+    double book = 0;     // UMORZ_BILANS
+    QString bookInfo;    // INFORMACJA_BIL
+    double tax = 0;      // UMORZ_POD
+    QString taxInfo;     // INFORMACJA_POD
+    bool later = false;  // an event of the asset is dated after the write-off date
+    bool bookOk = false; // the month's status lets it be written
+    bool taxOk = false;
+};
+
+// The row of the list for the asset on the write-off date: the month's amounts and statuses
+// of both kinds; an event dated after the date blocks both.
+WriteOffRow ListRow(const WriteOffAsset& asset, const QDate& d, const WriteOffCalendar& calendar);
 
 } // namespace vorn
