@@ -14,6 +14,7 @@
 #include "store/Workplace.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace vorn {
 
@@ -127,15 +128,18 @@ void AnnualPlans::LoadStored(const QList<PlanAsset>& assets)
         m_assetIndex.insert(m_assets.at(i).id, i);
         ids << m_assets.at(i).id;
     }
+    // Batches of ascending identifiers: the ranges they are read by never overlap.
+    std::sort(ids.begin(), ids.end());
     const FiscalYearContext& context = m_year.context;
     const int n = context.MonthCount;
     for (qsizetype from = 0; from < ids.size(); from += kIdBatch) {
         QVariantMap params{{QStringLiteral("rok"), context.Year}};
-        const QString in = IdParameters(ids.mid(from, kIdBatch), &params);
+        const QString in =
+            IdCondition(QStringLiteral("ID_SRODKA"), ids.mid(from, kIdBatch), &params);
         QHash<QPair<qint64, char>, YearPlan> plans;
         const QList<Row> rows = m_run.firm().rows(
             QStringLiteral("SELECT ID_SRODKA, RODZAJ_AMORT, MIESIAC, KWOTA, UMORZENIE FROM %1 "
-                           "WHERE ROK = :rok AND ID_SRODKA IN (%2) ORDER BY ID_SRODKA, "
+                           "WHERE ROK = :rok AND %2 ORDER BY ID_SRODKA, "
                            "RODZAJ_AMORT, MIESIAC, ID")
                 .arg(tables::PlanRows, in),
             params);
@@ -334,6 +338,7 @@ PlanSaveOutcome AnnualPlans::write(const QList<Write>& writes)
                     else
                         writer.Corrected(*asset(w.asset), kind, plan);
                 }
+            writer.Finish();
             saved = m_callerEvents || SaveOperation(m_run.firm(), {&events, &planRows}, true, false,
                                                     m_run.messages());
         } catch (const VornError& e) {

@@ -21,9 +21,16 @@ EventWriter::EventWriter(PlanYear year, EventUser user, std::function<qint64()> 
 {
 }
 
-qint64 EventWriter::AddPlanEvent(RowSet& events, qint64 asset, int type, const Row& fields)
+qint64 EventWriter::NewEventId()
 {
     const qint64 id = m_nextId();
+    if (m_selections.toPost)
+        m_selections.toPost->Set(static_cast<int>(id), 1);
+    return id;
+}
+
+Row EventWriter::PlanEventRow(qint64 id, qint64 asset, int type, const Row& fields) const
+{
     Row event = fields;
     event.set(QStringLiteral("ID"), id);
     event.set(QStringLiteral("ID_SRODKA"), asset);
@@ -33,9 +40,13 @@ qint64 EventWriter::AddPlanEvent(RowSet& events, qint64 asset, int type, const R
     event.set(QStringLiteral("NAZWAOP"), m_user.name);
     event.set(QStringLiteral("DOKUMENT"), QString());
     event.set(QStringLiteral("KOMENTARZ"), EventComment(type, m_year.context.Year));
-    events.append(event);
-    if (m_selections.toPost)
-        m_selections.toPost->Set(static_cast<int>(id), 1);
+    return event;
+}
+
+qint64 EventWriter::AddPlanEvent(RowSet& events, qint64 asset, int type, const Row& fields)
+{
+    const qint64 id = NewEventId();
+    events.append(PlanEventRow(id, asset, type, fields));
     return id;
 }
 

@@ -88,6 +88,11 @@ public:
     // corrected): the writer's own fields (identifier, asset, type, time, user, comment) and
     // the operation's slots, appended to `events`. Gives its ID.
     qint64 AddPlanEvent(RowSet& events, qint64 asset, int type, const Row& fields);
+    // The same in two steps, for an operation that makes thousands of such events only as its
+    // save writes them: a new identifier (marked for the accounting order like every new
+    // event), and later the event's row, not appended anywhere.
+    qint64 NewEventId();
+    Row PlanEventRow(qint64 id, qint64 asset, int type, const Row& fields) const;
 
     const PlanYear& year() const { return m_year; }
 

@@ -6,6 +6,9 @@
 #include "store/TableDef.h"
 #include "store/Tables.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -54,6 +57,22 @@ QString IdParameters(const QList<qint64>& ids, QVariantMap* params)
     return names.join(QLatin1Char(','));
 }
 
+QString IdCondition(const QString& column, const QList<qint64>& ids, QVariantMap* params)
+{
+    // Identifiers close together (a whole register, a run of marked assets) are read as
+    // their range and the others left out after reading; a long list of parameters costs
+    // the database more than the few rows between them.
+    if (ids.isEmpty())
+        return QStringLiteral("1 = 0");
+    const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
+    if (*hi - *lo < 2 * qint64(ids.size())) {
+        params->insert(QStringLiteral("lo"), *lo);
+        params->insert(QStringLiteral("hi"), *hi);
+        return column + QStringLiteral(" BETWEEN :lo AND :hi");
+    }
+    return column + QStringLiteral(" IN (") + IdParameters(ids, params) + QLatin1Char(')');
+}
+
 QList<PlanAsset> ReadPlanAssets(Database& firm, const QList<qint64>& ids)
 {
     const QList<qint64> ordered = InIdOrder(ids);
@@ -64,21 +83,27 @@ QList<PlanAsset> ReadPlanAssets(Database& firm, const QList<qint64>& ids)
     out.reserve(ordered.size());
     for (qsizetype from = 0; from < ordered.size(); from += kIdBatch) {
         const QList<qint64> part = ordered.mid(from, kIdBatch);
+        const QSet<qint64> wanted(part.begin(), part.end());
         QVariantMap params;
-        const QString in = IdParameters(part, &params);
         QHash<qint64, std::vector<AssetEvent>> history;
         for (const Row& e : firm.rows(
                  QStringLiteral("SELECT ID, ID_SRODKA, TYP, DATA1, DATA3, DATA4, KWOTA1, KWOTA5, "
-                                "KWOTA11 FROM %1 WHERE ID_SRODKA IN (%2) ORDER BY ID")
-                     .arg(tables::Events, in),
-                 params, events))
-            history[e.integer(QStringLiteral("ID_SRODKA"))].push_back(AssetEvent::fromRow(e));
-        for (const Row& row :
-             firm.rows(QStringLiteral("SELECT %1 FROM %2 WHERE ID IN (%3) ORDER BY ID")
-                           .arg(columns, tables::Assets, in),
-                       params, assets)) {
+                                "KWOTA11 FROM %1 WHERE %2 ORDER BY ID")
+                     .arg(tables::Events, IdCondition(QStringLiteral("ID_SRODKA"), part, &params)),
+                 params, events)) {
+            const qint64 asset = e.integer(QStringLiteral("ID_SRODKA"));
+            if (wanted.contains(asset))
+                history[asset].push_back(AssetEvent::fromRow(e));
+        }
+        params.clear();
+        for (const Row& row : firm.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY ID")
+                                            .arg(columns, tables::Assets,
+                                                 IdCondition(QStringLiteral("ID"), part, &params)),
+                                        params, assets)) {
             PlanAsset a;
             a.id = row.integer(QStringLiteral("ID"));
+            if (!wanted.contains(a.id))
+                continue;
             a.name = row.str(QStringLiteral("OKRESLENIE"));
             a.inventoryNumber = row.str(QStringLiteral("NUMER_EWID"));
             a.hasTax = HasTaxDepreciation(row);

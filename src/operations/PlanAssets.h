@@ -44,5 +44,8 @@ constexpr int kIdBatch = 500;
 
 // The identifiers as bound parameters of one "IN (...)" list: ":i0,:i1,...".
 QString IdParameters(const QList<qint64>& ids, QVariantMap* params);
+// A condition that holds for every identifier of `ids` in `column`: their list,
+// or their range when they lie close together; the rows read then include those between.
+QString IdCondition(const QString& column, const QList<qint64>& ids, QVariantMap* params);
 
 } // namespace vorn

@@ -11,6 +11,9 @@
 #include "store/RowSet.h"
 #include "store/Workplace.h"
 
+#include <cmath>
+#include <limits>
+
 namespace vorn {
 
 namespace {
@@ -143,32 +146,89 @@ qint64 PlanWriter::nextEvent()
     return NextNumber(m_run.firm(), Counter::Events);
 }
 
-qint64 PlanWriter::nextPlanRow()
+qint64 PlanWriter::nextPlanRows(int count)
 {
-    if (m_row < m_rowEnd)
-        return m_row++;
-    return NextNumber(m_run.firm(), Counter::PlanRows);
+    if (m_rowEnd - m_row >= count) {
+        const qint64 first = m_row;
+        m_row += count;
+        return first;
+    }
+    return NextNumbers(m_run.firm(), Counter::PlanRows, count);
 }
 
 void PlanWriter::Determined(const PlanAsset& asset, Kind kind, const YearPlan& plan,
                             double openingAdjustment)
 {
-    const int type = kind == Kind::Book ? EventType::BookPlan : EventType::TaxPlan;
-    const qint64 event = m_writer.AddPlanEvent(
-        m_events, asset.id, type, DeterminationSlots(m_year, asset, kind, plan, openingAdjustment));
-    const QString code(kindCode(kind));
-    for (int period = 1; period <= m_year.context.MonthCount; ++period) {
-        Row row;
-        row.set(QStringLiteral("ID"), nextPlanRow());
-        row.set(QStringLiteral("ID_SRODKA"), asset.id);
-        row.set(QStringLiteral("ROK"), plan.rok);
-        row.set(QStringLiteral("MIESIAC"), period);
-        row.set(QStringLiteral("KWOTA"), plan.amount(period));
-        row.set(QStringLiteral("ID_WYDARZENIE"), event);
-        row.set(QStringLiteral("RODZAJ_AMORT"), code);
-        row.set(QStringLiteral("UMORZENIE"), QString(determinedState(plan.mark(period))));
-        m_planRows.append(row);
-    }
+    if (!m_determined)
+        m_determined = std::make_shared<std::vector<DeterminedRows>>();
+    DeterminedRows rows;
+    rows.eventType = kind == Kind::Book ? EventType::BookPlan : EventType::TaxPlan;
+    const Row fields = DeterminationSlots(m_year, asset, kind, plan, openingAdjustment);
+    for (int n = 1; n <= int(rows.eventAmounts.size()); ++n)
+        rows.eventAmounts[size_t(n - 1)] = fields.isNull(kwota(n))
+                                               ? std::numeric_limits<double>::quiet_NaN()
+                                               : fields.num(kwota(n));
+    rows.event = m_writer.NewEventId();
+    rows.firstId = nextPlanRows(m_year.context.MonthCount);
+    rows.asset = asset.id;
+    rows.rok = plan.rok;
+    rows.kind = kind;
+    rows.amounts = plan.amounts;
+    rows.states = plan.marks;
+    m_determined->push_back(rows);
+}
+
+void PlanWriter::Finish()
+{
+    if (!m_determined || m_determined->empty())
+        return;
+    const int months = m_year.context.MonthCount;
+    RowSet::ProducedRows rows;
+    rows.columns = {QStringLiteral("ID"),           QStringLiteral("ID_SRODKA"),
+                    QStringLiteral("ROK"),          QStringLiteral("MIESIAC"),
+                    QStringLiteral("KWOTA"),        QStringLiteral("ID_WYDARZENIE"),
+                    QStringLiteral("RODZAJ_AMORT"), QStringLiteral("UMORZENIE")};
+    rows.count = qsizetype(m_determined->size()) * months;
+    // A period's amount as computed, not rounded again; its state from the plan's marks.
+    rows.fill = [plans = m_determined, months](qsizetype i, QVariantList& values) {
+        const DeterminedRows& p = plans->at(size_t(i / months));
+        const int period = int(i % months) + 1;
+        values << p.firstId + period - 1 << p.asset << p.rok << period
+               << p.amounts[size_t(period - 1)] << p.event << QString(kindCode(p.kind))
+               << QString(determinedState(p.states[size_t(period - 1)]));
+    };
+    m_planRows.appendProduced(std::move(rows));
+
+    // Their events, one per plan, made the same way.
+    RowSet::ProducedRows events;
+    events.columns = {
+        QStringLiteral("ID"),       QStringLiteral("ID_SRODKA"),   QStringLiteral("TYP"),
+        QStringLiteral("DATA"),     QStringLiteral("ID_OPERATOR"), QStringLiteral("NAZWAOP"),
+        QStringLiteral("DOKUMENT"), QStringLiteral("KOMENTARZ"),   QStringLiteral("DATA1"),
+        QStringLiteral("DATA2"),    QStringLiteral("DATA3"),       QStringLiteral("LONG1"),
+        QStringLiteral("LONG3")};
+    for (int n = 1; n <= 15; ++n)
+        events.columns << kwota(n);
+    events.count = qsizetype(m_determined->size());
+    events.fill = [plans = m_determined, writer = m_writer, year = m_year,
+                   columns = events.columns](qsizetype i, QVariantList& values) {
+        const DeterminedRows& p = plans->at(size_t(i));
+        Row fields;
+        fields.set(QStringLiteral("DATA1"), year.operationDate);
+        fields.set(QStringLiteral("DATA2"), year.context.StartDate);
+        fields.set(QStringLiteral("DATA3"), year.context.EndDate);
+        fields.set(QStringLiteral("LONG1"), 0);
+        fields.set(QStringLiteral("LONG3"), year.context.Year);
+        for (int n = 1; n <= 15; ++n) {
+            const double amount = p.eventAmounts[size_t(n - 1)];
+            fields.set(kwota(n), std::isnan(amount) ? QVariant() : QVariant(amount));
+        }
+        const Row event = writer.PlanEventRow(p.event, p.asset, p.eventType, fields);
+        for (const QString& column : columns)
+            values << event.value(column);
+    };
+    m_events.appendProduced(std::move(events));
+    m_determined.reset();
 }
 
 void PlanWriter::Corrected(const PlanAsset& asset, Kind kind, const YearPlan& plan)

@@ -7,6 +7,9 @@
 #include "operations/PlanAssets.h"
 
 #include <QList>
+#include <array>
+#include <memory>
+#include <vector>
 
 namespace vorn {
 
@@ -47,10 +50,28 @@ public:
     // A corrected plan: the stored rows take the amounts and states of `plan`; a correction
     // event records the differences when any amount changed; the plan's event is rewritten.
     void Corrected(const PlanAsset& asset, Kind kind, const YearPlan& plan);
+    // Hands the rows of the determined plans to the plan row set, to be made by its save.
+    void Finish();
 
 private:
+    // The rows of one determined plan, kept as the plan's amounts and states: a year of
+    // rows costs one record, not a row each.
+    struct DeterminedRows
+    {
+        qint64 firstId = 0; // the periods' rows take firstId, firstId + 1, ...
+        qint64 asset = 0;
+        qint64 event = 0;
+        int eventType = 0;
+        std::array<double, 15> eventAmounts{}; // KWOTA1 .. KWOTA15, NaN for null
+        int rok = 0;
+        Kind kind = Kind::Book;
+        std::array<double, MaxPeriods> amounts{};
+        std::array<char, MaxPeriods> states{};
+    };
+
     qint64 nextEvent();
-    qint64 nextPlanRow();
+    // The first of `count` consecutive plan row identifiers.
+    qint64 nextPlanRows(int count);
 
     OperationRun& m_run;
     const PlanYear& m_year;
@@ -59,6 +80,7 @@ private:
     EventWriter m_writer;
     qint64 m_event = 0, m_eventEnd = 0;
     qint64 m_row = 0, m_rowEnd = 0;
+    std::shared_ptr<std::vector<DeterminedRows>> m_determined;
 };
 
 } // namespace vorn

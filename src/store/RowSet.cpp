@@ -159,6 +159,16 @@ void RowSet::clear()
         remove(size() - 1);
 }
 
+void RowSet::appendProduced(ProducedRows rows)
+{
+    for (const QString& column : std::as_const(rows.columns))
+        if (!m_table->column(column))
+            throw DataError(
+                QStringLiteral("Tabela %1 nie ma kolumny %2.").arg(m_table->name, column));
+    if (rows.count > 0)
+        m_produced.append(std::move(rows));
+}
+
 void RowSet::runCompletion(Database& db)
 {
     if (m_completion)
@@ -167,7 +177,7 @@ void RowSet::runCompletion(Database& db)
 
 bool RowSet::hasChanges() const
 {
-    if (!m_removed.isEmpty())
+    if (!m_removed.isEmpty() || !m_produced.isEmpty())
         return true;
     for (const Entry& e : m_rows)
         if (e.inserted || !(e.current == e.original))
@@ -204,6 +214,7 @@ void RowSet::cancel()
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
     m_rows = kept;
     m_removed.clear();
+    m_produced.clear();
     m_completion = nullptr;
 }
 
@@ -214,6 +225,7 @@ void RowSet::accept()
         e.inserted = false;
     }
     m_removed.clear();
+    m_produced.clear();
     m_completion = nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include "store/TableDef.h"
 
 #include <QList>
+#include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 #include <functional>
 
@@ -63,6 +65,20 @@ public:
     // True for a row appended since the set was last saved.
     bool isNew(int i) const { return m_rows.at(i).inserted; }
 
+    // New rows made only when the save writes them. An operation that adds rows by the
+    // hundred thousand (the plan rows of a year) describes them instead of holding each as a
+    // Row: `count` rows of `columns`, `fill(i, values)` putting row i's values in column
+    // order (each takes its column's type). They are written after the set's other changes,
+    // are not among rows(), and leave the set once saved or cancelled.
+    struct ProducedRows
+    {
+        QStringList columns;
+        qsizetype count = 0;
+        std::function<void(qsizetype row, QVariantList& values)> fill;
+    };
+    void appendProduced(ProducedRows rows);
+    const QList<ProducedRows>& produced() const { return m_produced; }
+
     // Work that must be done inside the save's own transaction, just before this set's rows
     // are written: it may read what other workstations have stored, with their writes held
     // off until the commit, and complete the set's rows from it (the next number of a
@@ -91,6 +107,7 @@ private:
     const TableDef* m_table;
     QList<Entry> m_rows;
     QList<Entry> m_removed;
+    QList<ProducedRows> m_produced;
     int m_nextOrder = 0;
     Completion m_completion;
 };

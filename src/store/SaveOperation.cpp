@@ -2,7 +2,11 @@
 
 #include "common/Messages.h"
 #include "store/Database.h"
+#include "store/PreparedStatement.h"
 #include "store/WriteTransaction.h"
+
+#include <memory>
+#include <unordered_map>
 
 namespace vorn {
 
@@ -29,6 +33,34 @@ QString sameAsRead(const Database& db, const Row& original, QVariantMap& params)
     return conds.join(QStringLiteral(" AND "));
 }
 
+// The statements of one save, each prepared once however many rows it writes.
+class Statements
+{
+public:
+    explicit Statements(Database& db) : m_db(db) {}
+    PreparedStatement& operator[](const QString& sql)
+    {
+        auto it = m_prepared.find(sql);
+        if (it == m_prepared.end())
+            it = m_prepared.emplace(sql, std::make_unique<PreparedStatement>(m_db, sql)).first;
+        return *it->second;
+    }
+
+private:
+    Database& m_db;
+    std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_prepared;
+};
+
+QString insertText(const TableDef& table, const QStringList& columns)
+{
+    QStringList values;
+    values.reserve(columns.size());
+    for (qsizetype n = 0; n < columns.size(); ++n)
+        values << QStringLiteral(":v%1").arg(n);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table.name, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+}
+
 void expectOneRow(const TableDef& table, const Row& original, QSqlQuery& q)
 {
     if (q.numRowsAffected() != 1)
@@ -38,22 +70,13 @@ void expectOneRow(const TableDef& table, const Row& original, QSqlQuery& q)
                 .arg(table.name, keyText(table, original)));
 }
 
-void applyChange(Database& db, const TableDef& table, const RowSet::Change& c)
+void applyChange(Database& db, Statements& statements, const TableDef& table,
+                 const RowSet::Change& c)
 {
     QVariantMap params;
     switch (c.kind) {
     case RowSet::Change::Insert: {
-        QStringList cols, values;
-        int n = 0;
-        for (auto it = c.current.values().constBegin(); it != c.current.values().constEnd(); ++it) {
-            const QString p = QStringLiteral("v%1").arg(n++);
-            cols << it.key();
-            values << QLatin1Char(':') + p;
-            params.insert(p, it.value());
-        }
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table.name, cols.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
-                params);
+        statements[insertText(table, c.current.columns())].run(c.current.values().values());
         return;
     }
     case RowSet::Change::Update: {
@@ -67,19 +90,45 @@ void applyChange(Database& db, const TableDef& table, const RowSet::Change& c)
             params.insert(p, it.value());
         }
         const QString where = sameAsRead(db, c.original, params);
-        QSqlQuery q = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                  .arg(table.name, sets.join(QStringLiteral(", ")), where),
-                              params);
+        QSqlQuery& q = statements[QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                      .arg(table.name, sets.join(QStringLiteral(", ")), where)]
+                           .run(params);
         expectOneRow(table, c.original, q);
         return;
     }
     case RowSet::Change::Delete: {
         const QString where = sameAsRead(db, c.original, params);
-        QSqlQuery q =
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where), params);
+        QSqlQuery& q =
+            statements[QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where)].run(
+                params);
         expectOneRow(table, c.original, q);
         return;
     }
+    }
+}
+
+void applyProduced(Statements& statements, const TableDef& table, const RowSet::ProducedRows& rows)
+{
+    QList<const ColumnDef*> columns;
+    QStringList names;
+    for (const QString& name : rows.columns) {
+        columns << table.column(name);
+        names << columns.last()->name.toUpper();
+    }
+    PreparedStatement& insert = statements[insertText(table, names)];
+    QVariantList values;
+    for (qsizetype i = 0; i < rows.count; ++i) {
+        values.clear();
+        rows.fill(i, values);
+        if (values.size() != columns.size())
+            throw DataError(QStringLiteral("Wiersz %1 tabeli %2 ma %3 wartości zamiast %4.")
+                                .arg(i)
+                                .arg(table.name)
+                                .arg(values.size())
+                                .arg(columns.size()));
+        for (qsizetype c = 0; c < values.size(); ++c)
+            values[c] = CoerceValue(*columns.at(c), values.at(c));
+        insert.run(values);
     }
 }
 
@@ -99,10 +148,15 @@ void ApplyChanges(Database& db, const QList<RowSet*>& sets)
     if (!any)
         return;
     WriteTransaction tx(db);
-    for (RowSet* s : sets) {
-        s->runCompletion(db);
-        for (const RowSet::Change& c : s->changes())
-            applyChange(db, s->table(), c);
+    {
+        Statements statements(db);
+        for (RowSet* s : sets) {
+            s->runCompletion(db);
+            for (const RowSet::Change& c : s->changes())
+                applyChange(db, statements, s->table(), c);
+            for (const RowSet::ProducedRows& rows : s->produced())
+                applyProduced(statements, s->table(), rows);
+        }
     }
     tx.commit();
     for (RowSet* s : sets)

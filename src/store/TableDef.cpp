@@ -199,6 +199,11 @@ QList<TableDef> buildTables()
 
 const ColumnDef* TableDef::column(const QString& name) const
 {
+    // Asked for with the name as written nearly always, for every value read: the exact
+    // comparison first, the one that ignores case only when it finds nothing.
+    for (const ColumnDef& c : columns)
+        if (c.name == name)
+            return &c;
     for (const ColumnDef& c : columns)
         if (c.name.compare(name, Qt::CaseInsensitive) == 0)
             return &c;

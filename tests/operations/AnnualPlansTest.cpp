@@ -1,6 +1,7 @@
 #include "OperationFixture.h"
 
 #include "common/Domain.h"
+#include "operations/PlanAssets.h"
 #include "operations/PlanOperations.h"
 #include "operations/PlanRows.h"
 #include "store/RowSet.h"
@@ -493,6 +494,36 @@ TEST_F(AnnualPlansTest, StoredPlanFoundAndDeletedByItsEvent)
     EXPECT_TRUE(rowsOf(a, kBookKind).isEmpty());
     EXPECT_EQ(rowsOf(a, kTaxKind).size(), 12);
     EXPECT_EQ(StoredPlanRows(*db, a).size(), 12);
+}
+
+// Assets named in any order, close together (read by their range) or far apart (read by
+// their list): exactly those, in identifier order, each with its own events and not those of
+// an asset between them.
+TEST_F(AnnualPlansTest, PlanAssetsReadAreTheNamedOnes)
+{
+    const qint64 a1 = accepted();
+    const qint64 a2 = accepted();
+    const qint64 a3 = accepted();
+    determine({a2}, QDate(2010, 2, 1)); // a2 has three events, the others one
+    const auto idsAndEvents = [](const QList<PlanAsset>& assets) {
+        QList<QPair<qint64, qsizetype>> out;
+        for (const PlanAsset& a : assets)
+            out << qMakePair(a.id, qsizetype(a.events.all().size()));
+        return out;
+    };
+    const struct
+    {
+        const char* name;
+        QList<qint64> asked;
+        QList<QPair<qint64, qsizetype>> read;
+    } cases[] = {
+        {"range without the one between", {a3, a1}, {{a1, 1}, {a3, 1}}},
+        {"the one between alone", {a2}, {{a2, 3}}},
+        {"list with one not in the register", {a3, a1 + 1000}, {{a3, 1}}},
+        {"all, repeated", {a2, a1, a3, a2}, {{a1, 1}, {a2, 3}, {a3, 1}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idsAndEvents(ReadPlanAssets(*db, c.asked)), c.read) << c.name;
 }
 
 TEST(ProposedDeterminationDate, ByThePlansTheAssetHad)

@@ -256,3 +256,47 @@ TEST_F(SaveOperationTest, FailingCompletionKeepsNothing)
     events.append(row({{"ID", 9}, {"ID_SRODKA", 1}, {"TYP", 4}}));
     EXPECT_TRUE(SaveOperation(*mine, {&events}, true, false, messages));
 }
+
+// Rows produced by the save itself: written after the set's other changes in the same
+// transaction, typed by their columns, and gone from the set once saved or cancelled.
+TEST_F(SaveOperationTest, ProducedRowsGoWithTheSave)
+{
+    prepareWriteOff();
+    int filled = 0;
+    RowSet::ProducedRows rows;
+    rows.columns = {QStringLiteral("ID"), QStringLiteral("ID_SRODKA"), QStringLiteral("KWOTA"),
+                    QStringLiteral("UMORZENIE")};
+    rows.count = 3;
+    rows.fill = [&filled](qsizetype i, QVariantList& values) {
+        ++filled;
+        values << 10 + i << QStringLiteral("1") << 5.5 * double(i) << QStringLiteral("UX");
+    };
+    plans.appendProduced(rows);
+    EXPECT_TRUE(plans.hasChanges());
+    EXPECT_EQ(plans.size(), 1); // the stored row left after the removal; produced ones apart
+    ASSERT_TRUE(SaveOperation(*mine, {&assets, &events, &plans}, true, false, messages));
+    EXPECT_EQ(filled, 3);
+    // Row 1 removed, 2 kept, 10 .. 12 added; the state cut to its one character.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00006ST"), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00006ST WHERE ID_SRODKA = 1 AND UMORZENIE = 'U' AND "
+                    "ID >= 10"),
+              3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00006ST WHERE ID = 12 AND KWOTA = 11.0"), 1);
+    EXPECT_FALSE(plans.hasChanges());
+    EXPECT_TRUE(plans.produced().isEmpty());
+
+    // A produced row the database refuses (ID 2 is taken) fails the whole save.
+    assets.setValue(0, "ZAKTUAL_UMORZ", 130.0);
+    rows.count = 1;
+    rows.fill = [](qsizetype, QVariantList& values) {
+        values << 2 << 1 << 1.0 << QStringLiteral("U");
+    };
+    plans.appendProduced(rows);
+    EXPECT_FALSE(SaveOperation(*mine, {&assets, &plans}, true, false, messages));
+    EXPECT_DOUBLE_EQ(umorzenie(), 110.0);
+    EXPECT_TRUE(plans.produced().isEmpty());
+    EXPECT_FALSE(assets.hasChanges());
+
+    rows.columns << QStringLiteral("NO_SUCH_COLUMN");
+    EXPECT_THROW(plans.appendProduced(rows), DataError);
+}

@@ -1,0 +1,69 @@
+#include "store/PreparedStatement.h"
+
+#include "store/Database.h"
+
+#include <QRegularExpression>
+
+namespace vorn {
+
+QStringList SqlParameterNames(const QString& sql, int* occurrences)
+{
+    static const QRegularExpression placeholder(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
+    QStringList names;
+    int count = 0;
+    for (auto m = placeholder.globalMatch(sql); m.hasNext();) {
+        const QString name = m.next().captured(1);
+        ++count;
+        if (!names.contains(name))
+            names << name;
+    }
+    if (occurrences)
+        *occurrences = count;
+    return names;
+}
+
+PreparedStatement::PreparedStatement(Database& db, const QString& sql)
+    : m_dialect(db.dialect()), m_query(db.handle())
+{
+    int occurrences = 0;
+    m_names = SqlParameterNames(sql, &occurrences);
+    m_positional = occurrences == m_names.size();
+    for (const QString& name : std::as_const(m_names))
+        m_placeholders << QLatin1Char(':') + name;
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw SqlFailure(m_query.lastError().text(), m_query.lastError());
+}
+
+QSqlQuery& PreparedStatement::run(const QVariantList& values)
+{
+    if (values.size() != m_names.size())
+        throw DataError(QStringLiteral("Liczba wartości (%1) różna od liczby parametrów (%2).")
+                            .arg(values.size())
+                            .arg(m_names.size()));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant value = m_dialect.toDb(values.at(i));
+        if (m_positional)
+            m_query.bindValue(int(i), value);
+        else
+            m_query.bindValue(m_placeholders.at(i), value);
+    }
+    if (!m_query.exec())
+        throw SqlFailure(m_query.lastError().text(), m_query.lastError());
+    return m_query;
+}
+
+QSqlQuery& PreparedStatement::run(const QVariantMap& params)
+{
+    QVariantList values;
+    values.reserve(m_names.size());
+    for (const QString& name : std::as_const(m_names)) {
+        const auto it = params.constFind(name);
+        if (it == params.constEnd())
+            throw DataError(QStringLiteral("Brak wartości parametru :%1.").arg(name));
+        values << *it;
+    }
+    return run(values);
+}
+
+} // namespace vorn
