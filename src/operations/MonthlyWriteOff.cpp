@@ -86,8 +86,19 @@ QList<qint64> MonthlyWriteOff::Begin(qint64 current, const QList<qint64>& marked
     }
     m_calendar.year = m_place.year;
     m_calendar.years.setRows(m_run.years().fiscalYears());
-    m_assets = ReadWriteOffAssets(m_place.firm, passed);
+    m_passed = passed;
+    m_loaded = false;
     return passed;
+}
+
+const QList<WriteOffAsset>& MonthlyWriteOff::assets()
+{
+    // Read once the assets are locked, as the date window needs them.
+    if (!m_loaded) {
+        m_assets = ReadWriteOffAssets(m_place.firm, m_passed);
+        m_loaded = true;
+    }
+    return m_assets;
 }
 
 const WriteOffAsset* MonthlyWriteOff::asset(qint64 id) const
@@ -102,9 +113,9 @@ QDate MonthlyWriteOff::proposedDate()
 {
     if (!m_single)
         m_run.ProgressStart(kWriteOffCaption, QStringLiteral("Trwa wyliczanie daty umorzenia..."),
-                            int(m_assets.size()));
+                            int(m_passed.size()));
     QDate proposed;
-    for (const WriteOffAsset& a : std::as_const(m_assets)) {
+    for (const WriteOffAsset& a : assets()) {
         if (!m_single)
             m_run.ProgressAsset(a.name());
         if (m_run.refused(a.id))
@@ -136,9 +147,9 @@ bool MonthlyWriteOff::ConfirmDate(const QDate& date)
     if (!m_single)
         m_run.ProgressStart(kWriteOffCaption,
                             QStringLiteral("Trwa sprawdzanie poprawności daty..."),
-                            int(m_assets.size()));
+                            int(m_passed.size()));
     QList<qint64> selection;
-    for (const WriteOffAsset& a : std::as_const(m_assets)) {
+    for (const WriteOffAsset& a : assets()) {
         if (!m_single)
             m_run.ProgressAsset(a.name());
         if (m_run.refused(a.id))

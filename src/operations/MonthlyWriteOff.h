@@ -94,14 +94,17 @@ private:
         bool tax;
     };
     void fillRows();
+    const QList<WriteOffAsset>& assets();
     const WriteOffAsset* asset(qint64 id) const;
     WriteOffOutcome write(const QList<Plan>& plans);
 
     Workplace& m_place;
     OperationRun m_run;
     WriteOffCalendar m_calendar;
-    QList<WriteOffAsset> m_assets; // passed the checks, in ID order
-    QList<qint64> m_selection;     // suited to the date
+    QList<qint64> m_passed;        // passed the checks
+    QList<WriteOffAsset> m_assets; // their rows, events and plans, in ID order
+    bool m_loaded = false;
+    QList<qint64> m_selection; // suited to the date
     QList<WriteOffRow> m_rows;
     QDate m_date;
     bool m_single = false;
