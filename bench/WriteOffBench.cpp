@@ -26,7 +26,10 @@ using namespace vorn;
 
 namespace {
 
-constexpr int AssetCount = 10000;
+// 10 000 unless VORN_BENCH_ASSETS says otherwise (a smaller run to profile).
+const int AssetCount = qEnvironmentVariableIsSet("VORN_BENCH_ASSETS")
+                           ? qEnvironmentVariableIntValue("VORN_BENCH_ASSETS")
+                           : 10000;
 constexpr int Months = 12;
 const QDate kJanuary(2024, 1, 31);
 

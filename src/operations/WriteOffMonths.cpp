@@ -9,10 +9,10 @@
 #include "operations/PlanAssets.h"
 #include "operations/Preconditions.h"
 #include "store/Database.h"
-#include "store/TableDef.h"
 #include "store/Tables.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 namespace vorn {
 
@@ -117,8 +117,61 @@ const Row* WriteOffAsset::eventAfter(const QDate& d) const
     return nullptr;
 }
 
+namespace {
+
+// What the write-off reads of an asset and writes back: its name and state and both kinds'
+// depreciation fields. A change another workstation makes meanwhile to one of them fails
+// the save; a change to the rest of the card does not stand in the write-off's way.
+QStringList assetColumns()
+{
+    QStringList columns{QStringLiteral("ID"), QStringLiteral("OKRESLENIE"), QStringLiteral("KOD"),
+                        QStringLiteral("DOTYCHCZAS_UMORZ"), QStringLiteral("POD_DOT_UMORZ")};
+    for (Kind kind : {Kind::Book, Kind::Tax}) {
+        const KindColumns& c = KindColumns::of(kind);
+        columns << c.grossValue << c.accumulated << c.writeDowns << c.method << c.rate
+                << c.coefficient << c.frequency << c.useMonths << c.start << c.oneOffAmount
+                << c.oneOffMode;
+    }
+    return columns;
+}
+
+// The slots the write-off's rules read of the events (the year's write-offs, later events).
+const QStringList kEventColumns{
+    QStringLiteral("ID"),     QStringLiteral("ID_SRODKA"), QStringLiteral("TYP"),
+    QStringLiteral("DATA1"),  QStringLiteral("DATA3"),     QStringLiteral("DATA4"),
+    QStringLiteral("KWOTA1"), QStringLiteral("KWOTA5"),    QStringLiteral("KWOTA11")};
+
+// Every column of a plan row: a period written off is saved against all it was read with.
+const QStringList kPlanColumns{
+    QStringLiteral("ID"),           QStringLiteral("ID_SRODKA"),     QStringLiteral("ROK"),
+    QStringLiteral("MIESIAC"),      QStringLiteral("ID_WYDARZENIE"), QStringLiteral("KWOTA"),
+    QStringLiteral("RODZAJ_AMORT"), QStringLiteral("UMORZENIE")};
+
+// The rows of a query over the named columns, read by position: thousands of assets are
+// read without describing every row's record again.
+template <class Take>
+void readRows(Database& firm, const QString& table, const QStringList& columns,
+              const QString& where, const QString& order, const QVariantMap& params, Take take)
+{
+    QSqlQuery q = firm.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                .arg(columns.join(QStringLiteral(", ")), table, where, order),
+                            params);
+    const int n = int(columns.size());
+    while (q.next()) {
+        QVariantMap values;
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            values.insert(columns.at(i), v.isNull() ? QVariant() : v);
+        }
+        take(Row(std::move(values)));
+    }
+}
+
+} // namespace
+
 QList<WriteOffAsset> ReadWriteOffAssets(Database& firm, const QList<qint64>& ids)
 {
+    static const QStringList columns = assetColumns();
     const QList<qint64> ordered = InIdOrder(ids);
     QList<WriteOffAsset> out;
     out.reserve(ordered.size());
@@ -126,37 +179,35 @@ QList<WriteOffAsset> ReadWriteOffAssets(Database& firm, const QList<qint64>& ids
         QVariantMap params;
         const QString in = IdParameters(ordered.mid(from, kIdBatch), &params);
         QHash<qint64, qsizetype> at;
-        for (const Row& r :
-             firm.rows(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2) ORDER BY ID")
-                           .arg(tables::Assets, in),
-                       params, FindTable(tables::Assets))) {
-            WriteOffAsset a;
-            a.id = r.integer(QStringLiteral("ID"));
-            a.row = r;
-            at.insert(a.id, out.size());
-            out.append(std::move(a));
-        }
-        for (const Row& e :
-             firm.rows(QStringLiteral("SELECT * FROM %1 WHERE ID_SRODKA IN (%2) ORDER BY ID")
-                           .arg(tables::Events, in),
-                       params, FindTable(tables::Events)))
-            if (const auto i = at.constFind(e.integer(QStringLiteral("ID_SRODKA")));
-                i != at.constEnd())
-                out[*i].events.append(e);
-        for (const Row& r : firm.rows(QStringLiteral("SELECT * FROM %1 WHERE ID_SRODKA IN (%2) "
-                                                     "ORDER BY ROK, MIESIAC, ID")
-                                          .arg(tables::PlanRows, in),
-                                      params, FindTable(tables::PlanRows))) {
-            const auto i = at.constFind(r.integer(QStringLiteral("ID_SRODKA")));
-            const QChar kind = r.chr(QStringLiteral("RODZAJ_AMORT"));
-            if (i == at.constEnd() || (kind != kBookKind && kind != kTaxKind))
-                continue;
-            PlanPeriod p{
-                r.integer(QStringLiteral("ID")),           int(r.integer(QStringLiteral("ROK"))),
-                int(r.integer(QStringLiteral("MIESIAC"))), r.num(QStringLiteral("KWOTA")),
-                r.chr(QStringLiteral("UMORZENIE")),        r};
-            (kind == kBookKind ? out[*i].bookPlan : out[*i].taxPlan).append(std::move(p));
-        }
+        readRows(firm, tables::Assets, columns, QStringLiteral("ID IN (%1)").arg(in),
+                 QStringLiteral("ID"), params, [&](Row r) {
+                     WriteOffAsset a;
+                     a.id = r.integer(QStringLiteral("ID"));
+                     a.row = std::move(r);
+                     at.insert(a.id, out.size());
+                     out.append(std::move(a));
+                 });
+        const QString ofAssets = QStringLiteral("ID_SRODKA IN (%1)").arg(in);
+        readRows(firm, tables::Events, kEventColumns, ofAssets, QStringLiteral("ID"), params,
+                 [&](Row e) {
+                     if (const auto i = at.constFind(e.integer(QStringLiteral("ID_SRODKA")));
+                         i != at.constEnd())
+                         out[*i].events.append(std::move(e));
+                 });
+        readRows(firm, tables::PlanRows, kPlanColumns, ofAssets, QStringLiteral("ROK, MIESIAC, ID"),
+                 params, [&](Row r) {
+                     const auto i = at.constFind(r.integer(QStringLiteral("ID_SRODKA")));
+                     const QChar kind = r.chr(QStringLiteral("RODZAJ_AMORT"));
+                     if (i == at.constEnd() || (kind != kBookKind && kind != kTaxKind))
+                         return;
+                     PlanPeriod p{r.integer(QStringLiteral("ID")),
+                                  int(r.integer(QStringLiteral("ROK"))),
+                                  int(r.integer(QStringLiteral("MIESIAC"))),
+                                  r.num(QStringLiteral("KWOTA")),
+                                  r.chr(QStringLiteral("UMORZENIE")),
+                                  std::move(r)};
+                     (kind == kBookKind ? out[*i].bookPlan : out[*i].taxPlan).append(std::move(p));
+                 });
     }
     return out;
 }

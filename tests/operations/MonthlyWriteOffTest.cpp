@@ -287,8 +287,8 @@ TEST_F(MonthlyWriteOffTest, AssetChangedMeanwhileLosesNothing)
     MonthlyWriteOff w(place);
     ASSERT_EQ(w.Begin(a, {}), QList<qint64>{a});
     ASSERT_TRUE(w.ConfirmDate(QDate(2010, 2, 28)));
-    // Another workstation edits the card while the list is shown.
-    db->exec(QStringLiteral("UPDATE F00004ST SET UWAGI = 'zmiana' WHERE ID = :a"),
+    // Another workstation changes the accumulated depreciation while the list is shown.
+    db->exec(QStringLiteral("UPDATE F00004ST SET ZAKTUAL_UMORZ = 5 WHERE ID = :a"),
              {{QStringLiteral("a"), a}});
     const WriteOffOutcome out = w.WriteAll();
     EXPECT_FALSE(out.saved);
@@ -296,7 +296,7 @@ TEST_F(MonthlyWriteOffTest, AssetChangedMeanwhileLosesNothing)
     EXPECT_EQ(w.rows().size(), 1);
     EXPECT_EQ(writeOffCount(), 0);
     EXPECT_EQ(states(a, kBookKind), QStringLiteral("NUUUUUUUUUUU"));
-    EXPECT_DOUBLE_EQ(assetRow(a).num(QStringLiteral("ZAKTUAL_UMORZ")), 0.0);
+    EXPECT_DOUBLE_EQ(assetRow(a).num(QStringLiteral("ZAKTUAL_UMORZ")), 5.0);
 }
 
 // The accounting order offered before the save.

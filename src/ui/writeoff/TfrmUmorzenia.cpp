@@ -82,11 +82,11 @@ TfrmUmorzenia::TfrmUmorzenia(MonthlyWriteOff& writeOff, UserMessages& messages, 
     dbgUmorzenia->verticalHeader()->hide();
     dbgUmorzenia->setWordWrap(false);
     dbgUmorzenia->horizontalHeader()->setStretchLastSection(true);
-    dbgUmorzenia->setColumnWidth(1, 230);
+    dbgUmorzenia->setColumnWidth(1, 220);
     for (int c : {2, 4})
-        dbgUmorzenia->setColumnWidth(c, 92);
+        dbgUmorzenia->setColumnWidth(c, 100);
     for (int c : {3, 5})
-        dbgUmorzenia->setColumnWidth(c, 210);
+        dbgUmorzenia->setColumnWidth(c, 215);
 
     QToolButton* mark = tool(QStringLiteral("Zaznacz"),
                              QStringLiteral("Zaznaczanie / odznaczanie bieżącej pozycji w tabeli "
@@ -141,7 +141,7 @@ TfrmUmorzenia::TfrmUmorzenia(MonthlyWriteOff& writeOff, UserMessages& messages, 
     layout->addLayout(tools);
     layout->addWidget(dbgUmorzenia);
     layout->addLayout(buttons);
-    resize(920, 420);
+    resize(1000, 420);
     PrepareDataEntryDialog(this);
 
     showRows();
