@@ -161,8 +161,8 @@ TEST_F(PlanCliTest, DeterminedPlansMatchTheComputedOnesPeriodByPeriod)
             }
         }
 
-    // By hand: 8 500 x 14 % x 10/12 = 991,67 over March to December: 99,17 a month, the
-    // remainder 991,67 - 10 x 99,17 = -0,03 in December.
+    // By hand: 8 500 x 14 % x 10/12 = 991,67 over March to December: 99,17 a month; ten of
+    // them make 991,70, 0,03 too many, so December takes 99,17 - 0,03 = 99,14.
     const QJsonArray book = stored(2, "B");
     EXPECT_EQ(book[1].toObject().value(QStringLiteral("KWOTA")).toDouble(), 0.0);
     EXPECT_EQ(book[2].toObject().value(QStringLiteral("KWOTA")).toDouble(), 99.17);
