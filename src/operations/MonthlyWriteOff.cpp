@@ -46,7 +46,7 @@ QList<Row> periodRows(const WriteOffAsset& a, Kind kind, const FiscalYearContext
     QList<Row> rows(year.MonthCount);
     for (const PlanPeriod& p : a.plan(kind))
         if (p.rok == year.Year && p.month >= 1 && p.month <= year.MonthCount)
-            rows[p.month - 1] = p.stored;
+            rows[p.month - 1] = p.stored();
     return rows;
 }
 
@@ -95,7 +95,7 @@ const QList<WriteOffAsset>& MonthlyWriteOff::assets()
 {
     // Read once the assets are locked, as the date window needs them.
     if (!m_loaded) {
-        m_assets = ReadWriteOffAssets(m_place.firm, m_passed);
+        m_assets = ReadWriteOffAssets(m_place.firm, m_passed, m_place.year.Year);
         m_loaded = true;
     }
     return m_assets;
@@ -281,7 +281,7 @@ WriteOffOutcome MonthlyWriteOff::write(const QList<Plan>& plans)
         for (Kind kind : kKinds)
             for (const PlanPeriod& period : p.asset->plan(kind))
                 if (writtenOff.Get(int(period.id)) == 1) {
-                    const int i = planRows.adopt(period.stored);
+                    const int i = planRows.adopt(period.stored());
                     planRows.setValue(i, QStringLiteral("UMORZENIE"), QString(kPeriodWrittenOff));
                 }
 

@@ -57,6 +57,20 @@ bool firstPlannedMonth(const WriteOffAsset& asset, Kind kind, const QDate& d,
 
 } // namespace
 
+Row PlanPeriod::stored() const
+{
+    Row r;
+    r.set(QStringLiteral("ID"), id);
+    r.set(QStringLiteral("ID_SRODKA"), asset);
+    r.set(QStringLiteral("ROK"), rok);
+    r.set(QStringLiteral("MIESIAC"), month);
+    r.set(QStringLiteral("ID_WYDARZENIE"), event);
+    r.set(QStringLiteral("KWOTA"), amount);
+    r.set(QStringLiteral("RODZAJ_AMORT"), kind.isNull() ? QVariant() : QVariant(QString(kind)));
+    r.set(QStringLiteral("UMORZENIE"), state.isNull() ? QVariant() : QVariant(QString(state)));
+    return r;
+}
+
 bool WriteOffAsset::hasTax() const
 {
     return HasTaxDepreciation(row);
@@ -169,7 +183,7 @@ void readRows(Database& firm, const QString& table, const QStringList& columns,
 
 } // namespace
 
-QList<WriteOffAsset> ReadWriteOffAssets(Database& firm, const QList<qint64>& ids)
+QList<WriteOffAsset> ReadWriteOffAssets(Database& firm, const QList<qint64>& ids, int year)
 {
     static const QStringList columns = assetColumns();
     const QList<qint64> ordered = InIdOrder(ids);
@@ -194,20 +208,33 @@ QList<WriteOffAsset> ReadWriteOffAssets(Database& firm, const QList<qint64>& ids
                          i != at.constEnd())
                          out[*i].events.append(std::move(e));
                  });
-        readRows(firm, tables::PlanRows, kPlanColumns, ofAssets, QStringLiteral("ROK, MIESIAC, ID"),
-                 params, [&](Row r) {
-                     const auto i = at.constFind(r.integer(QStringLiteral("ID_SRODKA")));
-                     const QChar kind = r.chr(QStringLiteral("RODZAJ_AMORT"));
-                     if (i == at.constEnd() || (kind != kBookKind && kind != kTaxKind))
-                         return;
-                     PlanPeriod p{r.integer(QStringLiteral("ID")),
-                                  int(r.integer(QStringLiteral("ROK"))),
-                                  int(r.integer(QStringLiteral("MIESIAC"))),
-                                  r.num(QStringLiteral("KWOTA")),
-                                  r.chr(QStringLiteral("UMORZENIE")),
-                                  std::move(r)};
-                     (kind == kBookKind ? out[*i].bookPlan : out[*i].taxPlan).append(std::move(p));
-                 });
+        // The periods of the working year, and those left planned in any year (the next
+        // write-off may be due in one of them).
+        QVariantMap planParams = params;
+        planParams.insert(QStringLiteral("rok"), year);
+        planParams.insert(QStringLiteral("u"), QString(kPeriodPlanned));
+        QSqlQuery q = firm.exec(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND (ROK = :rok OR UMORZENIE = :u) ORDER "
+                           "BY ROK, MIESIAC, ID")
+                .arg(kPlanColumns.join(QStringLiteral(", ")), tables::PlanRows, ofAssets),
+            planParams);
+        while (q.next()) {
+            PlanPeriod p;
+            p.id = q.value(0).toLongLong();
+            p.asset = q.value(1).toLongLong();
+            p.rok = q.value(2).toInt();
+            p.month = q.value(3).toInt();
+            p.event = q.value(4).isNull() ? QVariant() : q.value(4);
+            p.amount = q.value(5).toDouble();
+            const QString kind = q.value(6).toString();
+            const QString state = q.value(7).toString();
+            p.kind = kind.isEmpty() ? QChar() : kind.at(0);
+            p.state = state.isEmpty() ? QChar() : state.at(0);
+            const auto i = at.constFind(p.asset);
+            if (i == at.constEnd() || (p.kind != kBookKind && p.kind != kTaxKind))
+                continue;
+            (p.kind == kBookKind ? out[*i].bookPlan : out[*i].taxPlan).append(std::move(p));
+        }
     }
     return out;
 }

@@ -31,7 +31,12 @@ struct PlanPeriod
     int month = 0; // MIESIAC: the period of the fiscal year
     double amount = 0;
     QChar state;
-    Row stored; // the row as read, every column
+    qint64 asset = 0;
+    QChar kind;
+    QVariant event; // ID_WYDARZENIE: the plan's event, or null
+
+    // The row as stored, every column: a period written off is saved against it.
+    Row stored() const;
 };
 
 // What the write-off rules know of one asset: its register row, its events in ID order and
@@ -62,9 +67,10 @@ struct WriteOffAsset
     const Row* eventAfter(const QDate& d) const;
 };
 
-// The assets with their events and plan periods, read in batches, in identifier order; an
-// identifier not in the register is left out.
-QList<WriteOffAsset> ReadWriteOffAssets(Database& firm, const QList<qint64>& ids);
+// The assets with their events and plan periods (of fiscal year `year`, and those still
+// planned in any year), read in batches, in identifier order; an identifier not in the
+// register is left out.
+QList<WriteOffAsset> ReadWriteOffAssets(Database& firm, const QList<qint64>& ids, int year);
 
 // The fiscal years the rules place dates and periods in.
 struct WriteOffCalendar
