@@ -5,8 +5,11 @@
 #include "common/UserRights.h"
 #include "operations/EventQueries.h"
 #include "operations/EventWriter.h"
+#include "operations/OperationOrder.h"
 #include "operations/Preconditions.h"
+#include "postings/AccountingOrders.h"
 #include "postings/DocumentSymbols.h"
+#include "postings/TemplateCodes.h"
 #include "store/Counters.h"
 #include "store/Database.h"
 #include "store/RowSet.h"
@@ -23,6 +26,7 @@ namespace {
 
 constexpr int kAcceptanceRight = 11;
 constexpr int kPrintRight = 31;
+const QString kAcceptanceDone = QStringLiteral("Dokonano przyjęcia.");
 
 bool IsYes(const Row& asset, const char* column)
 {
@@ -78,10 +82,14 @@ public:
         m_writer.AddEvent(events, assets, id, EventType::Acceptance, dialog, sources);
     }
 
-    bool save()
+    // Offers the accounting order of the acceptances with a document (the opening balance is
+    // never posted) and saves everything with it. An order asked for on the command line that
+    // could not be made gives the whole acceptance up.
+    OrderedSave save()
     {
-        return SaveOperation(m_run.firm(), {&assets, &events, &documents}, true, false,
-                             m_run.messages());
+        const OperationOrder order{*TemplateCodeOf(EventType::Acceptance), kAcceptanceDone, m_date,
+                                   &events, &assets};
+        return SaveWithOrder(m_run, order, {&assets, &events, &documents});
     }
 
     // The number a document kept, once saved.
@@ -250,7 +258,10 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
         document = AppendNumberedDocument(m_place.firm, m_place.year, work.documents, d);
     }
     work.accept(m_asset, changes, document);
-    if (!work.save()) {
+    const OrderedSave saved = work.save();
+    if (saved.abandoned)
+        return out;
+    if (!saved.saved) {
         // Another workstation changed the asset: the next try starts from what it stored.
         reload();
         return out;
@@ -260,6 +271,7 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
     out.document = document;
     if (document)
         out.documentNumber = work.documentNumber(*document);
+    out.order = m_order = saved.order;
     return out;
 }
 
@@ -442,8 +454,10 @@ bool MarkedAcceptance::Accept()
     }
     if (m_place.lastOperationDate)
         *m_place.lastOperationDate = date;
-    if (!work.save())
+    const OrderedSave saved = work.save();
+    if (!saved.saved)
         return false;
+    m_order = saved.order;
     // The numbers the documents kept.
     for (auto it = documents.constBegin(); it != documents.constEnd(); ++it) {
         AcceptanceRow& r = m_rows[it.key()];

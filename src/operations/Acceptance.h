@@ -3,6 +3,7 @@
 #include "common/Row.h"
 #include "operations/OperationDate.h"
 #include "operations/OperationRun.h"
+#include "postings/AccountingOrders.h"
 #include "postings/DocumentNumbering.h"
 
 #include <QDate>
@@ -75,10 +76,14 @@ public:
         AcceptanceField focus = AcceptanceField::None;
         std::optional<qint64> document; // F00010ST.ID
         QString documentNumber;
+        std::optional<IssuedOrder> order; // the accounting order saved with it
     };
-    // Checks the input and the depreciation starts (asking), then writes everything in one
-    // save. Not accepted: told, nothing kept, and the dialog stays open.
+    // Checks the input and the depreciation starts (asking), offers the accounting order
+    // (run().SetOrderAnswers) when a document is issued, then writes everything in one save.
+    // Not accepted: told, nothing kept, and the dialog stays open.
     Outcome Accept(const Input& input);
+    // The accounting order saved with the acceptance.
+    const std::optional<IssuedOrder>& order() const { return m_order; }
 
     OperationRun& run() { return m_run; }
 
@@ -92,6 +97,7 @@ private:
     Row m_asset;
     bool m_printAllowed = false;
     std::optional<NumberingRecord> m_numbering;
+    std::optional<IssuedOrder> m_order;
 };
 
 // One row of the list of marked assets being accepted.
@@ -136,8 +142,11 @@ public:
     void NumberFrom(qint64 first);
     // Every document number must be new and different from the others of the list.
     bool CheckDocumentNumbers();
-    // Writes everything in one save; false when refused or not saved (told).
+    // Offers the accounting order of the documents (run().SetOrderAnswers), then writes
+    // everything in one save; false when refused or not saved (told).
     bool Accept();
+    // The accounting order saved with the acceptance.
+    const std::optional<IssuedOrder>& order() const { return m_order; }
 
     OperationRun& run() { return m_run; }
     QDate date() const { return m_date ? m_date->date() : QDate(); }
@@ -154,6 +163,7 @@ private:
     QList<AcceptanceRow> m_rows;
     QDate m_listDate; // the date the rows were numbered for
     std::optional<NumberingRecord> m_numbering;
+    std::optional<IssuedOrder> m_order;
 };
 
 } // namespace vorn

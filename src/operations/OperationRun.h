@@ -1,5 +1,6 @@
 #pragma once
 
+#include "postings/OrderOffer.h"
 #include "store/BitSelect.h"
 #include "store/FirmFiscalYears.h"
 #include "store/OperationLocks.h"
@@ -78,6 +79,11 @@ public:
     // False when there was nothing to show.
     bool ShowLines(const QString& caption, const QString& text);
 
+    // How the operation's offer of an accounting order is answered: the firm's flags and the
+    // face of the order dialog. Without a face (the default) no order is offered.
+    void SetOrderAnswers(const OrderAnswers& answers) { m_orderAnswers = answers; }
+    const OrderAnswers& orderAnswers() const { return m_orderAnswers; }
+
     // The progress box over the assets being examined.
     void ProgressStart(const QString& caption, const QString& text, int steps);
     void ProgressAsset(const QString& name);
@@ -90,6 +96,7 @@ private:
     ProgressSink* m_progress;
     QList<std::pair<qint64, QChar>> m_taken;
     QStringList m_lines;
+    OrderAnswers m_orderAnswers;
 };
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "postings/OrderOffer.h"
 
+#include "common/Messages.h"
 #include "postings/DocumentNumbering.h"
 #include "postings/DocumentSymbols.h"
 
@@ -11,6 +12,11 @@ OrderOfferFlags ReadOrderOfferFlags(Database& firm)
     if (!pk)
         return {};
     return {pk->ordersAlways, pk->ordersAsk};
+}
+
+bool OrderDialogFace::WantsOrder(UserMessages& messages, const QString& question)
+{
+    return messages.question(question);
 }
 
 } // namespace vorn

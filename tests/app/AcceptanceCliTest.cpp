@@ -1,6 +1,7 @@
 #include "AdminTool.h"
 
 #include <QDate>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -158,6 +159,173 @@ TEST_F(AcceptanceCliTest, BadInputIsToldAndNothingIsAccepted)
             << c.name << ": " << r.err.toStdString();
     }
     EXPECT_EQ(tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST")).toInt(), 0);
+}
+
+// The demo's "PK" numbering asks before an order ("Wyświetlaj potwierdzenie") and its one
+// scheme "PODSTAWOWY" posts an acceptance as "P", the initial value, 010-kind / 080.
+TEST_F(AcceptanceCliTest, AnOrderNamedOnTheCommandLineIsSavedWithTheAcceptanceAndRunsItsCourse)
+{
+    auto accepted =
+        cli({QStringLiteral("--json"), QStringLiteral("asset"), QStringLiteral("accept"),
+             QStringLiteral("2"), QStringLiteral("--order-scheme"), QStringLiteral("PODSTAWOWY")});
+    ASSERT_EQ(accepted.exitCode, 0) << accepted.err.toStdString();
+    const QString number = QStringLiteral("%1/02/01/PK/0001").arg(rok);
+    EXPECT_EQ(QJsonDocument::fromJson(accepted.out.toUtf8())
+                  .array()[0]
+                  .toObject()
+                  .value(QStringLiteral("PK"))
+                  .toString(),
+              number)
+        << accepted.out.toStdString();
+
+    auto list = cli({QStringLiteral("--json"), QStringLiteral("order"), QStringLiteral("list")});
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    const QJsonArray orders = QJsonDocument::fromJson(list.out.toUtf8()).array();
+    ASSERT_EQ(orders.size(), 1);
+    const QString id = QString::number(orders[0].toObject().value(QStringLiteral("ID")).toInt());
+    // Issued and posted on the acceptance date, as the dialog proposes.
+    EXPECT_EQ(orders[0].toObject().value(QStringLiteral("DATAWYST")).toString(),
+              QDate(rok, 2, 1).toString(Qt::ISODate));
+    EXPECT_EQ(orders[0].toObject().value(QStringLiteral("DATAKSIEG")).toString(),
+              QDate(rok, 2, 1).toString(Qt::ISODate));
+
+    // One line: the initial value of the copier, 8 500.00, debit 010-kind, credit 080.
+    auto show =
+        cli({QStringLiteral("--json"), QStringLiteral("order"), QStringLiteral("show"), id});
+    ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
+    const QJsonObject order = QJsonDocument::fromJson(show.out.toUtf8()).object();
+    const QJsonArray lines = order.value(QStringLiteral("POZYCJE")).toArray();
+    ASSERT_EQ(lines.size(), 1) << show.out.toStdString();
+    EXPECT_DOUBLE_EQ(lines[0].toObject().value(QStringLiteral("KWOTA")).toDouble(), 8500.00);
+    EXPECT_EQ(lines[0].toObject().value(QStringLiteral("OPERACJA")).toString(),
+              QStringLiteral("Przyjęcie środka ST/0002"));
+    EXPECT_TRUE(lines[0]
+                    .toObject()
+                    .value(QStringLiteral("KONTOWN"))
+                    .toString()
+                    .startsWith(QStringLiteral("010-")));
+    EXPECT_EQ(lines[0].toObject().value(QStringLiteral("KONTOMA")).toString(),
+              QStringLiteral("080"));
+    auto firm = tool.firm(1);
+    const auto eventOrder = [&firm] {
+        return firm->scalar(QStringLiteral("SELECT LONG2 FROM F00007ST WHERE ID_SRODKA = 2"))
+            .toLongLong();
+    };
+    EXPECT_EQ(eventOrder(), id.toLongLong());
+
+    const auto state = [&firm, &id] {
+        return firm
+            ->scalar(QStringLiteral("SELECT ZAKSIEGOWANE FROM F00008ST WHERE ID = :id"),
+                     {{QStringLiteral("id"), id}})
+            .toString();
+    };
+    const auto run = [this, &id](const char* action, bool yes) {
+        QStringList args{QStringLiteral("order"), QString::fromLatin1(action), id};
+        if (yes)
+            args << QStringLiteral("--yes");
+        return cli(args);
+    };
+    // The question is answered No without --yes: nothing changes.
+    auto no = run("approve", false);
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_EQ(state(), QStringLiteral("N"));
+    ASSERT_EQ(run("approve", true).exitCode, 0);
+    EXPECT_EQ(state(), QStringLiteral("T"));
+    auto booked = run("delete", true);
+    EXPECT_EQ(booked.exitCode, 1);
+    EXPECT_TRUE(booked.err.contains(QStringLiteral("Dokument zaksięgowany.")))
+        << booked.err.toStdString();
+    ASSERT_EQ(run("unapprove", true).exitCode, 0);
+    EXPECT_EQ(state(), QStringLiteral("N"));
+
+    const QString pdf = tool.dir() + QStringLiteral("/pk.pdf");
+    auto print =
+        cli({QStringLiteral("order"), QStringLiteral("print"), id, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(print.exitCode, 0) << print.err.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+
+    // Deleted, its event awaits an order again.
+    ASSERT_EQ(run("delete", true).exitCode, 0);
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM F00008ST")).toInt(), 0);
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM F00009ST")).toInt(), 0);
+    EXPECT_EQ(eventOrder(), 0);
+}
+
+TEST_F(AcceptanceCliTest, AnOrderThatCannotBeMadeGivesTheAcceptanceUpUnlessNoneWasNamed)
+{
+    auto firm = tool.firm(1);
+    const auto count = [&firm](const char* table) {
+        return firm->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+            .toInt();
+    };
+    struct
+    {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } refused[] = {
+        {"unknown scheme", {"--order-scheme", "INNY"}, 2, "Brak schematu \"INNY\"."},
+        {"issued before the acceptance on 1 February",
+         {"--order-scheme", "PODSTAWOWY", "--order-date", "31-01-%1"},
+         1,
+         "Data wystawienia PK poprzedza datę wydarzenia z nim związanego."},
+        {"posted before issued",
+         {"--order-scheme", "PODSTAWOWY", "--order-date", "10-02-%1", "--posting-date", "09-02-%1"},
+         1,
+         "Data księgowania PK poprzedza datę wystawienia PK."},
+        {"a date without a scheme", {"--order-date", "10-02-%1"}, 2, "wymagają --order-scheme"},
+    };
+    for (const auto& c : refused) {
+        QStringList args{QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")};
+        for (const QString& a : c.args)
+            args << (a.contains(QLatin1Char('%')) ? a.arg(rok) : a);
+        auto r = cli(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message)))
+            << c.name << ": " << r.err.toStdString();
+        // Neither the acceptance nor the order.
+        EXPECT_EQ(count("F00007ST"), 0) << c.name;
+        EXPECT_EQ(count("F00010ST"), 0) << c.name;
+        EXPECT_EQ(count("F00008ST"), 0) << c.name;
+    }
+
+    // Without a scheme named the question is answered No.
+    ASSERT_EQ(
+        cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")}).exitCode, 0);
+    EXPECT_EQ(count("F00008ST"), 0);
+
+    // With an order after every operation, the first scheme; issued on the acceptance date.
+    firm->exec(QStringLiteral("UPDATE F00015ST SET PKWSZYSTKIE = 'T' WHERE SYMBOL = 'PK'"));
+    auto always = cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("3")});
+    ASSERT_EQ(always.exitCode, 0) << always.err.toStdString();
+    EXPECT_TRUE(
+        always.out.contains(QStringLiteral("Polecenie księgowania %1/02/01/PK/0001").arg(rok)))
+        << always.out.toStdString();
+    EXPECT_EQ(count("F00009ST"), 1);
+}
+
+// An order made later of an event, as the events browser makes it: once only.
+TEST_F(AcceptanceCliTest, AnEventIsPostedByOneOrderOnly)
+{
+    ASSERT_EQ(
+        cli({QStringLiteral("asset"), QStringLiteral("accept"), QStringLiteral("2")}).exitCode, 0);
+    auto firm = tool.firm(1);
+    const QString event = QString::number(
+        firm->scalar(QStringLiteral("SELECT ID FROM F00007ST WHERE ID_SRODKA = 2")).toLongLong());
+    const QStringList make{QStringLiteral("order"), QStringLiteral("make"), event};
+    auto first = cli(make);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("%1/02/01/PK/0001").arg(rok)))
+        << first.out.toStdString();
+    auto second = cli(make);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.err.contains(
+        QStringLiteral("Polecenie księgowania dla wybranego wydarzenia już istnieje.")))
+        << second.err.toStdString();
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM F00008ST")).toInt(), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/cli/AssetCommands.h"
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/OperationCommands.h"
+#include "app/cli/OrderCommands.h"
 #include "app/cli/PlanCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PostingCommands.h"
@@ -40,6 +41,7 @@ cmdline::Program CliProgram()
     program.add(AssetCommands());
     program.add(AcceptanceCommands());
     program.add(EventCommands());
+    program.add(OrderCommands());
     program.add(ReportCommands());
     program.add(TreeCommands());
     program.add(ClassificationCommands());

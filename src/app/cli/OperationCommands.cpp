@@ -2,6 +2,7 @@
 
 #include "app/cli/CliArguments.h"
 #include "app/cli/CliSession.h"
+#include "app/cli/OrderCommands.h"
 #include "app/cmdline/Invocation.h"
 #include "common/Dates.h"
 #include "common/Errors.h"
@@ -32,7 +33,10 @@ struct Accepted
     QString documentNumber;
 };
 
-void printAccepted(const Invocation& inv, const QList<Accepted>& accepted)
+// The assets accepted with their documents, and the accounting order saved with them (its
+// number under "PK" in JSON).
+void printAccepted(const Invocation& inv, const QList<Accepted>& accepted,
+                   const std::optional<IssuedOrder>& order)
 {
     if (inv.flag(QStringLiteral("json"))) {
         QJsonArray array;
@@ -40,19 +44,33 @@ void printAccepted(const Invocation& inv, const QList<Accepted>& accepted)
             array.append(QJsonObject{
                 {QStringLiteral("ID"), a.id},
                 {QStringLiteral("NUMERDOK"),
-                 a.documentNumber.isEmpty() ? QJsonValue() : QJsonValue(a.documentNumber)}});
+                 a.documentNumber.isEmpty() ? QJsonValue() : QJsonValue(a.documentNumber)},
+                {QStringLiteral("PK"), order ? QJsonValue(order->number) : QJsonValue()}});
         inv.out()->write(QJsonDocument(array).toJson(QJsonDocument::Indented));
         return;
     }
     QStringList lines{QStringLiteral("ID\tOKREŚLENIE\tNUMER DOKUMENTU")};
     for (const Accepted& a : accepted)
         lines << QStringLiteral("%1\t%2\t%3").arg(a.id).arg(a.name, a.documentNumber);
+    if (order)
+        lines << QStringLiteral("Polecenie księgowania %1 (ID %2).")
+                     .arg(order->number)
+                     .arg(order->id);
     inv.print(lines);
 }
 
-int acceptOne(const Invocation& inv, Workplace& place, qint64 id)
+// An order asked for by name that the firm's settings did not offer is said, not passed over.
+void tellMissingOrder(CliOrderFace& face, const std::optional<IssuedOrder>& order,
+                      UserMessages& messages)
+{
+    if (face.named() && !order)
+        messages.warning(QStringLiteral("Nie wystawiono polecenia księgowania."));
+}
+
+int acceptOne(const Invocation& inv, Workplace& place, qint64 id, CliOrderFace& face)
 {
     SingleAcceptance acceptance(place);
+    acceptance.run().SetOrderAnswers(face.Answers(place.firm));
     if (!acceptance.Begin(id))
         return ExitFailure;
     SingleAcceptance::Input input;
@@ -63,14 +81,18 @@ int acceptOne(const Invocation& inv, Workplace& place, qint64 id)
     const auto out = acceptance.Accept(input);
     if (!out.accepted)
         return ExitFailure;
+    tellMissingOrder(face, out.order, place.messages);
     printAccepted(inv,
-                  {{id, acceptance.asset().str(QStringLiteral("OKRESLENIE")), out.documentNumber}});
+                  {{id, acceptance.asset().str(QStringLiteral("OKRESLENIE")), out.documentNumber}},
+                  out.order);
     return ExitOk;
 }
 
-int acceptMarked(const Invocation& inv, Workplace& place, const QList<qint64>& ids)
+int acceptMarked(const Invocation& inv, Workplace& place, const QList<qint64>& ids,
+                 CliOrderFace& face)
 {
     MarkedAcceptance acceptance(place);
+    acceptance.run().SetOrderAnswers(face.Answers(place.firm));
     if (acceptance.Begin(ids).isEmpty())
         return ExitFailure;
     OperationDateQuestion& question = acceptance.dateQuestion();
@@ -85,7 +107,8 @@ int acceptMarked(const Invocation& inv, Workplace& place, const QList<qint64>& i
     QList<Accepted> accepted;
     for (const AcceptanceRow& r : acceptance.rows())
         accepted << Accepted{r.asset, r.name, r.documentNumber};
-    printAccepted(inv, accepted);
+    tellMissingOrder(face, acceptance.order(), place.messages);
+    printAccepted(inv, accepted, acceptance.order());
     return ExitOk;
 }
 
@@ -94,12 +117,14 @@ int acceptAssets(const Invocation& inv)
     const QList<qint64> ids = AssetIds(inv);
     DateOption(inv);
     inv.number(QStringLiteral("number"), 0, std::numeric_limits<int>::max());
+    CliOrderFace face(inv);
     CliSession cli(inv, true);
     if (!cli.open())
         return ExitFailure;
     Workplace place = cli.workplace();
     RequireAssets(place.firm, ids);
-    return ids.size() == 1 ? acceptOne(inv, place, ids.first()) : acceptMarked(inv, place, ids);
+    return ids.size() == 1 ? acceptOne(inv, place, ids.first(), face)
+                           : acceptMarked(inv, place, ids, face);
 }
 
 QJsonValue jsonValue(const QVariant& v)
@@ -157,16 +182,21 @@ int listEvents(const Invocation& inv)
 
 cmdline::CommandGroup AcceptanceCommands()
 {
+    QList<cmdline::Option> options{
+        {QStringLiteral("date"), QStringLiteral("dd-mm-rrrr"),
+         QStringLiteral("data przyjęcia; bez niej data proponowana")},
+        {QStringLiteral("number"), QStringLiteral("N"),
+         QStringLiteral("numer dokumentu OT przy numeracji ręcznej (kolejne środki: następne)")},
+        {QStringLiteral("no-document"), {}, QStringLiteral("bez dokumentu przyjęcia OT")}};
+    options += OrderOfferOptions();
     return {
         {{QStringLiteral("asset"), QStringLiteral("accept")},
-         QStringLiteral("ID... [--date dd-mm-rrrr] [--number N] [--no-document]"),
+         QStringLiteral("ID... [--date dd-mm-rrrr] [--number N] [--no-document] "
+                        "[--order-scheme NAZWA [--order-date D] [--posting-date D]]"),
          QStringLiteral("przyjęcie środków do programu (prawo 11); jeden środek jak w oknie "
-                        "przyjęcia środka, kilka jak zaznaczone"),
-         {{QStringLiteral("date"), QStringLiteral("dd-mm-rrrr"),
-           QStringLiteral("data przyjęcia; bez niej data proponowana")},
-          {QStringLiteral("number"), QStringLiteral("N"),
-           QStringLiteral("numer dokumentu OT przy numeracji ręcznej (kolejne środki: następne)")},
-          {QStringLiteral("no-document"), {}, QStringLiteral("bez dokumentu przyjęcia OT")}},
+                        "przyjęcia środka, kilka jak zaznaczone; polecenie księgowania "
+                        "dokumentów OT według schematu"),
+         options,
          acceptAssets},
     };
 }

@@ -21,13 +21,19 @@ void withoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& contex
         g_qtHandler(type, context, message);
 }
 
-// Reports draw their pages with the program's own font, which needs a graphical application
-// (on the "offscreen" platform: no display); every other command makes do with a core one.
+// Reports and the printout of an accounting order draw their pages with the program's own font,
+// which needs a graphical application (on the "offscreen" platform: no display); every other
+// command makes do with a core one.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 {
     bool drawsPages = false;
-    for (int i = 1; i < argc; ++i)
-        drawsPages = drawsPages || QLatin1String(argv[i]) == QLatin1String("report");
+    bool order = false;
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1String word(argv[i]);
+        drawsPages = drawsPages || word == QLatin1String("report") ||
+                     (order && word == QLatin1String("print"));
+        order = order || word == QLatin1String("order");
+    }
     if (!drawsPages)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -11,6 +11,8 @@
 #include "ui/operations/TfrmDataPrzyjecia.h"
 #include "ui/operations/TfrmDlgData.h"
 #include "ui/operations/TfrmPrzyjecieZazn.h"
+#include "ui/postings/OrderPrintout.h"
+#include "ui/postings/TfrmPolecenieKs.h"
 #include "ui/reports/ProgressBox.h"
 
 #include <QMdiArea>
@@ -20,26 +22,32 @@ namespace vorn {
 
 namespace {
 
-void acceptMarked(Workplace& place, const QList<qint64>& marked, QWidget* parent)
+std::optional<IssuedOrder> acceptMarked(Workplace& place, const QList<qint64>& marked,
+                                        QWidget* parent, const OrderAnswers& orders)
 {
     ProgressBox progress(parent);
     MarkedAcceptance acceptance(place, &progress);
+    acceptance.run().SetOrderAnswers(orders);
     if (acceptance.Begin(marked).isEmpty())
-        return;
+        return std::nullopt;
     TfrmDlgData date(acceptance.dateQuestion(), parent);
     if (date.exec() != QDialog::Accepted)
-        return;
+        return std::nullopt;
     TfrmPrzyjecieZazn list(acceptance, parent);
     list.exec();
+    return acceptance.order();
 }
 
-void acceptCurrent(Workplace& place, qint64 current, QWidget* parent)
+std::optional<IssuedOrder> acceptCurrent(Workplace& place, qint64 current, QWidget* parent,
+                                         const OrderAnswers& orders)
 {
     SingleAcceptance acceptance(place);
+    acceptance.run().SetOrderAnswers(orders);
     if (!acceptance.Begin(current))
-        return;
+        return std::nullopt;
     TfrmDataPrzyjecia dialog(acceptance, parent);
     dialog.exec();
+    return acceptance.order();
 }
 
 AssetListWindow* activeAssetBrowser(TfrmMainST& window)
@@ -50,19 +58,21 @@ AssetListWindow* activeAssetBrowser(TfrmMainST& window)
 
 } // namespace
 
-void RunAcceptanceCommand(Workplace& place, qint64 current, const QList<qint64>& marked,
-                          QWidget* parent)
+std::optional<IssuedOrder> RunAcceptanceCommand(Workplace& place, qint64 current,
+                                                const QList<qint64>& marked, QWidget* parent,
+                                                const OrderAnswers& orders)
 {
     // The once-a-minute refresh waits until the acceptance ends.
     BusyScope busy;
     try {
         if (!marked.isEmpty())
-            acceptMarked(place, marked, parent);
-        else if (current > 0)
-            acceptCurrent(place, current, parent);
+            return acceptMarked(place, marked, parent, orders);
+        if (current > 0)
+            return acceptCurrent(place, current, parent, orders);
     } catch (const VornError& e) {
         place.messages.error(e);
     }
+    return std::nullopt;
 }
 
 void BindOperationCommands(TfrmMainST& window, Session& session)
@@ -73,8 +83,13 @@ void BindOperationCommands(TfrmMainST& window, Session& session)
             return;
         try {
             Workplace place = session.workplace(window.messages());
-            RunAcceptanceCommand(place, browser->currentAssetId(), browser->markedAssetIds(),
-                                 &window);
+            OrderDialogWindow face(&window);
+            const std::optional<IssuedOrder> order =
+                RunAcceptanceCommand(place, browser->currentAssetId(), browser->markedAssetIds(),
+                                     &window, {session.state().orderOffer, &face});
+            // The order is printed once it is saved with the acceptance.
+            if (order && order->print)
+                ShowOrderPrintout(window, place.firm, order->id);
         } catch (const VornError& e) {
             window.messages().error(e);
         }

@@ -8,8 +8,13 @@
 #include "shell/Session.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowHelpers.h"
+
+#include "ui/postings/OrderPrintout.h"
+#include "ui/postings/TfrmBrowsePK.h"
 #include "ui/postings/TfrmEditSymbole.h"
 #include "ui/postings/TfrmSchemat.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace vorn {
 
@@ -18,6 +23,7 @@ PostingCommands::PostingCommands(TfrmMainST& window, Session& session)
 {
     m_window.dispatcher().bind(QStringLiteral("wzorce"), [this] { openSchemes(); });
     m_window.dispatcher().bind(QStringLiteral("parametry"), [this] { openNumberingParameters(); });
+    m_window.dispatcher().bind(QStringLiteral("polecenia"), [this] { openOrders(); });
 }
 
 void PostingCommands::readOrderOffer()
@@ -33,12 +39,13 @@ void PostingCommands::readOrderOffer()
     }
 }
 
-QString PostingCommands::profileFile() const
+QString PostingCommands::profileFile(const QString& name, int firm) const
 {
     const QString root = m_session.paths().rootPath;
     if (root.isEmpty())
         return {};
-    return ProfileFile(root, m_session.state().user.Identyfikator, ModuleST, kProfileBrowsers);
+    return ProfileFile(root, m_session.state().user.Identyfikator, ModuleST,
+                       name.isEmpty() ? kProfileBrowsers : name, -1, firm);
 }
 
 void PostingCommands::openSchemes()
@@ -72,8 +79,39 @@ void PostingCommands::openNumberingParameters()
     QObject::connect(dialog, &QDialog::accepted, this,
                      [&saved, dialog] { saved = dialog->savedFlags(); });
     m_window.windows().ShowModal(frmEditSymbole);
-    if (saved)
+    if (saved) {
         m_session.state().orderOffer = *saved;
+        // Renumbering may have given the orders other numbers.
+        if (auto* browser = qobject_cast<TfrmBrowsePK*>(frmBrowsePK.data()))
+            browser->reload();
+    }
+}
+
+void PostingCommands::openOrders()
+{
+    TfrmBrowsePK* created = nullptr;
+    const bool opened = m_window.windows().OpenOnce(frmBrowsePK, [this, &created]() -> QWidget* {
+        created = new TfrmBrowsePK(m_session.workplace(m_window.messages()));
+        return created;
+    });
+    if (!opened || !created)
+        return;
+    created->printOrder = [this](qint64 order) {
+        if (Database* firm = m_session.firmDb())
+            ShowOrderPrintout(m_window, *firm, order);
+    };
+    const QString browsers = profileFile();
+    if (!browsers.isEmpty()) {
+        created->keepLayoutIn(browsers, profileFile(kProfileDialogs));
+        created->keepFilterIn(profileFile(kProfileFilters, m_session.state().firm.Numer));
+    }
+    m_window.windows().ShowChild(created);
+    // Both lists are read again whenever the window is activated.
+    connect(&m_window.area(), &QMdiArea::subWindowActivated, created,
+            [created](QMdiSubWindow* sub) {
+                if (sub && sub->widget() == created)
+                    created->reload();
+            });
 }
 
 } // namespace vorn

@@ -22,14 +22,17 @@ public:
     void readOrderOffer();
     void openSchemes();
     void openNumberingParameters();
+    // "Polecenia księgowania": the orders browser as a child window, once.
+    void openOrders();
 
 private:
-    QString profileFile() const;
+    QString profileFile(const QString& name = {}, int firm = -1) const;
 
     TfrmMainST& m_window;
     Session& m_session;
     QPointer<QWidget> frmSchemat;
     QPointer<QWidget> frmEditSymbole;
+    QPointer<QWidget> frmBrowsePK;
 };
 
 } // namespace vorn

@@ -7,6 +7,7 @@
 #include "ui/main/CommandBinder.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
+#include "ui/postings/TfrmBrowsePK.h"
 #include "ui/postings/TfrmEditSymbole.h"
 #include "ui/postings/TfrmSchemat.h"
 
@@ -104,6 +105,17 @@ TEST_F(PostingCommandsTest, SchemesAndNumberingFromTheMainWindow)
     parameters->trigger();
     EXPECT_TRUE(answered);
     EXPECT_EQ(session->state().orderOffer, (OrderOfferFlags{false, true}));
+
+    // "Polecenia księgowania": the orders browser as a second child window, once.
+    QAction* orders = window.commands().action(QStringLiteral("polecenia"));
+    ASSERT_TRUE(orders->isEnabled());
+    orders->trigger();
+    orders->trigger();
+    int browsers = 0;
+    for (QMdiSubWindow* sub : window.area().subWindowList())
+        browsers += qobject_cast<TfrmBrowsePK*>(sub->widget()) != nullptr;
+    EXPECT_EQ(browsers, 1);
+    EXPECT_EQ(window.area().subWindowList().size(), 2);
 }
 
 } // namespace
