@@ -79,7 +79,11 @@ work done on the command line with vornst-cli instead.
 EOF
 "$cli" --root "$demo_dir/root" year list
 
-# The demo firm's assets: "vornst-cli asset list" is shown here once the command exists.
+cat <<EOF
+
+== The demo firm's assets, as the asset browser lists them:  vornst-cli asset list
+EOF
+"$cli" --root "$demo_dir/root" asset list
 
 cat <<EOF
 

@@ -12,6 +12,9 @@ namespace vorn {
 // Header role under which a grid's model gives a column's field name (upper case, as the
 // tables write it: NAZWA, WART_ZAKT). Without it the column's title stands for the field.
 inline constexpr int kColumnNameRole = 0x0100 + 77; // Qt::UserRole + 77
+// Data role under which a grid's model may give a row's record number for the marking (a
+// model whose rows have no key column); without it the grid reads the key field's column.
+inline constexpr int kRecordNumberRole = 0x0100 + 78; // Qt::UserRole + 78
 
 // Upper-case field name of a model column.
 QString ColumnFieldName(const QAbstractItemModel& model, int column);

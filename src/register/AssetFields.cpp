@@ -67,22 +67,27 @@ QString KstVersionText(const QVariant& version)
     return QStringLiteral("Nieznana");
 }
 
-bool IsFullyDepreciated(const Row& a)
+bool IsFullyDepreciated(double value, double depreciation, double writeDowns, double taxValue,
+                        double taxDepreciation, double taxWriteDowns)
 {
-    const auto r = [&](const char* c) { return RoundAmount(2, a.num(QString::fromLatin1(c))); };
-    return r("WART_ZAKT") ==
-               RoundAmount(2, static_cast<long double>(r("ZAKTUAL_UMORZ")) + r("ODPISY_AKT")) &&
-           r("POD_WARTOSC_ZAKT") ==
-               RoundAmount(2,
-                           static_cast<long double>(r("POD_ZAKTUAL_UMORZ")) + r("POD_ODPISY_AKT"));
+    const auto r = [](double amount) { return RoundAmount(2, amount); };
+    return r(value) == RoundAmount(2, static_cast<long double>(r(depreciation)) + r(writeDowns)) &&
+           r(taxValue) ==
+               RoundAmount(2, static_cast<long double>(r(taxDepreciation)) + r(taxWriteDowns));
 }
 
-QString AssetStateText(const Row& asset)
+bool IsFullyDepreciated(const Row& a)
+{
+    const auto n = [&](const char* c) { return a.num(QString::fromLatin1(c)); };
+    return IsFullyDepreciated(n("WART_ZAKT"), n("ZAKTUAL_UMORZ"), n("ODPISY_AKT"),
+                              n("POD_WARTOSC_ZAKT"), n("POD_ZAKTUAL_UMORZ"), n("POD_ODPISY_AKT"));
+}
+
+QString AssetStateText(const QString& kod, bool fullyDepreciated)
 {
     QString text;
-    if (IsFullyDepreciated(asset))
+    if (fullyDepreciated)
         text = QStringLiteral("U");
-    const QString kod = asset.str(QStringLiteral("KOD"));
     if (kod == QLatin1String("P"))
         text = QStringLiteral("P");
     const auto append = [&](const QString& mark) {
@@ -93,6 +98,11 @@ QString AssetStateText(const Row& asset)
     if (kod == QLatin1String("S"))
         append(QStringLiteral("S"));
     return text;
+}
+
+QString AssetStateText(const Row& asset)
+{
+    return AssetStateText(asset.str(QStringLiteral("KOD")), IsFullyDepreciated(asset));
 }
 
 QString LockModeText(const QString& code)

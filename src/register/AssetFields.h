@@ -36,9 +36,13 @@ QString KstVersionText(const QVariant& version);
 // The browser's state column: "U" fully depreciated, "P" accepted (replacing "U"), then
 // " | Z" liquidated and " | S" sold appended (without the bar when the text is empty).
 QString AssetStateText(const Row& asset);
+QString AssetStateText(const QString& kod, bool fullyDepreciated);
 // Both kinds' current value equals accumulated depreciation plus impairment write-downs,
 // each amount rounded to the grosz.
 bool IsFullyDepreciated(const Row& asset);
+// The same over the amounts: book current value, depreciation and write-downs, then tax.
+bool IsFullyDepreciated(double value, double depreciation, double writeDowns, double taxValue,
+                        double taxDepreciation, double taxWriteDowns);
 
 // The browser's lock columns: the kind of operation and the user who holds it.
 struct LockColumns

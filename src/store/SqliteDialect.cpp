@@ -185,7 +185,8 @@ QVariant SqliteDialect::fromDb(const QVariant& value, ColumnType type) const
         return value.toString();
     case ColumnType::Date: {
         const QString s = value.toString();
-        return s.size() >= 10 ? QVariant(QDate::fromString(s.left(10), kDateForm)) : QVariant();
+        // The ISO reading is the stored form and several times quicker than a format's.
+        return s.size() >= 10 ? QVariant(QDate::fromString(s.left(10), Qt::ISODate)) : QVariant();
     }
     case ColumnType::DateTime: {
         const QDateTime dt = parseDateTime(value.toString());

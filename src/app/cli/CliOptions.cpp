@@ -1,6 +1,7 @@
 #include "app/cli/CliOptions.h"
 
 #include "app/cli/AssetCommands.h"
+#include "app/cli/BrowserCommands.h"
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"
@@ -39,6 +40,7 @@ cmdline::Program CliProgram()
     program.add(NumberingCommands());
     program.add(SchemeCommands());
     program.add(AssetCommands());
+    program.add(BrowserCommands());
     program.add(AcceptanceCommands());
     program.add(EventCommands());
     program.add(OrderCommands());

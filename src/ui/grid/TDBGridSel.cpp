@@ -100,6 +100,11 @@ std::optional<int> TDBGridSel::recordNumber(int row) const
 {
     if (!model())
         return std::nullopt;
+    if (const QVariant own = model()->index(row, 0).data(kRecordNumberRole); own.isValid()) {
+        bool ok = false;
+        const int n = own.toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    }
     const int column = ColumnOfField(*model(), m_selecting.Field);
     if (column < 0)
         return std::nullopt;
@@ -125,6 +130,7 @@ void TDBGridSel::toggleCurrent()
     if (row + 1 < model()->rowCount())
         setCurrentIndex(model()->index(row + 1, qMax(0, currentIndex().column())));
     viewport()->update();
+    emit marksChanged();
 }
 
 void TDBGridSel::markAll()
@@ -146,6 +152,13 @@ void TDBGridSel::markAllAs(int value)
          !m_messages->question(value ? QStringLiteral("Czy chcesz zaznaczyć wszystkie pozycje?")
                                      : QStringLiteral("Czy chcesz odznaczyć wszystkie pozycje?"))))
         return;
+    if (m_selecting.AllRecords) {
+        for (int n : m_selecting.AllRecords())
+            m_selecting.BitSelect->Set(n, value);
+        viewport()->update();
+        emit marksChanged();
+        return;
+    }
     // As a walk of the dataset: a record without a number stops the marking there.
     for (int r = 0; r < model()->rowCount(); ++r) {
         const auto n = recordNumber(r);
@@ -154,6 +167,7 @@ void TDBGridSel::markAllAs(int value)
         m_selecting.BitSelect->Set(*n, value);
     }
     viewport()->update();
+    emit marksChanged();
 }
 
 QList<int> TDBGridSel::visibleColumns() const

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
+#include <functional>
 #include <optional>
 
 namespace vorn {
@@ -37,6 +38,9 @@ struct TSelecting
     TBitSelect* BitSelect = nullptr;
     QString Field = QStringLiteral("ID");
     bool Question = true; // ask before marking or unmarking all
+    // The numbers of every record the list holds, for a model that reads its rows as they are
+    // shown; without it marking all walks the model's rows.
+    std::function<QList<int>()> AllRecords;
 };
 
 // How one cell is drawn; `custom` false means the grid's plain look.
@@ -105,6 +109,8 @@ public:
 signals:
     // Every title click, after the grid's own sorting; a window may react on its own.
     void titleClicked(int column, const QString& field);
+    // A mark was set or cleared (one record, or all).
+    void marksChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <algorithm>
 
 namespace vorn {
 
@@ -260,10 +261,15 @@ void TfrmSzukaj::search(int fromRow, bool next)
     grid->setUpdatesEnabled(false);
     const SearchMatch how{m_owner.SearchOptions.soPartialKey,
                           !m_owner.SearchOptions.soCaseInsensitive};
-    const QAbstractItemModel* model = grid->model();
-    const int row = FindMatchingRow(
-        model->rowCount(), [&](int r) { return grid->cellText(model->index(r, column)); }, fromRow,
-        text, how);
+    QAbstractItemModel* model = grid->model();
+    const auto cell = [&](int r) { return grid->cellText(model->index(r, column)); };
+    int row = FindMatchingRow(model->rowCount(), cell, fromRow, text, how);
+    // A list read as it is shown is searched on past the rows read so far.
+    while (row < 0 && model->canFetchMore({})) {
+        const int searched = model->rowCount();
+        model->fetchMore({});
+        row = FindMatchingRow(model->rowCount(), cell, std::max(fromRow, searched), text, how);
+    }
     if (row >= 0)
         grid->setCurrentIndex(grid->model()->index(row, column));
     grid->setUpdatesEnabled(true);

@@ -16,6 +16,10 @@ public:
     // the marked assets.
     virtual qint64 currentAssetId() const = 0;
     virtual QList<qint64> markedAssetIds() const = 0;
+    // The register's column the list is sorted by; empty: identifier order.
+    virtual QString sortField() const { return {}; }
+    // Whether an asset is in the list as it is filtered now.
+    virtual bool isListed(qint64 /*id*/) const { return true; }
 };
 
 // What the events browser tells the main window's enabled rules.

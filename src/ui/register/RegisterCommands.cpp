@@ -10,6 +10,7 @@
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowHelpers.h"
+#include "ui/register/TfrmSrodkiKart.h"
 #include "ui/register/TfrmStawki.h"
 #include "ui/register/TfrmWyborKST.h"
 
@@ -22,6 +23,7 @@ RegisterCommands::RegisterCommands(TfrmMainST& window, MainCommands& commands, S
     : QObject(&window), m_window(window), m_session(session)
 {
     m_window.dispatcher().bind(QStringLiteral("kst"), [this] { openClassification(); });
+    m_window.dispatcher().bind(QStringLiteral("srodkiTrwale"), [this] { openAssetBrowser(); });
     commands.setClassificationTableDialog([this] { chooseClassificationTable(); });
     m_window.installEventFilter(this);
 }
@@ -53,6 +55,30 @@ void RegisterCommands::openClassification()
             return new TfrmStawki(env, version, ClassificationWindowMode::Browse);
         }))
         m_window.windows().ShowChild(m_classification);
+}
+
+void RegisterCommands::openAssetBrowser()
+{
+    if (!m_session.firmDb())
+        return;
+    const SessionState& state = m_session.state();
+    AssetBrowserEnv env;
+    env.tree = windowEnv();
+    env.workplace = [this] { return m_session.workplace(m_window.messages()); };
+    env.year = state.year;
+    env.classification = state.classification;
+    env.firmNumber = state.firm.Numer;
+    if (!m_session.paths().rootPath.isEmpty() && !state.user.Identyfikator.isEmpty())
+        env.browsersProfile = ProfileFile(m_session.paths().rootPath, state.user.Identyfikator,
+                                          ModuleST, kProfileBrowsers);
+    env.runCommand = [this](const QString& id) {
+        m_window.dispatcher().run(id, m_window.commandContext(), m_session.state().user,
+                                  m_window.messages());
+    };
+    env.stateChanged = [this] { m_window.commands().updateStates(); };
+    if (m_window.windows().OpenOnce(m_browser,
+                                    [&env]() -> QWidget* { return new TfrmSrodkiKart(env); }))
+        m_window.windows().ShowChild(m_browser);
 }
 
 void RegisterCommands::chooseClassificationTable()

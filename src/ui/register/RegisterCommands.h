@@ -11,7 +11,8 @@ class MainCommands;
 class Session;
 class TfrmMainST;
 
-// The main window's commands of the classification: "KŚT" opens the classification window,
+// The main window's register commands: "Środki trwałe" opens the asset browser; "KŚT" the
+// classification window,
 // "Wybór tabeli KŚT" the version dialog; and the notice about the classification versions in
 // the window's check-message box, once the window is up and after every change of firm.
 class RegisterCommands : public QObject
@@ -26,6 +27,9 @@ public:
     void classificationNotice();
     RegisterWindowEnv windowEnv() const;
     QWidget* classificationWindow() const { return m_classification; }
+    // "Środki trwałe": the asset browser, one at most.
+    void openAssetBrowser();
+    QWidget* assetBrowser() const { return m_browser; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +41,7 @@ private:
     TfrmMainST& m_window;
     Session& m_session;
     QPointer<QWidget> m_classification;
+    QPointer<QWidget> m_browser;
     bool m_shown = false;
 };
 

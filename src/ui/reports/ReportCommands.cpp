@@ -13,8 +13,12 @@
 #include "ui/reports/PreviewWindow.h"
 #include "ui/reports/ProgressBox.h"
 
+#include "ui/main/ChildWindows.h"
+
 #include <QApplication>
 #include <QDateTime>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace vorn {
 
@@ -28,6 +32,26 @@ struct WaitCursor
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// What the asset browser works on: its marked assets, its list, its current asset and its
+// sort column. None without a browser.
+std::optional<ReportSelection> browserSelection(QMdiArea& area)
+{
+    const AssetListWindow* browser = nullptr;
+    if (QMdiSubWindow* active = area.activeSubWindow())
+        browser = dynamic_cast<const AssetListWindow*>(active->widget());
+    for (QMdiSubWindow* sub : area.subWindowList())
+        if (!browser)
+            browser = dynamic_cast<const AssetListWindow*>(sub->widget());
+    if (!browser)
+        return std::nullopt;
+    ReportSelection s;
+    s.marked = browser->markedAssetIds();
+    s.current = browser->currentAssetId();
+    s.sortColumn = browser->sortField();
+    s.listed = [browser](qint64 id) { return browser->isListed(id); };
+    return s;
+}
 
 ReportFrame frameOf(const SessionState& state)
 {
@@ -54,7 +78,10 @@ void ReportCommands::setAssetSelection(std::function<ReportSelection()> selectio
 TV2Preview1* ReportCommands::printAssetCard(Kind kind)
 {
     Database* db = m_firm ? m_firm() : nullptr;
-    if (!db || !m_selection)
+    std::optional<ReportSelection> chosen = m_selection
+                                                ? std::optional<ReportSelection>(m_selection())
+                                                : browserSelection(m_window.area());
+    if (!db || !chosen)
         return nullptr;
     SessionState& state = m_window.state();
     UserMessages& messages = m_window.messages();
@@ -66,7 +93,7 @@ TV2Preview1* ReportCommands::printAssetCard(Kind kind)
         {
             WaitCursor wait;
             ProgressBox progress(&m_window);
-            const ReportSelection selection = m_selection();
+            const ReportSelection& selection = *chosen;
             const ReportCheckResult check =
                 CheckReportAssets(workplace, selection, {kind}, &progress);
             if (!check.ok)

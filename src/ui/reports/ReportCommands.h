@@ -24,7 +24,8 @@ class ReportCommands : public QObject
 public:
     ReportCommands(TfrmMainST& window, std::function<Database*()> firm);
 
-    // The marked assets, the browser's list and its current asset and sort column.
+    // The marked assets, the browser's list and its current asset and sort column; without
+    // it, the asset browser open in the main window hands them over.
     void setAssetSelection(std::function<ReportSelection()> selection);
 
     // The asset card of the kind in the preview; nullptr when nothing was shown.

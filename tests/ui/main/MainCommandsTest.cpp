@@ -182,6 +182,8 @@ TEST_F(MainCommandsTest, NoYearLeftAfterAChangeEndsTheProgram)
         MainCommands own(window, MainCommands::Services{session.get(), session->launcher(),
                                                         &chooser, &reports, QString()});
         window.show();
+        // The asset browser opened with the window; each case decides what is open.
+        window.closeAllChildren();
         QPointer<QWidget> child;
         if (c.childOpen) {
             child = new QWidget;

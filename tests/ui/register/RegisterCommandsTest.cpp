@@ -11,6 +11,7 @@
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
 #include "ui/register/RegisterCommands.h"
+#include "ui/register/TfrmSrodkiKart.h"
 #include "ui/register/TfrmStawki.h"
 
 #include <QAction>
@@ -90,6 +91,11 @@ TEST_F(RegisterCommandsTest, NoticeAtStartAndAtEveryChangeOfFirm)
     window.show();
     QTest::qWait(20);
     EXPECT_EQ(notices(), 1);
+    // The asset browser opened with the window, the first child of the main window.
+    ASSERT_EQ(window.area().subWindowList().size(), 1);
+    EXPECT_TRUE(qobject_cast<TfrmSrodkiKart*>(window.area().subWindowList().first()->widget()));
+    window.closeAllChildren();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QAction* kst = window.commands().action(QStringLiteral("kst"));
     ASSERT_TRUE(kst->isEnabled());

@@ -1,0 +1,137 @@
+#include "AdminTool.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// vornst-cli on the demo installation: firm 1 with four assets of this year, entered and not
+// accepted: 1 "Budynek biurowy" (KŚT 105, bought 10 January), 2 "Kserokopiarka" (803,
+// 20 January), 3 "Centrala telefoniczna" (62, 25 January), 4 "Regały magazynowe" (809,
+// 9 February); groups BIURO 1 (assets 2, 3), MAGAZYN 2 (asset 4), NIERUCHOMOŚCI 3 (asset 1).
+class BrowserCliTest : public ::testing::Test
+{
+protected:
+    BrowserCliTest() { tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--demo")}); }
+
+    ToolResult cli(const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VORN_CLI_PROGRAM),
+                QStringList{QStringLiteral("--root"), tool.root()} + args);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // The IDs `asset list --json` gives with the options, in its order.
+    QList<qint64> listed(const QStringList& options) const
+    {
+        const ToolResult r = cli(QStringList{"asset", "list", "--json"} + options);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QList<qint64> ids;
+        for (const QJsonValue& v : QJsonDocument::fromJson(r.out.toUtf8()).array())
+            ids << v.toObject()["ID"].toInteger();
+        return ids;
+    }
+
+    int count(const QString& sql) const { return tool.firm(1)->scalar(sql).toInt(); }
+
+    static QString year() { return QString::number(QDate::currentDate().year()); }
+
+    AdminTool tool;
+};
+
+// Symbols and dates full of SQL and LIKE syntax select exactly the assets whose values are
+// those characters, and change nothing in the firm.
+TEST_F(BrowserCliTest, HostileFilterTextIsOnlyAValue)
+{
+    auto firm = tool.firm(1);
+    firm->exec("UPDATE F00004ST SET KRST = '8_3' WHERE ID = 3");
+    firm->exec("UPDATE F00004ST SET KRST = '1''; --' WHERE ID = 1");
+    struct
+    {
+        QStringList options;
+        QList<qint64> expected;
+    } cases[] = {
+        {{"--symbol", "80", "--subgroups"}, {2, 4}},
+        {{"--symbol", "8_", "--subgroups"}, {3}},
+        {{"--symbol", "8%", "--subgroups"}, {}},
+        {{"--symbol", "1'; --"}, {1}},
+        {{"--symbol", "1'", "--subgroups"}, {1}},
+        {{"--symbol", "x' OR '1'='1"}, {}},
+        {{"--symbol", "'); DELETE FROM F00004ST; --", "--subgroups"}, {}},
+        {{"--from", "20-01-" + year(), "--to", "25-01-" + year()}, {3, 2}},
+        {{"--group", "1"}, {3, 2}},
+        {{"--kind", "1", "--subtree"}, {1, 3, 2, 4}},
+        {{"--kind", "1"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listed(c.options), c.expected) << c.options.join(' ').toStdString();
+    for (const QString& bad :
+         {QStringLiteral("01-01-2026'; --"), QStringLiteral("31-02-2026"), QStringLiteral("%_;")}) {
+        const ToolResult r = cli({"asset", "list", "--from", bad});
+        EXPECT_EQ(r.exitCode, 1) << bad.toStdString();
+        EXPECT_TRUE(r.err.contains("Błędna data.")) << r.err.toStdString();
+    }
+    const ToolResult reversed =
+        cli({"asset", "list", "--from", "02-02-" + year(), "--to", "01-02-" + year()});
+    EXPECT_EQ(reversed.exitCode, 1);
+    EXPECT_TRUE(reversed.err.contains("Błędny przedział dat.")) << reversed.err.toStdString();
+    const ToolResult unsortable = cli({"asset", "list", "--sort", "STAN"});
+    EXPECT_EQ(unsortable.exitCode, 1);
+    EXPECT_TRUE(unsortable.err.contains("Sortowanie według tej kolumny jest niemożliwe."));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00004ST"), 4);
+}
+
+// Deleting needs --yes; an accepted asset is listed as refused and the others go with their
+// memberships.
+TEST_F(BrowserCliTest, DeleteRefusesAcceptedAssets)
+{
+    tool.firm(1)->exec("INSERT INTO F00007ST (ID, ID_SRODKA, TYP) VALUES (1, 3, 1)");
+    ToolResult r = cli({"asset", "delete", "2", "3"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00004ST"), 4);
+    r = cli({"asset", "delete", "2", "3", "--yes"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "2\n");
+    EXPECT_TRUE(r.err.contains("Centrala telefoniczna - kartoteka wydarzeń dla tego środka nie "
+                               "jest pusta"))
+        << r.err.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00004ST WHERE ID = 2"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00005ST WHERE ID_S = 2"), 0);
+    r = cli({"asset", "delete", "3", "--yes"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Kartoteka wydarzeń dla tego środka nie jest pusta."));
+}
+
+// Attaching refuses an asset already in the group's line, one line per asset; detaching
+// from every group leaves the asset in none.
+TEST_F(BrowserCliTest, GroupAttachAndDetach)
+{
+    tool.firm(1)->exec("INSERT INTO F00002ST (ID, ID_PARENT, NAZWA) VALUES (9, 1, 'Pokój 1')");
+    ToolResult r = cli({"group", "attach", "9", "2", "4"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "4\n");
+    EXPECT_TRUE(r.err.contains("Kserokopiarka wielofunkcyjna- środek istnieje w grupie "
+                               "podrzędnej lub nadrzędnej"))
+        << r.err.toStdString();
+    r = cli({"group", "attach", "0", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    r = cli({"group", "detach", "9", "4", "--all-groups"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00005ST WHERE ID_S = 4"), 0);
+    EXPECT_EQ(cli({"group", "attach", "9"}).exitCode, 2);
+}
+
+} // namespace
