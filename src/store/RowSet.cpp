@@ -110,9 +110,11 @@ QList<Row> RowSet::rows() const
 
 int RowSet::indexOfId(qint64 id) const
 {
-    for (int i = 0; i < size(); ++i)
-        if (!m_rows[i].current.isNull(QStringLiteral("ID")) &&
-            m_rows[i].current.integer(QStringLiteral("ID")) == id)
+    // An operation looks a row up mostly right after it added or adopted it: from the end,
+    // a set of many rows is not walked through once per row.
+    const QString key = QStringLiteral("ID");
+    for (int i = size() - 1; i >= 0; --i)
+        if (!m_rows[i].current.isNull(key) && m_rows[i].current.integer(key) == id)
             return i;
     return -1;
 }

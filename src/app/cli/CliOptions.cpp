@@ -11,6 +11,7 @@
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
 #include "app/cli/TreeCommands.h"
+#include "app/cli/WriteOffCommands.h"
 #include "app/cli/YearCommands.h"
 #include "app/cmdline/Passwords.h"
 
@@ -49,6 +50,7 @@ cmdline::Program CliProgram()
     program.add(ReportCommands());
     program.add(TreeCommands());
     program.add(ClassificationCommands());
+    program.add(WriteOffCommands());
     return program;
 }
 
