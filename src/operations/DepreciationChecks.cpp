@@ -170,6 +170,7 @@ QList<qint64> CheckDepreciationAssets(OperationRun& run, const QList<qint64>& ma
     run.ProgressStart(QStringLiteral("Umorzenie miesięczne"),
                       QStringLiteral("Trwa sprawdzanie środków trwałych..."), int(ids.size()));
     QList<qint64> passed;
+    MarkedLocks batch(run, ids.size());
     for (qint64 id : ids) {
         const auto a = ReadAssetFacts(run.firm(), run.place().year, id);
         if (!a)
@@ -178,6 +179,7 @@ QList<qint64> CheckDepreciationAssets(OperationRun& run, const QList<qint64>& ma
         if (CheckDepreciationOf(run, *a, true))
             passed << id;
     }
+    batch.finish();
     run.ProgressFinish();
     run.ShowLines(kEventsCaption, kSomeAssetsRefused);
     return passed;

@@ -124,8 +124,10 @@ void fillWriteOff(SlotContext& c, Row& e, Kind kind)
     } else {
         amount = planAmount(c, kind);
     }
-    const double newDot = num(a, dot) + amount;
-    const double newZakt = num(a, zakt) + amount;
+    // Stored amounts are whole grosze: a sum of doubles would carry its noise into the
+    // register month after month.
+    const double newDot = RoundAmount(2, static_cast<long double>(num(a, dot)) + amount);
+    const double newZakt = RoundAmount(2, static_cast<long double>(num(a, zakt)) + amount);
     c.assetChanges.set(col(dot), newDot);
     c.assetChanges.set(col(zakt), newZakt);
     put(e, "DATA1", c.dialog.operationDate);
@@ -134,7 +136,7 @@ void fillWriteOff(SlotContext& c, Row& e, Kind kind)
     put(e, "KWOTA3", newDot);
     put(e, "KWOTA4", newZakt);
     put(e, book ? "KWOTA5" : "KWOTA6",
-        static_cast<double>(static_cast<long double>(yearWriteOffs(c, kind)) + amount));
+        RoundAmount(2, static_cast<long double>(yearWriteOffs(c, kind)) + amount));
 }
 
 // New / old value: the revaluation index. A value of 0 has no index; it scales nothing.

@@ -5,6 +5,7 @@
 #include "store/CheckReport.h"
 #include "store/Workplace.h"
 
+#include <QMap>
 #include <QSet>
 
 namespace vorn {
@@ -52,15 +53,35 @@ void OperationRun::ReleaseLocks()
     if (m_taken.isEmpty())
         return;
     QSet<QChar> everyAsset;
+    QMap<QChar, QList<qint64>> perAsset;
     for (const auto& [asset, code] : std::as_const(m_taken)) {
         if (ReleasesEveryAsset(code))
             everyAsset.insert(code);
         else
-            m_locks.ReleaseLocks(asset, code, m_place.messages);
+            perAsset[code].append(asset);
     }
+    for (auto it = perAsset.cbegin(); it != perAsset.cend(); ++it)
+        m_locks.ReleaseLocks(it.value(), it.key(), m_place.messages);
     for (QChar code : std::as_const(everyAsset))
         m_locks.ReleaseLocks(-1, code, m_place.messages);
     m_taken.clear();
+}
+
+MarkedLocks::MarkedLocks(OperationRun& run, qint64 expectedLocks) : m_run(run)
+{
+    m_run.m_locks.BeginBatch(expectedLocks);
+}
+
+MarkedLocks::~MarkedLocks()
+{
+    if (m_open)
+        m_run.m_locks.AbandonBatch();
+}
+
+void MarkedLocks::finish()
+{
+    m_open = false;
+    m_run.m_locks.FinishBatch();
 }
 
 void OperationRun::ReleaseAllUserLocks()

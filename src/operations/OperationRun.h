@@ -90,6 +90,8 @@ public:
     void ProgressFinish();
 
 private:
+    friend class MarkedLocks;
+
     Workplace& m_place;
     OperationLocks m_locks;
     FirmFiscalYears m_years;
@@ -97,6 +99,29 @@ private:
     QList<std::pair<qint64, QChar>> m_taken;
     QStringList m_lines;
     OrderAnswers m_orderAnswers;
+};
+
+// The locks a check over marked assets takes, written a few hundred at a time instead of one
+// write per lock (see OperationLocks::BeginBatch). Made before the loop over the assets and
+// finished after it; a loop left by an error keeps none of the rows not yet written.
+//
+//     MarkedLocks batch(run, ids.size());
+//     for (qint64 id : ids) { ... run.Lock(id, code) ... }
+//     batch.finish();
+class MarkedLocks
+{
+public:
+    MarkedLocks(OperationRun& run, qint64 expectedLocks);
+    ~MarkedLocks();
+    MarkedLocks(const MarkedLocks&) = delete;
+    MarkedLocks& operator=(const MarkedLocks&) = delete;
+
+    // Writes the locks still held in the batch; throws when they cannot be kept.
+    void finish();
+
+private:
+    OperationRun& m_run;
+    bool m_open = true;
 };
 
 } // namespace vorn

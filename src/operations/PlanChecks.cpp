@@ -324,6 +324,7 @@ QList<qint64> CheckPlanDetermination(OperationRun& run, const QList<qint64>& mar
     const QList<qint64> ids = InIdOrder(marked);
     QList<qint64> planned;
     run.ProgressStart(QStringLiteral("Wyznaczanie planu amortyzacji"), {}, int(ids.size()));
+    MarkedLocks batch(run, ids.size() * 2);
     for (qint64 id : ids) {
         const auto a = Facts(run, id);
         if (!a)
@@ -364,6 +365,7 @@ QList<qint64> CheckPlanDetermination(OperationRun& run, const QList<qint64>& mar
         if (any)
             planned << id;
     }
+    batch.finish();
     run.ProgressFinish();
     run.ShowLines(kDeterminationCaption, kNotDetermined);
     return planned;
@@ -433,6 +435,7 @@ QList<qint64> CheckPlanCorrection(OperationRun& run, const QList<qint64>& marked
     const QList<qint64> ids = InIdOrder(marked);
     QList<qint64> corrected;
     run.ProgressStart(QStringLiteral("Korekta planu amortyzacji"), {}, int(ids.size()));
+    MarkedLocks batch(run, ids.size() * 2);
     for (qint64 id : ids) {
         const auto a = Facts(run, id);
         if (!a)
@@ -466,6 +469,7 @@ QList<qint64> CheckPlanCorrection(OperationRun& run, const QList<qint64>& marked
         if (any)
             corrected << id;
     }
+    batch.finish();
     run.ProgressFinish();
     run.ShowLines(
         kCorrectionCaption,

@@ -83,6 +83,7 @@ QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
     const QList<qint64> ids = InIdOrder(marked);
     QList<qint64> passed;
     run.ProgressStart(progressCaption, {}, int(ids.size()));
+    MarkedLocks batch(run, ids.size());
     for (qint64 id : ids) {
         const auto facts = ReadAssetFacts(run.firm(), run.place().year, id);
         if (!facts)
@@ -99,6 +100,7 @@ QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
         }
         passed << id;
     }
+    batch.finish();
     run.ProgressFinish();
     run.ShowLines(kEventsCaption, kSomeAssetsRefused);
     return passed;
@@ -111,6 +113,7 @@ QList<qint64> CheckDeletion(OperationRun& run, const QList<qint64>& marked)
     const QList<qint64> ids = InIdOrder(marked);
     QList<qint64> passed;
     run.ProgressStart(QStringLiteral("Usuwanie środków trwałych"), {}, int(ids.size()));
+    MarkedLocks batch(run, ids.size());
     for (qint64 id : ids) {
         const auto facts = ReadAssetFacts(run.firm(), run.place().year, id);
         if (!facts)
@@ -130,6 +133,7 @@ QList<qint64> CheckDeletion(OperationRun& run, const QList<qint64>& marked)
         }
         passed << id;
     }
+    batch.finish();
     run.ProgressFinish();
     run.ShowLines(QStringLiteral("Usuwanie środków"),
                   QStringLiteral("Usunięcie niektórych środków nie jest możliwe."));

@@ -34,19 +34,6 @@ bool awaitsOrder(const Row& event)
     return event.integer(kOrder) == 0;
 }
 
-// Gives the new lines of the set the next identifiers of the table, in their order. Runs
-// inside the save, with the table held, so two workstations never give one number twice.
-void numberLines(Database& db, RowSet& lines)
-{
-    db.lockTable(tables::OrderLines);
-    qint64 next =
-        db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(tables::OrderLines)).toLongLong() +
-        1;
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines.isNew(i))
-            lines.setValue(i, kId, next++);
-}
-
 // The text of an event in the progress box: the comment, for a change of place without the
 // two analytic numbers it starts with.
 QString eventText(const Row& event)
@@ -301,7 +288,7 @@ OrderField OrderDraft::Confirm(const OrderInput& input)
         m_lines.append(row);
         posted.insert(l.event);
     }
-    m_lines.completeOnSave(numberLines);
+    m_lines.numberNewRowsOnSave();
     markEvents(posted, input);
     m_print = input.print;
     m_made = true;

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/Domain.h"
+#include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/UserRights.h"
@@ -611,11 +612,30 @@ CardSaveResult AssetCard::save()
     PurchaseDocuments documents = m_documents;
     documents.setAsset(id());
     syncDocument(documents, saved);
-    if (!SaveOperation(m_workplace.firm, {&assets, &members, &documents.rowSet()}, true, false,
-                       m_workplace.messages)) {
+    // A new document's identifier is settled by the save.
+    const int current = m_document ? documents.indexOfId(*m_document) : -1;
+    // The inventory number is checked again inside the write: of two cards saved at once
+    // with one number, one keeps it and the other is refused as it would be a moment later.
+    bool taken = false;
+    const QString number = saved.str(QStringLiteral("NUMER_EWID"));
+    assets.completeOnSave([this, number, &taken](Database& db, RowSet&) {
+        db.lockTable(tables::Assets);
+        taken = m_facts.numberTaken && m_facts.numberTaken(number);
+        if (taken)
+            throw ConflictError(cardtext::kNumberNotUnique);
+    });
+    try {
+        ApplyChanges(m_workplace.firm, {&assets, &members, &documents.rowSet()});
+    } catch (const VornError& e) {
+        if (taken)
+            return {false, CardRefusal{cardtext::kNumberNotUnique, QStringLiteral("NUMER_EWID"),
+                                       CardTab::Registration}};
+        ShowSaveFailure(m_workplace.firm, m_workplace.messages, e);
         m_workplace.messages.error(cardtext::kSaveFailed);
         return {false, std::nullopt};
     }
+    if (current >= 0)
+        m_document = documents.at(current).integer(QStringLiteral("ID"));
     m_documents = documents;
     m_state.asset = saved;
     m_facts.stored = saved;

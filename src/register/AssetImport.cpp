@@ -11,7 +11,6 @@
 #include "register/RegisterFile.h"
 #include "store/Counters.h"
 #include "store/Database.h"
-#include "store/HighestId.h"
 #include "store/SaveOperation.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
@@ -201,6 +200,7 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
     opening.today = options.today;
     opening.drawId = false;
     QList<Row> saved;
+    QList<int> savedLines; // the file's line of each saved row
     for (qsizetype r = 1; r < records.size(); ++r) {
         const FileRecord& record = records[r];
         if (record.fields.size() != header.columns.size()) {
@@ -233,6 +233,7 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
             }
             numbers.insert(card->asset().str(QStringLiteral("NUMER_EWID")));
             saved << card->savedRow();
+            savedLines << record.line;
         } catch (const ValidationError& e) {
             outcome.problems << ImportProblem{record.line, field, e.message()};
         }
@@ -242,10 +243,10 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
 
     RowSet assets(tables::Assets);
     RowSet documents(tables::PurchaseDocuments);
-    const qint64 first = NextNumbers(db, Counter::Assets, saved.size());
     // The documents are numbered in the save's own transaction: another workstation adding
     // documents meanwhile never takes the same numbers.
-    documents.completeOnSave(NumberNewRowsOnSave);
+    documents.numberNewRowsOnSave();
+    const qint64 first = NextNumbers(db, Counter::Assets, saved.size());
     for (qsizetype i = 0; i < saved.size(); ++i) {
         Row row = saved[i];
         const qint64 id = first + i;
@@ -256,8 +257,28 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
             documents.append(
                 Row({{QStringLiteral("ID_SRODKA"), id}, {QStringLiteral("NUMER"), proof}}));
     }
-    if (!SaveOperation(db, {&assets, &documents}, true, false, workplace.messages))
+    // Numbers another workstation stored while the file was being read are refused inside
+    // the write, as the check would have refused them a moment later.
+    assets.completeOnSave([&](Database& db, RowSet&) {
+        db.lockTable(tables::Assets);
+        QSet<QString> stored;
+        for (const Row& r :
+             db.rows(QStringLiteral("SELECT NUMER_EWID FROM %1").arg(tables::Assets)))
+            stored.insert(r.str(QStringLiteral("NUMER_EWID")));
+        for (qsizetype i = 0; i < saved.size(); ++i)
+            if (stored.contains(saved[i].str(QStringLiteral("NUMER_EWID"))))
+                outcome.problems << ImportProblem{savedLines[i], QStringLiteral("NUMER_EWID"),
+                                                  cardtext::kNumberNotUnique};
+        if (!outcome.problems.isEmpty())
+            throw ConflictError(cardtext::kNumberNotUnique);
+    });
+    try {
+        ApplyChanges(db, {&assets, &documents});
+    } catch (const VornError& e) {
+        if (outcome.problems.isEmpty())
+            ShowSaveFailure(db, workplace.messages, e);
         return outcome;
+    }
     outcome.saved = true;
     outcome.count = static_cast<int>(saved.size());
     outcome.firstId = first;

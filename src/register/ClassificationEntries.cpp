@@ -186,20 +186,31 @@ std::variant<KstRefusal, qint64> ClassificationEntries::Save(KstEntryDraft& d)
     values.set(QStringLiteral("NAZWA"), d.name.trimmed());
     values.set(QStringLiteral("STOPOD"), rateValue(d.minRate));
     values.set(QStringLiteral("STOPDO"), rateValue(d.maxRate));
+    bool taken = false;
     try {
         if (d.mode == KstEntryMode::Edit) {
             nodes.adopt(d.stored);
             nodes.update(0, values);
         } else {
-            // Numbered in the save's transaction, so two workstations adding nodes at once
-            // never take the same number.
-            nodes.completeOnSave(NumberNewRowsOnSave);
+            const QString symbol = d.fixedPart + d.character.trimmed();
             values.set(QStringLiteral("IDPARENT"), d.parentId);
-            values.set(QStringLiteral("SYMBOL"), d.fixedPart + d.character.trimmed());
+            values.set(QStringLiteral("SYMBOL"), symbol);
             nodes.append(values);
+            // The dictionaries are shared: the symbol is checked again and the identifier
+            // taken inside the write, so that two workstations never store one symbol twice.
+            nodes.completeOnSave([this, symbol, &taken](Database& db, RowSet& rows) {
+                db.lockTable(rows.table().name);
+                if (bySymbol(symbol)) {
+                    taken = true;
+                    throw ConflictError(kSymbolNotUniqueText);
+                }
+                rows.setValue(0, QStringLiteral("ID"), NextFreeId(db, rows.table().name));
+            });
         }
         ApplyChanges(m_db, {&nodes});
     } catch (const VornError& e) {
+        if (taken)
+            return KstRefusal{kSymbolNotUniqueText, KstField::Symbol};
         showSaveFailure(m_messages, e);
         return qint64(0);
     }

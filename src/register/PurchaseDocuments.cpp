@@ -46,6 +46,7 @@ std::optional<QString> PurchaseDocuments::add(Database& db, const QString& numbe
 {
     if (number.trimmed().isEmpty())
         return purchasetext::kNumberMissing;
+    m_rows.numberNewRowsOnSave();
     const int i = m_rows.append(Row({{QStringLiteral("ID"), nextId(db)},
                                      {QStringLiteral("ID_SRODKA"), m_asset},
                                      {QStringLiteral("NUMER"), number},
@@ -76,6 +77,7 @@ void PurchaseDocuments::remove(int i)
 
 int PurchaseDocuments::append(Database& db, const QString& number)
 {
+    m_rows.numberNewRowsOnSave();
     return m_rows.append(Row({{QStringLiteral("ID"), nextId(db)},
                               {QStringLiteral("ID_SRODKA"), m_asset},
                               {QStringLiteral("NUMER"), number}}));

@@ -21,7 +21,8 @@ inline const QString kDeleteQuestion = QStringLiteral("Czy chcesz usunąć wybra
 
 // The purchase documents of one asset (F00018ST), edited from its card and saved with it. A
 // new document takes the identifier one above the highest of the table and of the documents
-// added since.
+// added since; the save gives it its lasting one, above what other workstations have stored
+// meanwhile.
 class PurchaseDocuments
 {
 public:

@@ -128,6 +128,7 @@ std::variant<NodeRefusal, qint64> TreeNodeEditor::Save(NodeDraft& d)
     values.set(QStringLiteral("OPIS"), d.description.trimmed());
     if (spec.hasAnalytic)
         values.set(QStringLiteral("NRANALIT"), d.analytic.trimmed());
+    std::optional<NodeRefusal> duplicate;
     try {
         if (d.mode == NodeEditMode::Edit) {
             nodes.adopt(d.stored);
@@ -140,9 +141,20 @@ std::variant<NodeRefusal, qint64> TreeNodeEditor::Save(NodeDraft& d)
                 values.set(QStringLiteral("USUNIETA"), QStringLiteral("N"));
             nodes.append(values);
         }
+        // The name is checked again inside the write: of two workstations naming a group
+        // alike at once, one keeps the name and the other is told why not.
+        if (d.kind == TreeKind::Groups)
+            nodes.completeOnSave([this, &d, &duplicate](Database& db, RowSet& rows) {
+                db.lockTable(rows.table().name);
+                duplicate = duplicateGroup(d);
+                if (duplicate)
+                    throw ConflictError(duplicate->message);
+            });
         ApplyChanges(m_firm, {&nodes});
     } catch (const VornError& e) {
         nodes.cancel();
+        if (duplicate)
+            return *duplicate;
         InfoWindowRequest w;
         w.caption = kCaptionError;
         w.text = kSaveFailedText;

@@ -67,6 +67,19 @@ QString ModulesOfFirm(int module)
     return mask;
 }
 
+bool AdministratorTables::insertUnlessTaken(const QString& statement, const QVariantMap& values)
+{
+    try {
+        m_db.exec(statement, values);
+        return true;
+    } catch (const SqlFailure& e) {
+        // A unique index is the last word where another tool wrote without the check.
+        if (m_db.dialect().isDuplicateKey(e.sqlError()))
+            return false;
+        throw;
+    }
+}
+
 qint64 AdministratorTables::nextId(const QString& table)
 {
     // Inside the caller's write transaction, holding the table until the row is in.
@@ -94,20 +107,26 @@ std::optional<Row> AdministratorTables::userByIdentifier(const QString& identifi
                          FindTable(tables::AdUsers));
 }
 
-qint64 AdministratorTables::addUser(const QString& identifier, const QString& name,
-                                    const QString& storedPassword, bool administrator,
-                                    const QString& moduleRights)
+std::optional<qint64> AdministratorTables::addUser(const QString& identifier, const QString& name,
+                                                   const QString& storedPassword,
+                                                   bool administrator, const QString& moduleRights)
 {
-    WriteTransaction tx(m_db);
+    WriteScope tx(m_db);
+    m_db.lockTable(tables::AdUsers);
+    if (userByIdentifier(identifier))
+        return std::nullopt;
     const qint64 id = nextId(tables::AdUsers);
-    m_db.exec(sql("INSERT INTO {users} (ID, IDENTYFIKATOR, NAZWA, HASLO, CZYADMIN, OPCJEAD) "
-                  "VALUES (:id, :ident, :name, :password, :admin, :rights)"),
-              {{QStringLiteral("id"), id},
-               {QStringLiteral("ident"), identifier},
-               {QStringLiteral("name"), name},
-               {QStringLiteral("password"), storedPassword},
-               {QStringLiteral("admin"), administrator ? QStringLiteral("T") : QStringLiteral("N")},
-               {QStringLiteral("rights"), moduleRights}});
+    const bool inserted = insertUnlessTaken(
+        sql("INSERT INTO {users} (ID, IDENTYFIKATOR, NAZWA, HASLO, CZYADMIN, OPCJEAD) "
+            "VALUES (:id, :ident, :name, :password, :admin, :rights)"),
+        {{QStringLiteral("id"), id},
+         {QStringLiteral("ident"), identifier},
+         {QStringLiteral("name"), name},
+         {QStringLiteral("password"), storedPassword},
+         {QStringLiteral("admin"), administrator ? QStringLiteral("T") : QStringLiteral("N")},
+         {QStringLiteral("rights"), moduleRights}});
+    if (!inserted)
+        return std::nullopt;
     tx.commit();
     return id;
 }
@@ -127,16 +146,24 @@ bool AdministratorTables::groupExists(int group)
                .toInt() > 0;
 }
 
-void AdministratorTables::addGroup(int group, const QString& moduleRights)
+bool AdministratorTables::addGroup(int group, const QString& moduleRights)
 {
-    m_db.exec(sql("INSERT INTO {groups} (id, opcjead) VALUES (:g, :rights)"),
-              {{QStringLiteral("g"), group}, {QStringLiteral("rights"), moduleRights}});
+    WriteScope tx(m_db);
+    m_db.lockTable(tables::AdGroups);
+    if (groupExists(group))
+        return false;
+    if (!insertUnlessTaken(
+            sql("INSERT INTO {groups} (id, opcjead) VALUES (:g, :rights)"),
+            {{QStringLiteral("g"), group}, {QStringLiteral("rights"), moduleRights}}))
+        return false;
+    tx.commit();
+    return true;
 }
 
 void AdministratorTables::addMember(qint64 userId, int group)
 {
     const QVariantMap key{{QStringLiteral("u"), userId}, {QStringLiteral("g"), group}};
-    WriteTransaction tx(m_db);
+    WriteScope tx(m_db);
     if (m_db.scalar(sql("SELECT COUNT(*) FROM {members} WHERE uzytkid = :u AND grupaid = :g"), key)
             .toInt() == 0)
         m_db.exec(sql("INSERT INTO {members} (uzytkid, grupaid) VALUES (:u, :g)"), key);
@@ -180,7 +207,7 @@ void AdministratorTables::setUserFirmRights(int module, qint64 firmId, qint64 us
     QVariantMap row{{QStringLiteral("m"), module},
                     {QStringLiteral("f"), firmId},
                     {QStringLiteral("u"), userId}};
-    WriteTransaction tx(m_db);
+    WriteScope tx(m_db);
     m_db.exec(sql("DELETE FROM {userRights} WHERE modulid = :m AND firmaid = :f AND "
                   "uzytkownikid = :u"),
               row);
@@ -196,7 +223,7 @@ void AdministratorTables::setGroupFirmRights(int group, int module, qint64 firmI
 {
     QVariantMap row{
         {QStringLiteral("g"), group}, {QStringLiteral("m"), module}, {QStringLiteral("f"), firmId}};
-    WriteTransaction tx(m_db);
+    WriteScope tx(m_db);
     m_db.exec(sql("DELETE FROM {groupRights} WHERE grupaid = :g AND modulid = :m AND "
                   "firmaid = :f"),
               row);
@@ -256,29 +283,36 @@ QList<Row> AdministratorTables::permittedFirms(int module, qint64 userId)
                      {{QStringLiteral("MODUL"), module}, {QStringLiteral("USER"), userId}});
 }
 
-qint64 AdministratorTables::addFirm(int number, const QString& fullName, const QString& shortName,
-                                    const QString& modules)
+std::optional<qint64> AdministratorTables::addFirm(int number, const QString& fullName,
+                                                   const QString& shortName, const QString& modules)
 {
-    WriteTransaction tx(m_db);
+    WriteScope tx(m_db);
+    m_db.lockTable(tables::AdFirms);
+    if (firmByNumber(number))
+        return std::nullopt;
     const qint64 id = nextId(tables::AdFirms);
-    m_db.exec(sql("INSERT INTO {firms} (ID, Numer, NazwaPelna, NazwaSkrocona, MODULY) "
-                  "VALUES (:id, :n, :full, :short, :modules)"),
-              {{QStringLiteral("id"), id},
-               {QStringLiteral("n"), number},
-               {QStringLiteral("full"), fullName},
-               {QStringLiteral("short"), shortName},
-               {QStringLiteral("modules"), modules}});
+    if (!insertUnlessTaken(sql("INSERT INTO {firms} (ID, Numer, NazwaPelna, NazwaSkrocona, "
+                               "MODULY) VALUES (:id, :n, :full, :short, :modules)"),
+                           {{QStringLiteral("id"), id},
+                            {QStringLiteral("n"), number},
+                            {QStringLiteral("full"), fullName},
+                            {QStringLiteral("short"), shortName},
+                            {QStringLiteral("modules"), modules}}))
+        return std::nullopt;
     tx.commit();
     return id;
 }
 
 // Who works now.
 
-std::optional<QString> AdministratorTables::moduleHolder(const QString& module)
+std::optional<QString> AdministratorTables::moduleHolder(const QString& module,
+                                                         const QDateTime& freshSince)
 {
-    const auto row = m_db.firstRow(sql("select U.USERNAME from {logins} U "
-                                       "where (U.MODUL=:MODULE) and (U.LOCKMODUL=1)"),
-                                   {{QStringLiteral("MODULE"), module}});
+    const auto row =
+        m_db.firstRow(sql("select U.USERNAME from {logins} U "
+                          "where (U.MODUL=:MODULE) and (U.LOCKMODUL=1) "
+                          "and (U.LOGINTIME >= :FRESH)"),
+                      {{QStringLiteral("MODULE"), module}, {QStringLiteral("FRESH"), freshSince}});
     if (!row)
         return std::nullopt;
     return row->str(QStringLiteral("USERNAME"));
@@ -315,6 +349,49 @@ void AdministratorTables::removeLogin(const QString& module, const QString& user
               {{QStringLiteral("modul"), module}, {QStringLiteral("user"), user}});
 }
 
+namespace {
+
+// The row of one workstation's login: its module, user, computer and address.
+QString ownRow(const Database& db, QVariantMap& params, const LoginRecord& own)
+{
+    params.insert(QStringLiteral("modul"), own.module);
+    params.insert(QStringLiteral("user"), own.user);
+    params.insert(QStringLiteral("komputer"), own.computer);
+    params.insert(QStringLiteral("ip"), own.ip);
+    return QStringLiteral("MODUL = :modul AND USERNAME = :user AND ") +
+           db.dialect().nullSafeEquals(QStringLiteral("COMPUTERNAME"),
+                                       QStringLiteral(":komputer")) +
+           QStringLiteral(" AND ") +
+           db.dialect().nullSafeEquals(QStringLiteral("IP"), QStringLiteral(":ip"));
+}
+
+} // namespace
+
+void AdministratorTables::removeOwnLogin(const LoginRecord& own)
+{
+    QVariantMap params;
+    const QString where = ownRow(m_db, params, own);
+    m_db.exec(sql("DELETE FROM {logins} WHERE ") + where, params);
+}
+
+bool AdministratorTables::refreshLogin(const LoginRecord& own, const QDateTime& at)
+{
+    QVariantMap params{{QStringLiteral("czas"), at}};
+    const QString where = ownRow(m_db, params, own);
+    return m_db.exec(sql("UPDATE {logins} SET LOGINTIME = :czas WHERE ") + where, params)
+               .numRowsAffected() > 0;
+}
+
+void AdministratorTables::removeStaleLogins(const QString& module, const QDateTime& freshSince,
+                                            const QString& keep)
+{
+    m_db.exec(sql("DELETE FROM {logins} WHERE MODUL = :modul AND LOGINTIME < :fresh AND "
+                  "USERNAME <> :keep"),
+              {{QStringLiteral("modul"), module},
+               {QStringLiteral("fresh"), freshSince},
+               {QStringLiteral("keep"), keep}});
+}
+
 void AdministratorTables::setLoginFirm(const QString& module, const QString& user, int firmNumber)
 {
     m_db.exec(sql("UPDATE {logins} SET FIRM = :firm WHERE MODUL = :modul AND USERNAME = :user"),
@@ -323,14 +400,16 @@ void AdministratorTables::setLoginFirm(const QString& module, const QString& use
                {QStringLiteral("user"), user}});
 }
 
-int AdministratorTables::othersOnFirm(const QString& module, int firmNumber, const QString& user)
+int AdministratorTables::othersOnFirm(const QString& module, int firmNumber, const QString& user,
+                                      const QDateTime& freshSince)
 {
     return m_db
         .scalar(sql("SELECT COUNT(*) FROM {logins} WHERE MODUL = :modul AND FIRM = :firm AND "
-                    "USERNAME <> :user"),
+                    "USERNAME <> :user AND LOGINTIME >= :fresh"),
                 {{QStringLiteral("modul"), module},
                  {QStringLiteral("firm"), firmNumber},
-                 {QStringLiteral("user"), user}})
+                 {QStringLiteral("user"), user},
+                 {QStringLiteral("fresh"), freshSince}})
         .toInt();
 }
 
@@ -352,7 +431,7 @@ void AdministratorTables::storeLastFirm(int module, qint64 userId, qint64 firmId
     const QVariantMap row{{QStringLiteral("modul"), module},
                           {QStringLiteral("user"), userId},
                           {QStringLiteral("firm"), firmId}};
-    WriteTransaction tx(m_db);
+    WriteScope tx(m_db);
     const QSqlQuery updated = m_db.exec(sql("UPDATE {last} SET LASTFIRMAID = :firm WHERE "
                                             "MODULID = :modul AND UZYTKOWNIKID = :user"),
                                         row);
@@ -369,7 +448,7 @@ void AdministratorTables::storeLastChoices(int module, qint64 userId, qint64 fir
                           {QStringLiteral("user"), userId},
                           {QStringLiteral("firm"), firmId},
                           {QStringLiteral("rok"), year}};
-    WriteTransaction tx(m_db);
+    WriteScope tx(m_db);
     m_db.exec(sql("DELETE FROM {last} WHERE MODULID = :modul AND UZYTKOWNIKID = :user"), row);
     m_db.exec(sql("INSERT INTO {last} (MODULID, UZYTKOWNIKID, LASTFIRMAID, LASTROK) "
                   "VALUES (:modul, :user, :firm, :rok)"),
@@ -423,7 +502,7 @@ void AdministratorTables::setArchiveDate(int module, int firmNumber, const QDate
     const QVariantMap row{{QStringLiteral("m"), module},
                           {QStringLiteral("n"), firmNumber},
                           {QStringLiteral("d"), when}};
-    WriteTransaction tx(m_db);
+    WriteScope tx(m_db);
     m_db.exec(sql("DELETE FROM {archive} WHERE MODULID = :m AND NUMER = :n"), row);
     m_db.exec(sql("INSERT INTO {archive} (MODULID, NUMER, ARCHDATE) VALUES (:m, :n, :d)"), row);
     tx.commit();
@@ -431,7 +510,7 @@ void AdministratorTables::setArchiveDate(int module, int firmNumber, const QDate
 
 void AdministratorTables::recordModuleStart(int module, const QDateTime& when)
 {
-    WriteTransaction tx(m_db);
+    WriteScope tx(m_db);
     if (!m_db.firstRow(sql("SELECT NUMER FROM {archive} WHERE MODULID = :m AND NUMER = 0"),
                        {{QStringLiteral("m"), module}}))
         m_db.exec(sql("INSERT INTO {archive} (MODULID, NUMER, ARCHDATE) VALUES (:m, 0, :d)"),

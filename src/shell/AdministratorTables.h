@@ -35,8 +35,10 @@ enum class FirmOrder
 // groups (D00005AD) and their members (D00006AD), firm rights of users (D00008AD) and of
 // groups (D00003AD), firms (D00002AD), who works now (D00011AD), each user's last firm and
 // year (D00012AD) and the archiving dates (D00001AD). Every statement on those tables is
-// here: the login and the administrator tool work with rows and values. Failures throw
-// DataError with the database's text.
+// here: the login and the administrator tool work with rows and values. A change of several
+// statements is one write, part of the caller's write transaction when one is open (so that
+// a firm, its user and his rights are registered together). Failures throw DataError with
+// the database's text.
 class AdministratorTables
 {
 public:
@@ -50,14 +52,17 @@ public:
     // Trimmed and compared without regard to case.
     std::optional<Row> userByIdentifier(const QString& identifier);
     // Adds a user under the next free ID and returns it; `storedPassword` as kept (a digest
-    // or empty).
-    qint64 addUser(const QString& identifier, const QString& name, const QString& storedPassword,
-                   bool administrator, const QString& moduleRights);
+    // or empty). Nothing when the identifier is taken: the check and the insert are one
+    // write, so of several workstations adding one identifier at once exactly one does.
+    std::optional<qint64> addUser(const QString& identifier, const QString& name,
+                                  const QString& storedPassword, bool administrator,
+                                  const QString& moduleRights);
     void setStoredPassword(qint64 userId, const QString& storedPassword);
 
     // Groups and members.
     bool groupExists(int group);
-    void addGroup(int group, const QString& moduleRights);
+    // False when the group exists already (checked within the same write).
+    bool addGroup(int group, const QString& moduleRights);
     // Adds the membership unless the user is in the group already.
     void addMember(qint64 userId, int group);
     // The module rights of every group the user belongs to.
@@ -79,17 +84,29 @@ public:
     QList<Row> firmsOfModule(int module, FirmOrder order);
     // Firms the user holds rights to in the module, himself or through a group.
     QList<Row> permittedFirms(int module, qint64 userId);
-    // Adds a firm under the next free ID and returns it.
-    qint64 addFirm(int number, const QString& fullName, const QString& shortName,
-                   const QString& modules);
+    // Adds a firm under the next free ID and returns it; nothing when the number is taken
+    // (checked within the same write).
+    std::optional<qint64> addFirm(int number, const QString& fullName, const QString& shortName,
+                                  const QString& modules);
 
-    // Who works now.
-    std::optional<QString> moduleHolder(const QString& module);
+    // Who works now. A row's LOGINTIME is the last time its program said it still works (at
+    // login, then at every refresh); rows older than `freshSince` belong to programs that
+    // ended without logging out and count for nothing.
+    std::optional<QString> moduleHolder(const QString& module, const QDateTime& freshSince);
     QList<LoginRecord> logins(const QString& module); // by login time
     void addLogin(const LoginRecord& login);
     void removeLogin(const QString& module, const QString& user);
+    // Removes the user's row only when it is the one this workstation registered.
+    void removeOwnLogin(const LoginRecord& own);
+    // Marks the workstation's row as still working (LOGINTIME := at); false when the row is
+    // no longer there.
+    bool refreshLogin(const LoginRecord& own, const QDateTime& at);
+    // Removes the rows of the module not refreshed since `freshSince`, except `keep`'s.
+    void removeStaleLogins(const QString& module, const QDateTime& freshSince,
+                           const QString& keep = {});
     void setLoginFirm(const QString& module, const QString& user, int firmNumber);
-    int othersOnFirm(const QString& module, int firmNumber, const QString& user);
+    int othersOnFirm(const QString& module, int firmNumber, const QString& user,
+                     const QDateTime& freshSince);
 
     // Last choices.
     std::optional<qint64> lastFirm(int module, qint64 userId);
@@ -111,6 +128,8 @@ public:
 
 private:
     qint64 nextId(const QString& table);
+    // Runs an insert; false when a key or unique index refused it.
+    bool insertUnlessTaken(const QString& statement, const QVariantMap& values);
 
     Database& m_db;
 };

@@ -64,7 +64,7 @@ std::optional<QString> SettingsConfigStore::read(Hive hive, const QString& key,
     return s->value(name).toString();
 }
 
-void SettingsConfigStore::write(Hive hive, const QString& key, const QString& name,
+bool SettingsConfigStore::write(Hive hive, const QString& key, const QString& name,
                                 const QString& value)
 {
     if (!m_directory.isEmpty())
@@ -74,13 +74,15 @@ void SettingsConfigStore::write(Hive hive, const QString& key, const QString& na
     s->setValue(name, value);
     s->endGroup();
     s->sync();
+    return s->status() == QSettings::NoError;
 }
 
-void SettingsConfigStore::removeKey(Hive hive, const QString& key)
+bool SettingsConfigStore::removeKey(Hive hive, const QString& key)
 {
     auto s = openHive(*this, hive, m_directory);
     s->remove(slashed(key));
     s->sync();
+    return s->status() == QSettings::NoError;
 }
 
 QString ConfigDirectory(const QString& option)

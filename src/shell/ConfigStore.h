@@ -23,9 +23,10 @@ public:
     // Nothing when the value is absent.
     virtual std::optional<QString> read(Hive hive, const QString& key,
                                         const QString& name) const = 0;
-    virtual void write(Hive hive, const QString& key, const QString& name,
+    // False when the value could not be stored (the registry or its file not writable).
+    virtual bool write(Hive hive, const QString& key, const QString& name,
                        const QString& value) = 0;
-    virtual void removeKey(Hive hive, const QString& key) = 0;
+    virtual bool removeKey(Hive hive, const QString& key) = 0;
 };
 
 // The store on QSettings. Off Windows the hives are the files HKEY_CURRENT_USER.ini and
@@ -36,8 +37,8 @@ public:
     explicit SettingsConfigStore(QString directory);
     bool keyExists(Hive hive, const QString& key) const override;
     std::optional<QString> read(Hive hive, const QString& key, const QString& name) const override;
-    void write(Hive hive, const QString& key, const QString& name, const QString& value) override;
-    void removeKey(Hive hive, const QString& key) override;
+    bool write(Hive hive, const QString& key, const QString& name, const QString& value) override;
+    bool removeKey(Hive hive, const QString& key) override;
 
     QString hiveFile(Hive hive) const;
 

@@ -11,12 +11,15 @@
 #include "store/RowSet.h"
 #include "store/SaveOperation.h"
 #include "store/Tables.h"
+#include "store/WriteTransaction.h"
 
 namespace vorn {
 
 namespace {
 
 const QString kDeleteCaption = QStringLiteral("Usuwanie roku obrachunkowego");
+const QString kYearExists = QStringLiteral("Rok o takim numerze już istnieje.");
+constexpr int kLargestRok = 9999;
 
 } // namespace
 
@@ -131,15 +134,24 @@ NewYearProposal FiscalYearService::ProposeNewYear(const QDate& today) const
 
 std::optional<YearRefusal> FiscalYearService::ValidateNewYear(const NewYearInput& input) const
 {
-    const QList<FiscalYearRow> rows = years();
+    return validate(input, years());
+}
+
+std::optional<YearRefusal> FiscalYearService::validate(const NewYearInput& input,
+                                                       const QList<FiscalYearRow>& rows)
+{
     if (!input.rok)
         return YearRefusal{QStringLiteral("Musisz wypełnić pozycję ROK OBRACHUNKOWY."), false,
                            YearField::Rok};
+    // A number beyond any calendar would leave no room for the years after it.
+    if (*input.rok < 1 || *input.rok > kLargestRok)
+        return YearRefusal{
+            QStringLiteral("Numer roku musi być liczbą od 1 do %1.").arg(kLargestRok), false,
+            YearField::Rok};
     int largest = std::numeric_limits<int>::min();
     for (const FiscalYearRow& row : rows) {
         if (row.rok == *input.rok)
-            return YearRefusal{QStringLiteral("Rok o takim numerze już istnieje."), false,
-                               YearField::Rok};
+            return YearRefusal{kYearExists, false, YearField::Rok};
         largest = std::max(largest, row.rok);
     }
     if (!rows.isEmpty() && *input.rok <= largest)
@@ -157,6 +169,14 @@ std::optional<YearRefusal> FiscalYearService::ValidateNewYear(const NewYearInput
     if (MonthBounds(input.end).last != input.end)
         return YearRefusal{QStringLiteral("Data końca roku musi być datą końca miesiąca."), false,
                            YearField::End};
+    // Years follow one another without a gap or an overlap. The dialog proposes the start
+    // and keeps it; this holds for every front end, and against a year another workstation
+    // added after the proposal was made.
+    if (!rows.isEmpty() && input.start != rows.last().dataKonca.addDays(1))
+        return YearRefusal{QStringLiteral("Rok musi się zaczynać %1, dzień po końcu ostatniego "
+                                          "zdefiniowanego roku.")
+                               .arg(FormatDate(rows.last().dataKonca.addDays(1))),
+                           false, YearField::Start};
     return std::nullopt;
 }
 
@@ -166,44 +186,47 @@ std::optional<YearRefusal> FiscalYearService::CreateYear(const NewYearInput& inp
         throw VornError(kNoRightsText, kNoFirmRightCode);
     if (auto refusal = ValidateNewYear(input))
         return refusal;
-    const QList<FiscalYearRow> rows = years();
     try {
+        // The identifier is drawn in a write of its own, before the year's.
+        const qint64 id = NextNumber(m_db, Counter::FiscalYears);
+        // The checks are made again inside the write that adds the year: of several
+        // workstations adding one year at once, one adds it and the others are told why not.
+        WriteTransaction tx(m_db);
+        m_db.lockTable(tables::FiscalYears);
+        const QList<FiscalYearRow> rows = years();
+        if (auto refusal = validate(input, rows))
+            return refusal;
         // A new year is as closed as the year before it; the first one has nothing closed.
         const QDate closedTo = rows.isEmpty() ? input.start.addDays(-1) : rows.last().zamknietyDo;
-        RowSet set(tables::FiscalYears);
-        Row row;
-        row.set(QStringLiteral("ID"), NextNumber(m_db, Counter::FiscalYears));
-        row.set(QStringLiteral("ROK"), *input.rok);
-        row.set(QStringLiteral("DATA_POCZ"), input.start);
-        row.set(QStringLiteral("DATA_KONCA"), input.end);
-        row.set(QStringLiteral("ZAMKNIETYDO"),
-                closedTo.isValid() ? QVariant(closedTo) : QVariant());
-        set.append(row);
-        ApplyChanges(m_db, {&set});
+        m_db.exec(
+            QStringLiteral("INSERT INTO %1 (ID, ROK, DATA_POCZ, DATA_KONCA, ZAMKNIETYDO) "
+                           "VALUES (:id, :rok, :start, :end, :closed)")
+                .arg(tables::FiscalYears),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("rok"), *input.rok},
+             {QStringLiteral("start"), input.start},
+             {QStringLiteral("end"), input.end},
+             {QStringLiteral("closed"), closedTo.isValid() ? QVariant(closedTo) : QVariant()}});
+        tx.commit();
+    } catch (const SqlFailure& e) {
+        // The table's unique number is the last word where another program wrote unchecked.
+        if (m_db.dialect().isDuplicateKey(e.sqlError()))
+            return YearRefusal{kYearExists, false, YearField::Rok};
+        throw DataError(QStringLiteral("Błąd podczas zapisu danych."));
     } catch (const VornError&) {
         throw DataError(QStringLiteral("Błąd podczas zapisu danych."));
     }
     return std::nullopt;
 }
 
-bool FiscalYearService::DeleteYear(int rok, bool othersWorking)
+std::optional<FiscalYearService::DeletionRefusal> FiscalYearService::deletionRefusal(int rok) const
 {
-    if (!m_session.user.HasFirmRight(kRightDeleteYear, &m_messages))
-        return false;
-    if (othersWorking) {
-        m_messages.information(QStringLiteral("Nie jesteś jedynym użytkownikiem roku."));
-        return false;
-    }
     const QList<FiscalYearRow> rows = years();
-    if (rows.isEmpty() || rows.last().rok != rok) {
-        m_messages.information(QStringLiteral("Usunąć można jedynie ostatnią pozycję."));
-        return false;
-    }
+    if (rows.isEmpty() || rows.last().rok != rok)
+        return DeletionRefusal{QStringLiteral("Usunąć można jedynie ostatnią pozycję."), {}};
     const FiscalYearRow year = rows.last();
-    if (year.zamknietyDo.isValid() && year.dataPocz <= year.zamknietyDo) {
-        m_messages.information(QStringLiteral("Rok zawiera zamknięte miesiące."));
-        return false;
-    }
+    if (year.zamknietyDo.isValid() && year.dataPocz <= year.zamknietyDo)
+        return DeletionRefusal{QStringLiteral("Rok zawiera zamknięte miesiące."), {}};
     const QVariantMap bounds{{QStringLiteral("DataOd"), year.dataPocz},
                              {QStringLiteral("DataDo"), year.dataKonca}};
     QStringList lines;
@@ -225,24 +248,66 @@ bool FiscalYearService::DeleteYear(int rok, bool othersWorking)
             lines << r.str(QStringLiteral("OKRESLENIE")) +
                          QStringLiteral("  -  środek został nabyty w wybranym roku");
     }
-    if (!lines.isEmpty()) {
-        InfoWindowRequest request;
-        request.caption = kDeleteCaption;
-        request.text = QStringLiteral("Usunięcie wybranego roku obrachunkowego nie było możliwe.");
-        request.info = lines;
-        request.iconType = IconType::itInformation;
-        m_messages.infoWindow(request);
+    if (!lines.isEmpty())
+        return DeletionRefusal{
+            QStringLiteral("Usunięcie wybranego roku obrachunkowego nie było możliwe."), lines};
+    return std::nullopt;
+}
+
+void FiscalYearService::tell(const DeletionRefusal& refusal)
+{
+    if (refusal.lines.isEmpty()) {
+        m_messages.information(refusal.text);
+        return;
+    }
+    InfoWindowRequest request;
+    request.caption = kDeleteCaption;
+    request.text = refusal.text;
+    request.info = refusal.lines;
+    request.iconType = IconType::itInformation;
+    m_messages.infoWindow(request);
+}
+
+bool FiscalYearService::DeleteYear(int rok, bool othersWorking)
+{
+    if (!m_session.user.HasFirmRight(kRightDeleteYear, &m_messages))
+        return false;
+    if (othersWorking) {
+        m_messages.information(QStringLiteral("Nie jesteś jedynym użytkownikiem roku."));
+        return false;
+    }
+    if (const auto refusal = deletionRefusal(rok)) {
+        tell(*refusal);
         return false;
     }
     if (!m_messages.question(QStringLiteral("Czy chcesz usunąć rok \"%1\" ?").arg(rok),
                              DefaultAnswer::No))
         return false;
-    RowSet set(tables::FiscalYears);
-    set.load(m_db, QStringLiteral("ROK = :rok"), {{QStringLiteral("rok"), rok}});
-    for (int i = set.size() - 1; i >= 0; --i)
-        set.remove(i);
-    if (!SaveOperation(m_db, {&set}, true, false, m_messages))
+    std::optional<DeletionRefusal> refusal;
+    try {
+        // What was checked before the question holds still, checked inside the write that
+        // deletes: a year added, closed or used meanwhile stays.
+        WriteTransaction tx(m_db);
+        m_db.lockTable(tables::FiscalYears);
+        refusal = deletionRefusal(rok);
+        if (!refusal) {
+            m_db.exec(QStringLiteral("DELETE FROM %1 WHERE ROK = :rok").arg(tables::FiscalYears),
+                      {{QStringLiteral("rok"), rok}});
+            tx.commit();
+        }
+    } catch (const VornError& e) {
+        InfoWindowRequest failure;
+        failure.caption = kCaptionError;
+        failure.text = kSaveConflictText;
+        failure.info = QStringList{e.message()};
+        failure.iconType = IconType::itError;
+        m_messages.infoWindow(failure);
         return false;
+    }
+    if (refusal) {
+        tell(*refusal);
+        return false;
+    }
     return true;
 }
 

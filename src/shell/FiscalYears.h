@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -98,7 +99,18 @@ public:
     }
 
 private:
+    // Why a year may not be deleted: a message, or the information window's lines.
+    struct DeletionRefusal
+    {
+        QString text;
+        QStringList lines;
+    };
+
     std::optional<FiscalYearRow> find(int rok) const;
+    static std::optional<YearRefusal> validate(const NewYearInput& input,
+                                               const QList<FiscalYearRow>& rows);
+    std::optional<DeletionRefusal> deletionRefusal(int rok) const;
+    void tell(const DeletionRefusal& refusal);
 
     Database& m_db;
     SessionState& m_session;

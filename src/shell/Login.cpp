@@ -4,12 +4,15 @@
 #include "common/Paths.h"
 #include "shell/AdConnect.h"
 #include "shell/AdministratorLauncher.h"
+#include "shell/LoginPresence.h"
 #include "shell/LoginSupport.h"
 #include "shell/PasswordHash.h"
 #include "shell/Registry.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Scope.h"
+#include "store/Tables.h"
+#include "store/WriteTransaction.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -41,6 +44,14 @@ QString noFirmRightsQuestion(const TV2Firm& firm)
     return QStringLiteral("Brak uprawnień do operowania na danych firmy:\r\n\"%1\".\r\n\r\nCzy "
                           "chcesz wybrać inną firmę?")
         .arg(firm.NazwaPelna);
+}
+
+std::optional<LoginRecord> loginOf(const QList<LoginRecord>& rows, const QString& user)
+{
+    for (const LoginRecord& row : rows)
+        if (row.user.trimmed().compare(user.trimmed(), Qt::CaseInsensitive) == 0)
+            return row;
+    return std::nullopt;
 }
 
 LoginFailure registrationTableError()
@@ -103,8 +114,56 @@ TV2Login::TV2Login(TV2Registry& registry, TADConnect& connect, UserMessages& mes
                    LoginPrompt& prompt, FirmPicker& picker, const Workstation& workstation,
                    AdministratorLauncher* launcher)
     : m_registry(registry), m_connect(connect), m_messages(messages), m_prompt(prompt),
-      m_picker(picker), m_workstation(workstation), m_launcher(launcher)
+      m_picker(picker), m_workstation(workstation), m_launcher(launcher),
+      m_staleSeconds(LoginStaleSeconds())
 {
+}
+
+TV2Login::~TV2Login() = default;
+
+QDateTime TV2Login::freshSince() const
+{
+    return now().addSecs(-m_staleSeconds);
+}
+
+LoginRecord TV2Login::ownRecord(int module, const TV2User& user) const
+{
+    LoginRecord own;
+    own.module = ModuleCode(module);
+    own.user = user.Identyfikator;
+    own.computer = m_workstation.computerName();
+    own.ip = m_workstation.ipAddress();
+    own.netFileDir = m_registry.Path(module, pkNetFileDir);
+    return own;
+}
+
+bool TV2Login::isThisWorkstation(const LoginRecord& row) const
+{
+    const QString computer = m_workstation.computerName();
+    return !computer.isEmpty() && row.computer == computer && row.ip == m_workstation.ipAddress();
+}
+
+// Whether a login row stands for a program that runs now, asked while this login holds the
+// user's hold on this workstation: a row of this workstation is then left over from a program
+// that died; one from elsewhere counts while it is refreshed.
+bool TV2Login::stillWorks(const LoginRecord& row) const
+{
+    if (isThisWorkstation(row))
+        return false;
+    return row.loginTime.isValid() && row.loginTime >= freshSince();
+}
+
+void TV2Login::keepRegistration(int module, const TV2User& user, int firmNumber)
+{
+    m_keeper.reset();
+    try {
+        LoginRecord own = ownRecord(module, user);
+        own.firm = firmNumber;
+        m_keeper = std::make_unique<LoginKeeper>(m_connect.db().folder(), own,
+                                                 LoginRefreshIntervalMs(m_staleSeconds));
+    } catch (const VornError&) {
+        // Not connected: nothing to keep.
+    }
 }
 
 AdministratorTables TV2Login::tables()
@@ -166,6 +225,7 @@ int TV2Login::attempt(int module, TV2User& user, const LoginOptions& options, TV
     user = candidate;
     firm = chosen;
     storeFirmInRegistration(module, user, firm.Numer);
+    keepRegistration(module, user, firm.Numer);
     return kLoginOk;
 }
 
@@ -190,7 +250,7 @@ QList<Row> TV2Login::readUsers(int module)
     };
     std::optional<QString> holder;
     try {
-        holder = tables().moduleHolder(ModuleCode(module));
+        holder = tables().moduleHolder(ModuleCode(module), freshSince());
     } catch (const VornError& e) {
         throw noAccess(e);
     }
@@ -235,7 +295,8 @@ qint64 TV2Login::identify()
         throw LoginAttemptFailed(kLoginWrongPassword,
                                  QStringLiteral("Podane hasło jest nieprawidłowe.\r\n") + kRetry);
     const qint64 userId = found->integer(QStringLiteral("ID"));
-    if (check.needsRehash)
+    // No password stays no password: an empty value is not turned into a digest of nothing.
+    if (check.needsRehash && !password.trimmed().isEmpty())
         replacePlainPassword(userId, password.trimmed());
     return userId;
 }
@@ -286,56 +347,81 @@ void TV2Login::requireModuleRight(const TV2User& user, int module, bool lone)
 void TV2Login::registerLogin(int module, const TV2User& user, bool lone)
 {
     const QString code = ModuleCode(module);
+    // A program of this account on this workstation holding the login is the user at work,
+    // with or without a row.
+    std::unique_ptr<LoginHold> hold;
+    try {
+        hold = std::make_unique<LoginHold>(code, user.Identyfikator, m_workstation.computerName());
+        if (!hold->tryTake())
+            throwAlreadyLoggedIn(module, user, lone);
+    } catch (const LoginFailure&) {
+        throw;
+    } catch (const VornError& e) {
+        throw LoginFailure(kLoginRegistrationFailed, LoginFailure::Tell::Error, e.message());
+    }
     QList<LoginRecord> rows;
     try {
         rows = tables().logins(code);
     } catch (const VornError&) {
         throw registrationTableError();
     }
-    const QString computer = m_workstation.computerName();
-    const QString ip = m_workstation.ipAddress();
-    bool loggedIn = false;
-    for (int i = 0; i < rows.size(); ++i) {
-        const LoginRecord& row = rows.at(i);
-        if (row.user.trimmed().toUpper() != user.Identyfikator.toUpper())
-            continue;
-        if (computer.isEmpty() || computer != row.computer || ip != row.ip) {
-            loggedIn = true;
-            break;
-        }
-        // Left over from an earlier run of this user on this workstation.
-        try {
-            tables().removeLogin(code, row.user);
-        } catch (const VornError&) {
-            throw registrationTableError();
-        }
-        rows.removeAt(i);
-        break;
-    }
-    takeNetFileDirOf(module, rows, loggedIn);
-    if (loggedIn) {
-        if (lone)
-            throw LoginFailure(
-                kLoginAlreadyLoggedIn, LoginFailure::Tell::Information,
-                QStringLiteral("Użytkownik \"%1\" jest już zalogowany.").arg(user.Identyfikator));
-        throw LoginAttemptFailed(kLoginAlreadyLoggedIn,
-                                 QStringLiteral("Użytkownik \"%1\" jest już zalogowany.\r\nCzy "
-                                                "chcesz zalogować się do programu jako inny "
-                                                "użytkownik?")
-                                     .arg(user.Identyfikator));
-    }
-    LoginRecord record;
-    record.module = code;
-    record.user = user.Identyfikator;
+    const auto own = loginOf(rows, user.Identyfikator);
+    const bool loggedIn = own && stillWorks(*own);
+    QList<LoginRecord> working;
+    for (const LoginRecord& row : rows)
+        if (row.user != (own ? own->user : QString()) && row.loginTime >= freshSince())
+            working << row;
+    takeNetFileDirOf(module, working, loggedIn);
+    if (loggedIn)
+        throwAlreadyLoggedIn(module, user, lone);
+
+    // The decision is taken again inside the write that registers: of several workstations
+    // logging the user in at once, one is registered and the others are refused.
+    LoginRecord record = ownRecord(module, user);
     record.loginTime = now();
-    record.computer = computer;
-    record.ip = ip;
-    record.netFileDir = m_registry.Path(module, pkNetFileDir);
+    std::optional<LoginRecord> cleared;
+    bool refused = false;
     try {
-        tables().addLogin(record);
+        AdministratorTables t = tables();
+        WriteTransaction tx(t.database());
+        t.database().lockTable(tables::AdLogins);
+        if (const auto current = loginOf(t.logins(code), user.Identyfikator)) {
+            refused = stillWorks(*current);
+            if (!refused) {
+                t.removeLogin(code, current->user);
+                if (!isThisWorkstation(*current))
+                    cleared = current;
+            }
+        }
+        if (!refused) {
+            // Rows of programs long gone count for nothing; they go with this write.
+            t.removeStaleLogins(code, freshSince(), user.Identyfikator);
+            t.addLogin(record);
+            tx.commit();
+        }
     } catch (const VornError&) {
         throw registrationTableError();
     }
+    if (refused)
+        throwAlreadyLoggedIn(module, user, lone);
+    m_hold = std::move(hold);
+    if (cleared)
+        m_messages.information(
+            QStringLiteral("Rejestracja użytkownika \"%1\" na stanowisku %2 była nieaktualna "
+                           "(ostatni sygnał programu: %3) i została usunięta.")
+                .arg(user.Identyfikator, cleared->computer,
+                     cleared->loginTime.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"))));
+}
+
+void TV2Login::throwAlreadyLoggedIn(int, const TV2User& user, bool lone)
+{
+    const QString text =
+        QStringLiteral("Użytkownik \"%1\" jest już zalogowany.").arg(user.Identyfikator);
+    if (lone)
+        throw LoginFailure(kLoginAlreadyLoggedIn, LoginFailure::Tell::Information, text);
+    throw LoginAttemptFailed(kLoginAlreadyLoggedIn,
+                             text + QStringLiteral("\r\nCzy chcesz zalogować się do programu "
+                                                   "jako inny użytkownik?"));
 }
 
 // All workstations must share one network control folder: the first path another user
@@ -604,12 +690,17 @@ void TV2Login::warnAboutDataVersion(int module, int version)
 
 bool TV2Login::removeRegistration(int module, const TV2User& user)
 {
+    // The row is not to be refreshed, nor written again, once it is gone.
+    m_keeper.reset();
+    bool removed = true;
     try {
-        tables().removeLogin(ModuleCode(module), user.Identyfikator);
-        return true;
+        // Only this workstation's row: another may have registered the user meanwhile.
+        tables().removeOwnLogin(ownRecord(module, user));
     } catch (const VornError&) {
-        return false; // a row left behind is cleared by the user's next login here
+        removed = false; // a row left behind goes stale and is cleared by a later login
     }
+    m_hold.reset();
+    return removed;
 }
 
 bool TV2Login::LogOut(int module, const TV2User& user, bool startAdministrator, bool remindArchive,
@@ -695,6 +786,7 @@ bool TV2Login::ChangeUser(int module, TV2User& user, TV2Firm& firm)
     try {
         registerLogin(module, user, false);
         storeFirmInRegistration(module, user, firm.Numer);
+        keepRegistration(module, user, firm.Numer);
     } catch (const LoginAttemptFailed&) {
         // Registered elsewhere meanwhile: the previous user works on unregistered.
         return false;
@@ -732,6 +824,7 @@ bool TV2Login::ChangeFirm(int module, TV2User& user, bool checkVersion, bool onl
                     warnAboutDataVersion(module, FirmDataVersion(firmFolder(module, chosen)));
                 rememberLastFirm(module, user.ID, chosen.ID);
                 storeFirmInRegistration(module, user, chosen.Numer);
+                keepRegistration(module, user, chosen.Numer);
                 firm = chosen;
                 return true;
             }

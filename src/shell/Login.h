@@ -7,12 +7,15 @@
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vorn {
 
 class AdministratorLauncher;
 class Database;
+class LoginHold;
+class LoginKeeper;
 class TADConnect;
 class TV2Registry;
 class UserMessages;
@@ -114,6 +117,9 @@ public:
     TV2Login(TV2Registry& registry, TADConnect& connect, UserMessages& messages,
              LoginPrompt& prompt, FirmPicker& picker, const Workstation& workstation,
              AdministratorLauncher* launcher = nullptr);
+    ~TV2Login();
+    TV2Login(const TV2Login&) = delete;
+    TV2Login& operator=(const TV2Login&) = delete;
 
     int LogIn(int module, TV2User& user, const LoginOptions& options, TV2Firm& firm);
     int LogIn(int module, TV2User& user, bool offerAdministrator, bool checkVersion,
@@ -139,6 +145,11 @@ public:
     void setArchiveReminderDays(int days) { m_reminderDays = days; }
     int archiveReminderDays() const { return m_reminderDays; }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Seconds after which a login row that was not refreshed belongs to a program gone
+    // (LoginStaleSeconds by default).
+    void setStaleSeconds(int seconds) { m_staleSeconds = seconds; }
+    // Login rows refreshed before this moment count for nothing.
+    QDateTime freshSince() const;
 
 private:
     class Registration;
@@ -153,7 +164,15 @@ private:
     qint64 identify();
     TV2User readUser(qint64 userId, int module, bool lone);
     void requireModuleRight(const TV2User& user, int module, bool lone);
+    // Registers the login in D00011AD and takes its hold on this workstation; refuses while
+    // the user's program runs elsewhere or here. Clears rows of programs gone.
     void registerLogin(int module, const TV2User& user, bool lone);
+    [[noreturn]] void throwAlreadyLoggedIn(int module, const TV2User& user, bool lone);
+    LoginRecord ownRecord(int module, const TV2User& user) const;
+    bool isThisWorkstation(const LoginRecord& row) const;
+    bool stillWorks(const LoginRecord& row) const;
+    // Keeps the registration fresh while the program runs (until LogOut).
+    void keepRegistration(int module, const TV2User& user, int firmNumber);
     TV2Firm chooseFirmAtLogin(int module, TV2User& user, const LoginOptions& options, bool lone);
     void requireDataVersion(int module, const TV2Firm& firm);
 
@@ -188,6 +207,9 @@ private:
     AdministratorLauncher* m_launcher;
     int m_reminderDays = 7;
     std::function<QDateTime()> m_clock;
+    int m_staleSeconds;
+    std::unique_ptr<LoginHold> m_hold;
+    std::unique_ptr<LoginKeeper> m_keeper;
 };
 
 // The version of a firm's data this program works with.

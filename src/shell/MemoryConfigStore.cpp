@@ -32,13 +32,14 @@ std::optional<QString> MemoryConfigStore::read(Hive hive, const QString& key,
     return it->value(name);
 }
 
-void MemoryConfigStore::write(Hive hive, const QString& key, const QString& name,
+bool MemoryConfigStore::write(Hive hive, const QString& key, const QString& name,
                               const QString& value)
 {
     m_keys[path(hive, key)].insert(name, value);
+    return true;
 }
 
-void MemoryConfigStore::removeKey(Hive hive, const QString& key)
+bool MemoryConfigStore::removeKey(Hive hive, const QString& key)
 {
     const QString prefix = path(hive, key);
     for (auto it = m_keys.begin(); it != m_keys.end();) {
@@ -47,20 +48,25 @@ void MemoryConfigStore::removeKey(Hive hive, const QString& key)
         else
             ++it;
     }
+    return true;
 }
 
-void MemoryConfigStore::DescribeInstallation(ConfigStore& store, const QString& root)
+bool MemoryConfigStore::DescribeInstallation(ConfigStore& store, const QString& root)
 {
-    store.write(Hive::LocalMachine, TV2Registry::kRootKey, QStringLiteral("TempDir"),
-                JoinPath({root, QStringLiteral("TEMP")}));
+    bool written = store.write(Hive::LocalMachine, TV2Registry::kRootKey, QStringLiteral("TempDir"),
+                               JoinPath({root, QStringLiteral("TEMP")}));
     for (int module : {int(ModuleAD), int(ModuleST)}) {
         const QString key = TV2Registry::ModuleKey(module);
-        store.write(Hive::LocalMachine, key, QStringLiteral("RootPath"), root);
-        store.write(Hive::LocalMachine, key, QStringLiteral("NetFileDir"),
-                    JoinPath({root, QStringLiteral("NET")}));
-        store.write(Hive::LocalMachine, key, QStringLiteral("ServerName"), QString());
-        store.write(Hive::LocalMachine, key, QStringLiteral("ServerPath"), QString());
+        written = store.write(Hive::LocalMachine, key, QStringLiteral("RootPath"), root) && written;
+        written = store.write(Hive::LocalMachine, key, QStringLiteral("NetFileDir"),
+                              JoinPath({root, QStringLiteral("NET")})) &&
+                  written;
+        written = store.write(Hive::LocalMachine, key, QStringLiteral("ServerName"), QString()) &&
+                  written;
+        written = store.write(Hive::LocalMachine, key, QStringLiteral("ServerPath"), QString()) &&
+                  written;
     }
+    return written;
 }
 
 } // namespace vorn

@@ -53,11 +53,22 @@ Session::~Session()
 bool Session::Start()
 {
     m_instance = std::make_unique<SingleInstance>(kInstanceName);
-    if (m_options.singleInstance && !m_instance->tryAcquire()) {
-        m_ui.messages.error(QStringLiteral("Program VORN 2000 Ewidencja i Amortyzacja Srodków "
-                                           "Trwałych\r\njest już uruchomiony na tym stanowisku."));
-        m_shutdownFrom = 11;
-        return false;
+    if (m_options.singleInstance) {
+        bool acquired = false;
+        try {
+            acquired = m_instance->tryAcquire();
+        } catch (const VornError& e) {
+            m_ui.messages.error(e.message());
+            m_shutdownFrom = 11;
+            return false;
+        }
+        if (!acquired) {
+            m_ui.messages.error(
+                QStringLiteral("Program VORN 2000 Ewidencja i Amortyzacja Srodków "
+                               "Trwałych\r\njest już uruchomiony na tym stanowisku."));
+            m_shutdownFrom = 11;
+            return false;
+        }
     }
     m_registry = std::make_unique<TV2Registry>(m_config, m_ui.messages);
     m_registry->SetMode(1, 0);
@@ -174,12 +185,12 @@ bool Session::OpenFirmAndChooseYear(bool useLast, bool alwaysAsk)
 
 bool Session::othersWorkOnFirm()
 {
-    if (!m_connect || !m_connect->connected())
+    if (!m_connect || !m_connect->connected() || !m_login)
         return false;
     try {
         return AdministratorTables(m_connect->db())
                    .othersOnFirm(ModuleCode(ModuleST), m_state.firm.Numer,
-                                 m_state.user.Identyfikator) > 0;
+                                 m_state.user.Identyfikator, m_login->freshSince()) > 0;
     } catch (const VornError&) {
         return true; // unknown counts as not alone
     }
@@ -211,7 +222,7 @@ void Session::Shutdown()
     };
     step(1, [&] {
         if (m_login)
-            m_login->LogOut(ModuleST, m_state.user, true, true, m_state.firm);
+            m_login->LogOut(ModuleST, m_state.user, true, m_remindAtShutdown, m_state.firm);
     });
     step(2, [&] { m_state.user = TV2User{}; });
     step(3, [&] { m_state.firm = TV2Firm{}; });

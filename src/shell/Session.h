@@ -82,6 +82,9 @@ public:
     // Runs the shutdown from where the start-up left off (or from its first step after the
     // message loop); each step once.
     void Shutdown();
+    // The shutdown asks nothing: the program was told to end (a termination signal), and
+    // nobody may be there to answer the archive reminder.
+    void skipArchiveReminder() { m_remindAtShutdown = false; }
 
     bool OpenSession();
     // The year chooser is asked even when the user's last year would do.
@@ -129,6 +132,7 @@ private:
     bool m_preferChooser = false;
     int m_shutdownFrom = 1;
     bool m_shutDown = false;
+    bool m_remindAtShutdown = true;
     QList<int> m_shutdownSteps;
     SessionState m_state;
     SessionPaths m_paths;

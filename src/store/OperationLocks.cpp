@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace vorn {
 
 QString LockStatusText(QChar code, const QString& holder)
@@ -101,6 +103,8 @@ void OperationLocks::AcquireLock(qint64 asset, QChar code)
 
 LockState OperationLocks::TryLock(qint64 asset, QChar code)
 {
+    if (m_batching)
+        return tryLockInBatch(asset, code);
     const qint64 id = NextNumber(m_db, +Counter::Locks);
     try {
         WriteTransaction tx(m_db);
@@ -114,6 +118,68 @@ LockState OperationLocks::TryLock(qint64 asset, QChar code)
     } catch (const SqlFailure& e) {
         throw SqlFailure(kLockTakeError, e.sqlError());
     }
+}
+
+void OperationLocks::BeginBatch(qint64 expectedLocks)
+{
+    m_batching = true;
+    m_batchLeft = std::max<qint64>(1, expectedLocks);
+    m_nextId = 0;
+    m_lastId = -1;
+}
+
+LockState OperationLocks::tryLockInBatch(qint64 asset, QChar code)
+{
+    try {
+        if (m_nextId > m_lastId) {
+            // The counter is written on its own, so the batch's rows are committed first.
+            commitBatch();
+            const qint64 count = std::clamp<qint64>(m_batchLeft, 1, kLocksPerWrite);
+            m_nextId = NextNumbers(m_db, +Counter::Locks, count);
+            m_lastId = m_nextId + count - 1;
+        }
+        if (!m_batch) {
+            m_batch.emplace(m_db);
+            m_db.lockTable(tables::Locks);
+        }
+        const LockState state = statusInside(asset);
+        if (state.free()) {
+            append(m_nextId++, asset, code);
+            m_batchLeft = std::max<qint64>(1, m_batchLeft - 1);
+        }
+        return state;
+    } catch (const SqlFailure& e) {
+        AbandonBatch();
+        throw SqlFailure(kLockTakeError, e.sqlError());
+    } catch (const VornError&) {
+        AbandonBatch();
+        throw;
+    }
+}
+
+void OperationLocks::commitBatch()
+{
+    if (!m_batch)
+        return;
+    m_batch->commit();
+    m_batch.reset();
+}
+
+void OperationLocks::FinishBatch()
+{
+    try {
+        commitBatch();
+    } catch (const SqlFailure& e) {
+        AbandonBatch();
+        throw SqlFailure(kLockTakeError, e.sqlError());
+    }
+    m_batching = false;
+}
+
+void OperationLocks::AbandonBatch()
+{
+    m_batch.reset();
+    m_batching = false;
 }
 
 void OperationLocks::ReleaseLocks(qint64 asset, QChar code)
@@ -135,18 +201,41 @@ void OperationLocks::ReleaseLocks(qint64 asset, QChar code)
     }
 }
 
+namespace {
+
+void warnOfRelease(const SqlFailure& e, UserMessages& messages)
+{
+    InfoWindowRequest w;
+    w.caption = kCaptionWarning;
+    w.text = e.message();
+    w.info = QStringList{e.sqlError().text()};
+    w.iconType = IconType::itWarning;
+    messages.infoWindow(w);
+}
+
+} // namespace
+
 bool OperationLocks::ReleaseLocks(qint64 asset, QChar code, UserMessages& messages)
 {
     try {
         ReleaseLocks(asset, code);
         return true;
     } catch (const SqlFailure& e) {
-        InfoWindowRequest w;
-        w.caption = kCaptionWarning;
-        w.text = e.message();
-        w.info = QStringList{e.sqlError().text()};
-        w.iconType = IconType::itWarning;
-        messages.infoWindow(w);
+        warnOfRelease(e, messages);
+    }
+    return false;
+}
+
+bool OperationLocks::ReleaseLocks(const QList<qint64>& assets, QChar code, UserMessages& messages)
+{
+    try {
+        WriteTransaction tx(m_db);
+        for (qint64 asset : assets)
+            ReleaseLocks(asset, code);
+        tx.commit();
+        return true;
+    } catch (const SqlFailure& e) {
+        warnOfRelease(e, messages);
     }
     return false;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "store/WriteTransaction.h"
+
 #include <QChar>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace vorn {
 
@@ -62,15 +67,36 @@ public:
     // release: the failure is shown as a warning with the database's text in the details.
     // False when the rows stay.
     bool ReleaseLocks(qint64 asset, QChar code, UserMessages& messages);
+    // The same for several assets in one write.
+    bool ReleaseLocks(const QList<qint64>& assets, QChar code, UserMessages& messages);
+
+    // The locks of the marked assets of an operation, taken in a few writes instead of two
+    // per asset: between BeginBatch and FinishBatch, TryLock appends its rows inside one
+    // transaction that holds the lock table, committed every kLocksPerWrite rows and at
+    // FinishBatch. Until a commit, another workstation's lock of the same asset waits for
+    // it, so the check and the append still form one step. FinishBatch throws like TryLock
+    // when the rows cannot be kept; AbandonBatch (an error on the way) keeps nothing.
+    void BeginBatch(qint64 expectedLocks);
+    void FinishBatch();
+    void AbandonBatch();
 
     const LockOwner& owner() const { return m_owner; }
+
+    static constexpr qint64 kLocksPerWrite = 500;
 
 private:
     LockState statusInside(qint64 asset);
     void append(qint64 id, qint64 asset, QChar code);
+    LockState tryLockInBatch(qint64 asset, QChar code);
+    void commitBatch();
 
     Database& m_db;
     LockOwner m_owner;
+    bool m_batching = false;
+    qint64 m_batchLeft = 0; // locks still expected in the batch
+    qint64 m_nextId = 0;    // identifiers drawn for the batch's rows, from m_nextId
+    qint64 m_lastId = -1;   // to m_lastId
+    std::optional<WriteTransaction> m_batch;
 };
 
 } // namespace vorn

@@ -209,6 +209,14 @@ bool PostgresDialect::isDuplicateKey(const QSqlError& error) const
     return error.nativeErrorCode() == QLatin1String("23505");
 }
 
+bool PostgresDialect::isReadOnly(const QSqlError& error) const
+{
+    // read_only_sql_transaction (a standby or a read-only default) and insufficient_privilege
+    // (a role allowed to read only).
+    const QString state = error.nativeErrorCode();
+    return state == QLatin1String("25006") || state == QLatin1String("42501");
+}
+
 bool PostgresDialect::isConnectionLost(const QSqlError& error) const
 {
     // Connection exceptions (class 08) and the server shutting down (57P01 to 57P03); a

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "store/Database.h"
+#include "store/HighestId.h"
 
 #include <algorithm>
 
@@ -110,9 +111,11 @@ QList<Row> RowSet::rows() const
 
 int RowSet::indexOfId(qint64 id) const
 {
-    for (int i = 0; i < size(); ++i)
-        if (!m_rows[i].current.isNull(QStringLiteral("ID")) &&
-            m_rows[i].current.integer(QStringLiteral("ID")) == id)
+    // An operation looks a row up mostly right after it added or adopted it: from the end,
+    // a set of many rows is not walked through once per row.
+    const QString key = QStringLiteral("ID");
+    for (int i = size() - 1; i >= 0; --i)
+        if (!m_rows[i].current.isNull(key) && m_rows[i].current.integer(key) == id)
             return i;
     return -1;
 }
@@ -173,6 +176,20 @@ void RowSet::runCompletion(Database& db)
 {
     if (m_completion)
         m_completion(db, *this);
+}
+
+void RowSet::numberNewRowsOnSave()
+{
+    completeOnSave([](Database& db, RowSet& rows) {
+        qint64 next = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (!rows.isNew(i))
+                continue;
+            if (next == 0)
+                next = NextFreeId(db, rows.table().name);
+            rows.setValue(i, QStringLiteral("ID"), next++);
+        }
+    });
 }
 
 bool RowSet::hasChanges() const

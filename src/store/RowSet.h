@@ -88,6 +88,11 @@ public:
     void completeOnSave(Completion completion) { m_completion = std::move(completion); }
     // Called by the save, inside its transaction.
     void runCompletion(Database& db);
+    // The completion of a table whose identifiers are one above the highest stored (it has no
+    // counter): the set's new rows take theirs inside the save, in the order they were added,
+    // so rows added at several workstations at once never claim one identifier. Identifiers
+    // given to new rows before the save are provisional.
+    void numberNewRowsOnSave();
 
     bool hasChanges() const;
     QList<Change> changes() const; // deletes, then updates, then inserts

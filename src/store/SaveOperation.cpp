@@ -167,6 +167,19 @@ void ApplyChanges(Database& db, const QList<RowSet*>& sets)
         s->accept();
 }
 
+void ShowSaveFailure(const Database& db, UserMessages& messages, const VornError& failure)
+{
+    InfoWindowRequest w;
+    w.caption = kCaptionError;
+    w.text = kSaveConflictText;
+    w.info = QStringList{failure.message()};
+    if (const auto* sql = dynamic_cast<const SqlFailure*>(&failure);
+        sql && db.dialect().isConnectionLost(sql->sqlError()))
+        w.info << kConnectionLostText;
+    w.iconType = IconType::itError;
+    messages.infoWindow(w);
+}
+
 bool SaveOperation(Database& db, const QList<RowSet*>& sets, bool commit, bool ask,
                    UserMessages& messages)
 {
@@ -176,23 +189,12 @@ bool SaveOperation(Database& db, const QList<RowSet*>& sets, bool commit, bool a
         cancelAll(sets);
         return true;
     }
-    QStringList details;
     try {
         ApplyChanges(db, sets);
         return true;
-    } catch (const SqlFailure& e) {
-        details << e.message();
-        if (db.dialect().isConnectionLost(e.sqlError()))
-            details << kConnectionLostText;
     } catch (const VornError& e) {
-        details << e.message();
+        ShowSaveFailure(db, messages, e);
     }
-    InfoWindowRequest w;
-    w.caption = kCaptionError;
-    w.text = kSaveConflictText;
-    w.info = details;
-    w.iconType = IconType::itError;
-    messages.infoWindow(w);
     cancelAll(sets);
     return false;
 }

@@ -8,6 +8,7 @@ namespace vorn {
 
 class Database;
 class UserMessages;
+class VornError;
 
 inline const QString kSaveConflictText =
     QStringLiteral("Danych nie można zapisać. Inny użytkownik zmienił dane.\n\rProszę spróbować "
@@ -25,6 +26,9 @@ inline const QString kUnsavedDataQuestion =
 // Each set's completion (RowSet::completeOnSave) runs in the transaction before its rows.
 // Other database failures throw SqlFailure. On success the row sets hold the stored rows.
 void ApplyChanges(Database& db, const QList<RowSet*>& sets);
+
+// The information window "Błąd" of a failed save, with the failure's text in its details.
+void ShowSaveFailure(const Database& db, UserMessages& messages, const VornError& failure);
 
 // Ends an operation. With commit: ApplyChanges, and on a failure the information window
 // "Błąd" with the database's text in its details (and, when the server went away, a word

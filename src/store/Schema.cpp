@@ -6,6 +6,8 @@
 #include "store/WriteTransaction.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace vorn {
 
@@ -28,8 +30,14 @@ QString createIndexSql(const SqlDialect& dialect, const TableDef& table, const I
     QStringList cols;
     for (const QString& c : index.columns)
         cols << (index.caseInsensitive ? dialect.caseInsensitiveColumn(c) : c);
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(index.name, table.name, cols.join(QLatin1Char(',')));
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, table.name,
+             cols.join(QLatin1Char(',')));
+}
+
+void createIndex(Database& db, const QString& table, const IndexDef& index)
+{
+    db.exec(createIndexSql(db.dialect(), *FindTable(table), index));
 }
 
 void createTable(Database& db, const TableDef& table)
@@ -61,6 +69,91 @@ void foldGroupNames(Database& db)
     }
 }
 
+// Rows of `table` that repeat the value of `key` (compared as `keyExpression`), by that
+// value: the lowest ID of each value is the row every reader has been finding, the others
+// are copies left by registrations that once ran side by side. A copy nothing refers to is
+// removed; one that is referred to stops the step, naming the value, so that nothing in use
+// is lost.
+struct Copies
+{
+    QString table;
+    QString keyExpression;
+    QString what;                              // "Numer firmy %1", shown with the value
+    QList<QPair<QString, QString>> references; // table, column holding the ID
+};
+
+void removeUnusedCopies(Database& db, const Copies& copies)
+{
+    const QList<Row> extra = db.rows(
+        QStringLiteral("SELECT T.ID AS ID, %2 AS KLUCZ FROM %1 T WHERE T.ID > (SELECT MIN(O.ID) "
+                       "FROM %1 O WHERE %3 = %2)")
+            .arg(copies.table, copies.keyExpression.arg(QStringLiteral("T")),
+                 copies.keyExpression.arg(QStringLiteral("O"))));
+    QStringList used;
+    for (const Row& row : extra) {
+        const QVariantMap id{{QStringLiteral("id"), row.value(QStringLiteral("ID"))}};
+        bool referred = false;
+        for (const auto& [table, column] : copies.references)
+            referred =
+                referred ||
+                db.scalar(
+                      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :id").arg(table, column),
+                      id)
+                        .toInt() > 0;
+        if (referred)
+            used << copies.what.arg(row.str(QStringLiteral("KLUCZ")));
+        else
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE ID = :id").arg(copies.table), id);
+    }
+    if (!used.isEmpty())
+        throw DataError(QStringLiteral("Tabela %1 zawiera powtórzenia, które są w użyciu: %2. "
+                                       "Należy usunąć zbędne wiersze przed aktualizacją.")
+                            .arg(copies.table, used.join(QStringLiteral(", "))));
+}
+
+// A fiscal year's number is unique within the firm. Rows repeated whole (two workstations
+// once added the same year at the same moment) are one year: the copies go. Years are
+// referred to by their number, never by ID.
+void uniqueYearNumbers(Database& db)
+{
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE ID NOT IN (SELECT MIN(ID) FROM %1 GROUP BY ROK, "
+                           "DATA_POCZ, DATA_KONCA, ZAMKNIETYDO)")
+                .arg(tables::FiscalYears));
+    QStringList repeated;
+    for (const Row& r : db.rows(QStringLiteral("SELECT ROK FROM %1 GROUP BY ROK HAVING "
+                                               "COUNT(*) > 1 ORDER BY ROK")
+                                    .arg(tables::FiscalYears)))
+        repeated << r.str(QStringLiteral("ROK"));
+    if (!repeated.isEmpty())
+        throw DataError(QStringLiteral("Lata obrachunkowe %1 występują kilkakrotnie z różnymi "
+                                       "datami; należy usunąć zbędne lata przed aktualizacją.")
+                            .arg(repeated.join(QStringLiteral(", "))));
+    createIndex(db, tables::FiscalYears,
+                {QStringLiteral("F00001ST_UNQROK"), {QStringLiteral("ROK")}, false, true});
+}
+
+// A firm's number and a user's identifier name one row each.
+void uniqueFirmsAndUsers(Database& db)
+{
+    removeUnusedCopies(db, {tables::AdFirms,
+                            QStringLiteral("%1.Numer"),
+                            QStringLiteral("numer firmy %1"),
+                            {{tables::AdUserFirmRights, QStringLiteral("firmaid")},
+                             {tables::AdGroupFirmRights, QStringLiteral("firmaid")},
+                             {tables::AdLastChoices, QStringLiteral("LASTFIRMAID")}}});
+    removeUnusedCopies(db, {tables::AdUsers,
+                            QStringLiteral("UPPER(TRIM(%1.IDENTYFIKATOR))"),
+                            QStringLiteral("identyfikator %1"),
+                            {{tables::AdUserFirmRights, QStringLiteral("uzytkownikid")},
+                             {tables::AdGroupMembers, QStringLiteral("uzytkid")},
+                             {tables::AdLastChoices, QStringLiteral("UZYTKOWNIKID")}}});
+    createIndex(db, tables::AdFirms,
+                {QStringLiteral("D00002AD_UNQNUMER"), {QStringLiteral("Numer")}, false, true});
+    createIndex(
+        db, tables::AdUsers,
+        {QStringLiteral("D00013AD_UNQIDENT"), {QStringLiteral("IDENTYFIKATOR")}, true, true});
+}
+
 // The classification of 2016 keeps the layout of the older two.
 TableDef classification2016()
 {
@@ -83,12 +176,36 @@ QList<SchemaStep> stepsOf(Scope scope)
 {
     QList<SchemaStep> steps{{1, QStringLiteral("Tabele podstawowe"), createBaseTables}};
     if (scope == Scope::Firm)
-        steps.append({2, QStringLiteral("Indeks symboli grup bez względu na wielkość liter"),
-                      foldGroupNames});
+        steps << SchemaStep{2, QStringLiteral("Jednoznaczne numery lat obrachunkowych"),
+                            uniqueYearNumbers}
+              << SchemaStep{3, QStringLiteral("Indeks symboli grup bez względu na wielkość liter"),
+                            foldGroupNames};
+    if (scope == Scope::Admin)
+        steps << SchemaStep{2,
+                            QStringLiteral("Jednoznaczne numery firm i identyfikatory "
+                                           "użytkowników"),
+                            uniqueFirmsAndUsers};
     if (scope == Scope::Global)
         steps << SchemaStep{2, QStringLiteral("Tabela KŚT 2016"),
                             [](Database& db) { createTableStep(db, tables::Classification2016); }};
     return steps;
+}
+
+// The Administrator database keeps the users' password digests: its file is readable by its
+// owner only, and by the group too where the folder is shared with a group (group-writable).
+void protectAdminFile(const QString& folder, const QString& file)
+{
+    QFileDevice::Permissions wanted = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadUser | QFileDevice::WriteUser;
+    if (QFileInfo(folder).permissions().testFlag(QFileDevice::WriteGroup))
+        wanted |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    if (!QFileInfo::exists(file)) {
+        QFile created(file);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, wanted))
+            throw DataError(QStringLiteral("Nie można utworzyć pliku bazy danych: ") + file);
+    }
+    if (QFile::permissions(file) != wanted && !QFile::setPermissions(file, wanted))
+        throw DataError(QStringLiteral("Nie można ograniczyć dostępu do pliku: ") + file);
 }
 
 void writeVersion(Database& db, int version)
@@ -143,13 +260,35 @@ void CreateScopeSchema(Database& db)
 
 void UpgradeScopeSchema(Database& db)
 {
-    const int stored = StoredSchemaVersion(db);
+    // A new database gets all its steps in one write; an existing one each step in its own.
+    if (StoredSchemaVersion(db) == 0) {
+        try {
+            WriteTransaction tx(db);
+            // Another workstation may have created it while this one waited for the write.
+            if (StoredSchemaVersion(db) != 0)
+                return;
+            db.exec(QStringLiteral("CREATE TABLE %1 (VERSION INTEGER)").arg(kVersionTable));
+            for (const SchemaStep& step : SchemaSteps(db.scope()))
+                step.apply(db);
+            writeVersion(db, LatestSchemaVersion(db.scope()));
+            tx.commit();
+        } catch (const SqlFailure&) {
+            // Where a transaction locks nothing by itself, two creators meet only at the first
+            // table's name: the one refused finds the other's whole layout once it is stored.
+            if (StoredSchemaVersion(db) == 0)
+                throw;
+        }
+        return;
+    }
     for (const SchemaStep& step : SchemaSteps(db.scope())) {
-        if (step.version <= stored)
+        if (step.version <= StoredSchemaVersion(db))
             continue;
         WriteTransaction tx(db);
-        if (!db.hasTable(kVersionTable))
-            db.exec(QStringLiteral("CREATE TABLE %1 (VERSION INTEGER)").arg(kVersionTable));
+        // Another workstation may have taken the step while this one waited for the write (on
+        // engines whose transactions do not lock the database, the version table's lock).
+        db.lockTable(kVersionTable);
+        if (step.version <= StoredSchemaVersion(db))
+            continue;
         step.apply(db);
         writeVersion(db, step.version);
         tx.commit();
@@ -171,10 +310,14 @@ std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder, const Op
     } else if (!ScopeDatabaseExists(scope, folder)) {
         throw DataError(TableOpenError(tables.first()->name));
     }
+    const auto dialect = ScopeDialect(scope, folder);
+    if (options.createSchema && scope == Scope::Admin && !ReadServerPlacement(scope, folder))
+        protectAdminFile(folder, dialect->databaseName(folder, ScopeFileName(scope)));
 
-    auto db = std::make_unique<Database>(scope, folder, ScopeDialect(scope, folder), options);
+    auto db = std::make_unique<Database>(scope, folder, dialect, options);
+    // Several creators of one new database at once: each step is taken by one of them.
     if (options.createSchema && StoredSchemaVersion(*db) == 0)
-        CreateScopeSchema(*db);
+        UpgradeScopeSchema(*db);
     for (const TableDef* t : tables)
         if (!db->hasTable(t->name))
             throw DataError(TableOpenError(t->name));

@@ -28,14 +28,17 @@ int StoredSchemaVersion(Database& db);
 // Creates every table and index of the database's scope (and, for a firm, the version row
 // of `verinf`) in one transaction. The database must be empty.
 void CreateScopeSchema(Database& db);
-// Runs the steps above the stored version, each in its own transaction.
+// Runs the steps above the stored version, each in its own transaction. Safe while other
+// workstations upgrade the same database: a step is taken once.
 void UpgradeScopeSchema(Database& db);
 
 // Opens the database of a scope in its folder: the SQLite file, or the schema on the server
 // that the folder's server file names (ServerPlacement.h). Every table of the scope must
 // exist; the first missing one fails with "Błąd podczas otwierania tabeli\r\nOpis: " + its
 // name. With options.createSchema a folder without a database gets one (where
-// SetNewScopePlacement says) and a new database gets the scope's schema first. Opening a firm
+// SetNewScopePlacement says) and a new database gets the scope's schema first (a new
+// Administrator file is created readable by its owner only, and by the group where its
+// folder is group-writable; an existing one loses any access by others). Opening a firm
 // opens its counters, which repairs them silently (CheckPrimaryKeys).
 std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder,
                                     const OpenOptions& options = {});

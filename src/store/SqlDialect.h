@@ -66,10 +66,14 @@ public:
     virtual QString nullSafeEquals(const QString& column, const QString& parameter) const = 0;
     // The other side is writing; trying again later may succeed.
     virtual bool isBusy(const QSqlError& error) const = 0;
-    // A row with the same key exists (another workstation may have just written it).
+    // A key or unique index refused the row: the value is taken already (another workstation
+    // may have just written it).
     virtual bool isDuplicateKey(const QSqlError& error) const = 0;
     // The connection to the database is gone (a server stopped or unreachable).
     virtual bool isConnectionLost(const QSqlError& error) const = 0;
+    // The database may be read but not written (file or folder permissions, a read-only
+    // server or a role without the right to write).
+    virtual bool isReadOnly(const QSqlError& error) const = 0;
     // The statement that sets how long a statement waits for another connection's write.
     virtual QString busyTimeout(int ms) const = 0;
     // Tables and columns as the database declares them (names in the database's spelling).
@@ -107,6 +111,7 @@ public:
     bool isBusy(const QSqlError& error) const override;
     bool isDuplicateKey(const QSqlError& error) const override;
     bool isConnectionLost(const QSqlError& error) const override;
+    bool isReadOnly(const QSqlError& error) const override;
     QString busyTimeout(int ms) const override;
     QStringList tables(QSqlDatabase& db) const override;
     QList<ColumnInfo> columns(QSqlDatabase& db, const QString& table) const override;
@@ -142,6 +147,7 @@ public:
     bool isBusy(const QSqlError& error) const override;
     bool isDuplicateKey(const QSqlError& error) const override;
     bool isConnectionLost(const QSqlError& error) const override;
+    bool isReadOnly(const QSqlError& error) const override;
     QString busyTimeout(int ms) const override;
     QStringList tables(QSqlDatabase& db) const override;
     QList<ColumnInfo> columns(QSqlDatabase& db, const QString& table) const override;

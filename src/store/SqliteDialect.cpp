@@ -1,6 +1,7 @@
 #include "store/SqlDialect.h"
 
 #include "common/Errors.h"
+#include "store/Database.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -21,7 +22,7 @@ void execPragma(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DataError(q.lastError().text());
+        throw SqlFailure(q.lastError().text(), q.lastError());
 }
 
 QDateTime parseDateTime(const QString& s)
@@ -164,6 +165,13 @@ bool SqliteDialect::isDuplicateKey(const QSqlError& error) const
 bool SqliteDialect::isConnectionLost(const QSqlError&) const
 {
     return false; // the file is opened, not connected to
+}
+
+bool SqliteDialect::isReadOnly(const QSqlError& error) const
+{
+    // SQLITE_READONLY, and SQLITE_CANTOPEN where a journal cannot be created beside the file.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == 8 || code == 14;
 }
 
 QStringList SqliteDialect::tables(QSqlDatabase& db) const

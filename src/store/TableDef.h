@@ -31,6 +31,7 @@ struct IndexDef
     QString name;
     QStringList columns;
     bool caseInsensitive = false; // on the one text column of the index
+    bool unique = false;          // no two rows with the same values
 };
 
 struct TableDef

@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 
+#include <optional>
+
 namespace vorn {
 
 // One write transaction of a connection, as a scope: begun when made, rolled back when the
@@ -40,6 +42,27 @@ public:
 private:
     Database& m_db;
     bool m_done = false;
+};
+
+// A write that is part of the caller's transaction when one is open on the connection, and a
+// transaction of its own otherwise: a piece of work the caller may combine with others into
+// one all-or-nothing write. commit() ends only a transaction of its own.
+class WriteScope
+{
+public:
+    explicit WriteScope(Database& db)
+    {
+        if (!db.inTransaction())
+            m_own.emplace(db);
+    }
+    void commit()
+    {
+        if (m_own)
+            m_own->commit();
+    }
+
+private:
+    std::optional<WriteTransaction> m_own;
 };
 
 } // namespace vorn

@@ -18,12 +18,13 @@ QString ToolBinary()
     return buildDir + QStringLiteral("/src/app/admin/vornst-admin");
 }
 
-AdminTool::AdminTool() : m_dir(FreshDir(QStringLiteral("admin")))
+AdminTool::AdminTool(const QString& base) : m_dir(FreshDir(QStringLiteral("admin"), base))
 {
     QDir().mkpath(m_dir + QStringLiteral("/lock"));
 }
 
-ToolResult AdminTool::run(const QStringList& given, const QByteArray& input) const
+ToolResult AdminTool::run(const QStringList& given, const QByteArray& input,
+                          const QMap<QString, QString>& environment) const
 {
     QStringList args = given;
     // On the run's server every installation lays out its data in a database of its own.
@@ -39,6 +40,10 @@ ToolResult AdminTool::run(const QStringList& given, const QByteArray& input) con
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VORN_REGISTRY_DIR"), m_dir + QStringLiteral("/registry"));
     env.insert(QStringLiteral("VORN_LOCK_DIR"), m_dir + QStringLiteral("/lock"));
+    // Password digests as the program makes them, with fewer iterations to keep tests fast.
+    env.insert(QStringLiteral("VORN_TEST_PASSWORD_ITERATIONS"), QStringLiteral("1000"));
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
     process.start(ToolBinary(), args);
     if (!process.waitForStarted())

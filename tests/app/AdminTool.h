@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -20,9 +21,12 @@ struct ToolResult
 class AdminTool
 {
 public:
-    AdminTool();
+    // In a fresh folder of the temporary folder, or of `base`.
+    explicit AdminTool(const QString& base = {});
 
-    ToolResult run(const QStringList& args, const QByteArray& input = {}) const;
+    // `environment`: variables set for this run besides the tool's own.
+    ToolResult run(const QStringList& args, const QByteArray& input = {},
+                   const QMap<QString, QString>& environment = {}) const;
     // Runs and insists on exit code 0.
     ToolResult ok(const QStringList& args, const QByteArray& input = {}) const;
 

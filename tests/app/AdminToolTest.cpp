@@ -212,9 +212,14 @@ TEST(AdminInit, DemoIsRefusedWhereUsersOrTheFirmExist)
     AdminTool withUser;
     withUser.ok({QStringLiteral("init"), withUser.root()});
     withUser.ok({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("JAN"),
-                 QStringLiteral("Jan Nowak"), QStringLiteral("--password"), QStringLiteral("x1")});
+                 QStringLiteral("Jan Nowak"), QStringLiteral("--password"), QStringLiteral("x1"),
+                 QStringLiteral("--admin")});
+    // An installation with users is changed only by its administrator.
     const ToolResult demo =
-        withUser.run({QStringLiteral("init"), withUser.root(), QStringLiteral("--demo")});
+        withUser.run({QStringLiteral("init"), withUser.root(), QStringLiteral("--demo"),
+                      QStringLiteral("--admin-user"), QStringLiteral("JAN"),
+                      QStringLiteral("--admin-password-stdin")},
+                     "x1\n");
     EXPECT_EQ(demo.exitCode, 1);
     EXPECT_TRUE(demo.err.contains(QStringLiteral("są już użytkownicy"))) << demo.err.toStdString();
     // Nothing of the demo was left behind.
@@ -285,7 +290,11 @@ TEST_F(AdminUsers, SetPasswordReplacesItAndAnEmptyOneRemovesIt)
     EXPECT_EQ(check(QStringLiteral("ADMIN"), "nowe").exitCode, 0);
     EXPECT_EQ(check(QStringLiteral("ADMIN"), "").exitCode, 1);
 
-    tool.ok({QStringLiteral("user"), QStringLiteral("set-password"), QStringLiteral("ADMIN")});
+    // With a password the lone administrator says who he is.
+    tool.ok({QStringLiteral("user"), QStringLiteral("set-password"), QStringLiteral("ADMIN"),
+             QStringLiteral("--admin-user"), QStringLiteral("ADMIN"),
+             QStringLiteral("--admin-password-stdin")},
+            "nowe\n");
     EXPECT_TRUE(storedPassword(QStringLiteral("ADMIN")).isEmpty());
 }
 
@@ -310,20 +319,22 @@ TEST_F(AdminUsers, GrantSetsTheFirmRightsOfAUserOrAGroup)
 {
     tool.ok({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("EWA"),
              QStringLiteral("Ewa Lis")});
-    tool.ok({QStringLiteral("grant"), QStringLiteral("--user"), QStringLiteral("ewa"),
-             QStringLiteral("--firm"), QStringLiteral("1"), QStringLiteral("--rights"),
-             QStringLiteral("14")});
+    // Two users: the administrator says who he is (ADMIN has no password).
+    tool.ok({QStringLiteral("--admin-user"), QStringLiteral("ADMIN"), QStringLiteral("grant"),
+             QStringLiteral("--user"), QStringLiteral("ewa"), QStringLiteral("--firm"),
+             QStringLiteral("1"), QStringLiteral("--rights"), QStringLiteral("14")});
     // A second grant replaces the first.
-    tool.ok({QStringLiteral("grant"), QStringLiteral("--user"), QStringLiteral("EWA"),
-             QStringLiteral("--firm"), QStringLiteral("1"), QStringLiteral("--rights"),
-             QStringLiteral("81-82")});
-    tool.ok({QStringLiteral("group"), QStringLiteral("add"), QStringLiteral("5"),
-             QStringLiteral("--rights"), QStringLiteral("41")});
-    tool.ok({QStringLiteral("group"), QStringLiteral("join"), QStringLiteral("EWA"),
-             QStringLiteral("5")});
-    tool.ok({QStringLiteral("grant"), QStringLiteral("--group"), QStringLiteral("5"),
-             QStringLiteral("--firm"), QStringLiteral("1"), QStringLiteral("--rights-string"),
-             QStringLiteral("01")});
+    tool.ok({QStringLiteral("--admin-user"), QStringLiteral("ADMIN"), QStringLiteral("grant"),
+             QStringLiteral("--user"), QStringLiteral("EWA"), QStringLiteral("--firm"),
+             QStringLiteral("1"), QStringLiteral("--rights"), QStringLiteral("81-82")});
+    tool.ok({QStringLiteral("--admin-user"), QStringLiteral("ADMIN"), QStringLiteral("group"),
+             QStringLiteral("add"), QStringLiteral("5"), QStringLiteral("--rights"),
+             QStringLiteral("41")});
+    tool.ok({QStringLiteral("--admin-user"), QStringLiteral("ADMIN"), QStringLiteral("group"),
+             QStringLiteral("join"), QStringLiteral("EWA"), QStringLiteral("5")});
+    tool.ok({QStringLiteral("--admin-user"), QStringLiteral("ADMIN"), QStringLiteral("grant"),
+             QStringLiteral("--group"), QStringLiteral("5"), QStringLiteral("--firm"),
+             QStringLiteral("1"), QStringLiteral("--rights-string"), QStringLiteral("01")});
 
     auto admin = tool.admin();
     const QList<Row> own = admin->rows(QStringLiteral(

@@ -21,6 +21,7 @@ protected:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
+        env.insert(QStringLiteral("VORN_TEST_PASSWORD_ITERATIONS"), QStringLiteral("1000"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VORN_CLI_PROGRAM),
                 QStringList{QStringLiteral("--root"), tool.root()} + args);
@@ -81,7 +82,7 @@ TEST_F(YearCliTest, UsageErrorsAndRefusedLogins)
              QStringLiteral("--rights"), QStringLiteral("41")});
     tool.ok({QStringLiteral("grant"), QStringLiteral("--user"), QStringLiteral("JAN"),
              QStringLiteral("--firm"), QStringLiteral("1"), QStringLiteral("--rights"),
-             QStringLiteral("1-80")});
+             QStringLiteral("1-80"), QStringLiteral("--admin-user"), QStringLiteral("ADMIN")});
     struct
     {
         const char* name;
@@ -112,6 +113,11 @@ TEST_F(YearCliTest, UsageErrorsAndRefusedLogins)
          {"--user", "JAN", "--password", "tajne", "--firm", "1", "year", "add", "--rok", "2100"},
          1,
          "Brak uprawnień"},
+        {"year beyond any calendar",
+         {"--user", "ADMIN", "--firm", "1", "year", "add", "--rok", "2147483647", "--end",
+          "31-12-2030"},
+         1,
+         "Numer roku musi być liczbą od 1 do 9999."},
         {"allowed to list",
          {"--user", "JAN", "--password", "tajne", "--firm", "1", "year", "list"},
          0,
@@ -159,7 +165,8 @@ protected:
         tool.ok({"firm", "add", "2", "Druga Sp. z o.o."});
         tool.ok({"grant", "--user", "ADMIN", "--firm", "2", "--rights", "all"});
         tool.ok({"user", "add", "JAN", "Jan Nowak", "--password", "tajne", "--rights", "41"});
-        tool.ok({"grant", "--user", "JAN", "--firm", "2", "--rights", "1-82"});
+        tool.ok(
+            {"grant", "--user", "JAN", "--firm", "2", "--rights", "1-82", "--admin-user", "ADMIN"});
     }
 
     int years(int firm, int rok) const

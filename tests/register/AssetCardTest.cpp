@@ -328,6 +328,91 @@ TEST_F(AssetCardTest, SavesANewAssetWithItsGroupAndPurchaseDocument)
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
+// A drill typed on a new card, with its inventory number and, when given, a purchase
+// document added in "WYBÓR NUMERU DOWODU ZAKUPU" and chosen there.
+void TypeDrill(AssetCard& card, const char* number, const char* proof)
+{
+    for (const auto& [column, value] :
+         QList<std::pair<const char*, QVariant>>{{"OKRESLENIE", "Wiertarka"},
+                                                 {"NUMER_EWID", number},
+                                                 {"WARTOSC_POCZ", 3000.0},
+                                                 {"STAWKA", 10.0}})
+        card.set(column, value);
+    card.set("KRST", "491");
+    card.chooseKind(5);
+    if (*proof) {
+        ASSERT_FALSE(card.addDocument(proof, ""));
+        card.chooseDocument(0);
+    }
+}
+
+// Two users enter an asset each at the same time, each with a new purchase document: both
+// are offered 41 (one above the stored 40) while they type; the second save once failed on
+// the identifier the first had taken.
+TEST_F(AssetCardTest, PurchaseDocumentsOfCardsSavedSideBySideKeepOneIdentifierEach)
+{
+    InsertRow(*firm, "F00018ST", {{"ID", 40}, {"ID_SRODKA", 99}, {"NUMER", "FV 1/24"}});
+    ScriptedMessages otherMessages;
+    auto other = workplaceOf("EWA", otherMessages);
+    CardOpening o;
+    o.today = QDate(2024, 2, 15);
+    auto mine = open(o);
+    auto theirs = AssetCard::Open(*other, o);
+    TypeDrill(*mine, "ST/7", "FV 7/24");
+    TypeDrill(*theirs, "ST/8", "FV 8/24");
+    EXPECT_EQ(mine->documents().at(0).integer("ID"), 41);
+    EXPECT_EQ(theirs->documents().at(0).integer("ID"), 41);
+
+    const CardSaveResult first = mine->save();
+    ASSERT_TRUE(first.saved) << (first.refusal ? first.refusal->message.toStdString() : "");
+    const CardSaveResult second = theirs->save();
+    ASSERT_TRUE(second.saved) << (second.refusal ? second.refusal->message.toStdString() : "");
+    EXPECT_TRUE(otherMessages.messages().isEmpty());
+
+    QStringList stored;
+    for (const Row& r : firm->rows("SELECT ID, ID_SRODKA, NUMER FROM F00018ST ORDER BY ID"))
+        stored << QStringLiteral("%1 %2 %3")
+                      .arg(r.integer("ID"))
+                      .arg(r.integer("ID_SRODKA") == mine->id()     ? "mine"
+                           : r.integer("ID_SRODKA") == theirs->id() ? "theirs"
+                                                                    : "old")
+                      .arg(r.str("NUMER"));
+    EXPECT_EQ(stored, QStringList({"40 old FV 1/24", "41 mine FV 7/24", "42 theirs FV 8/24"}));
+    // The card knows its document by the identifier it kept.
+    ASSERT_EQ(theirs->documents().size(), 1);
+    EXPECT_EQ(theirs->documents().at(0).integer("ID"), 42);
+}
+
+// Another user stores an asset with the same number in the moment between this card's check
+// and its write: the write finds it, the card is refused as by the check, nothing is stored
+// twice and no failure window is shown.
+TEST_F(AssetCardTest, InventoryNumberTakenBetweenTheCheckAndTheWriteIsRefused)
+{
+    CardOpening o;
+    o.today = QDate(2024, 2, 15);
+    auto card = open(o);
+    TypeDrill(*card, "ST/7", "");
+    const QString inUse = QStringLiteral("SELECT COUNT(*) FROM F00004ST WHERE NUMER_EWID = 'ST/7'");
+    bool checked = false;
+    card->setNumberTaken([&](const QString& number) {
+        if (checked)
+            return count(inUse) > 0;
+        checked = true; // the check finds it free; then the other user saves
+        Row other = enteredAsset();
+        other.set("NUMER_EWID", number);
+        storeAsset(other);
+        return false;
+    });
+
+    const CardSaveResult r = card->save();
+    EXPECT_FALSE(r.saved);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->message, "Numer ewidencyjny musi być unikalny.");
+    EXPECT_EQ(r.refusal->field, "NUMER_EWID");
+    EXPECT_EQ(count(inUse), 1);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
 TEST_F(AssetCardTest, InventoryNumberUniqueAmongOtherAssets)
 {
     const qint64 first = storeAsset(enteredAsset());

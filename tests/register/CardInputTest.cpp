@@ -255,6 +255,43 @@ TEST_F(ImportTest, FileWithABadRowIsRefusedWhole)
     EXPECT_EQ(firm->scalar("SELECT NUMER FROM F00013ST WHERE ID = 1"), counter);
 }
 
+// Another workstation stores an asset numbered ST/10 while the file is being read, after the
+// first row's number was found free (here: as the second row's card opens). The write finds
+// it: the file is refused whole naming that row, nothing of it is stored, no failure window.
+TEST_F(ImportTest, NumberStoredElsewhereWhileTheFileIsReadRefusesTheFile)
+{
+    struct RacingRights : RightsWithout
+    {
+        std::function<void()> otherSaves;
+        mutable int newAssetChecks = 0;
+        bool HasFirmRight(int n, UserMessages* tell) const override
+        {
+            // The import's own check, the first row's card, the second row's card.
+            if (n == kRightNewAsset && ++newAssetChecks == 3)
+                otherSaves();
+            return RightsWithout::HasFirmRight(n, tell);
+        }
+    } racing;
+    racing.otherSaves = [&] {
+        Row other = enteredAsset();
+        other.set("NUMER_EWID", "ST/10");
+        storeAsset(other);
+    };
+    Workplace place{*firm, global.get(), workplace->year, workplace->user, racing, messages};
+    ImportOptions o;
+    o.classification = ClassificationTable::Kst2000;
+    o.today = QDate(2024, 5, 15);
+
+    const ImportOutcome outcome = ImportAssetRegister(place, kGoodFile, o);
+    EXPECT_EQ(racing.newAssetChecks, 3);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(problems(outcome),
+              QStringList{"Wiersz 2, NUMER_EWID: Numer ewidencyjny musi być unikalny."});
+    EXPECT_EQ(assets(), 1); // the other workstation's
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00018ST").toInt(), 0);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
 TEST_F(ImportTest, HeaderAndEncoding)
 {
     EXPECT_EQ(problems(import("OKRESLENIE;KOLOR\nA;B\n")),

@@ -1,4 +1,5 @@
 #include "shell/AdministratorLauncher.h"
+#include "common/Errors.h"
 #include "shell/ConfigStore.h"
 #include "shell/Registry.h"
 #include "shell/SingleInstance.h"
@@ -8,6 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace vorn;
 using vorn::test::ScriptedMessages;
@@ -121,5 +127,58 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilReleased)
     first.release();
     EXPECT_FALSE(SingleInstance::IsHeldElsewhere(QStringLiteral("VornST")));
 }
+
+#ifdef Q_OS_UNIX
+// Without a folder named for them, lock files go to the account's runtime folder, or to a
+// folder of the temporary folder named with the account's user id, made for the account
+// alone; one another account made, or opened to others, is refused rather than used.
+TEST(SingleInstance, LockFolderIsTheAccountsOwn)
+{
+    struct Saved
+    {
+        const char* name;
+        QByteArray value;
+        bool set;
+    } saved[] = {
+        {"VORN_LOCK_DIR", {}, false}, {"XDG_RUNTIME_DIR", {}, false}, {"TMPDIR", {}, false}};
+    for (Saved& s : saved) {
+        s.set = qEnvironmentVariableIsSet(s.name);
+        s.value = qgetenv(s.name);
+        qunsetenv(s.name);
+    }
+    const QString temp = vorn::test::FreshDir(QStringLiteral("tmp"));
+    qputenv("TMPDIR", temp.toUtf8());
+    const QString own = temp + QStringLiteral("/vorn-%1").arg(::geteuid());
+
+    EXPECT_EQ(LockFolder(), own);
+    EXPECT_EQ(QFile::permissions(own) &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    SingleInstance first(QStringLiteral("VornST"));
+    EXPECT_TRUE(first.tryAcquire());
+    first.release();
+
+    ::chmod(own.toLocal8Bit().constData(), 0777); // as another account could have left it
+    EXPECT_THROW(LockFolder(), DataError);
+    SingleInstance refused(QStringLiteral("VornST"));
+    EXPECT_THROW(refused.tryAcquire(), DataError);
+    if (::geteuid() == 0) {
+        ::chmod(own.toLocal8Bit().constData(), 0700);
+        ASSERT_EQ(::chown(own.toLocal8Bit().constData(), 12345, 12345), 0);
+        EXPECT_THROW(LockFolder(), DataError); // another account's
+    }
+
+    const QString runtime = vorn::test::FreshDir(QStringLiteral("runtime"));
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    EXPECT_EQ(LockFolder(), runtime);
+
+    for (const Saved& s : saved) {
+        if (s.set)
+            qputenv(s.name, s.value);
+        else
+            qunsetenv(s.name);
+    }
+}
+#endif
 
 } // namespace

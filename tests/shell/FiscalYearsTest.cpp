@@ -7,6 +7,7 @@
 #include "support/TestEnv.h"
 
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -228,6 +229,28 @@ TEST_F(FiscalYearsTest, NewYearChecksInTheirOrder)
          std::nullopt,
          false,
          YearField::Rok},
+        // A number past any calendar would leave no room for a later year.
+        {"beyond the calendar",
+         {2147483647, QDate(2011, 1, 1), QDate(2011, 12, 31)},
+         "Numer roku musi być liczbą od 1 do 9999.",
+         false,
+         YearField::Rok},
+        {"zero",
+         {0, QDate(2011, 1, 1), QDate(2011, 12, 31)},
+         "Numer roku musi być liczbą od 1 do 9999.",
+         false,
+         YearField::Rok},
+        // Years follow one another: 2010 ends on 31-12-2010.
+        {"gap after the last year",
+         {2011, QDate(2011, 2, 1), QDate(2011, 12, 31)},
+         "Rok musi się zaczynać 01-01-2011, dzień po końcu ostatniego zdefiniowanego roku.",
+         false,
+         YearField::Start},
+        {"overlapping the last year",
+         {2011, QDate(2010, 7, 1), QDate(2011, 6, 30)},
+         "Rok musi się zaczynać 01-01-2011, dzień po końcu ostatniego zdefiniowanego roku.",
+         false,
+         YearField::Start},
     };
     for (const auto& c : cases) {
         const auto refusal = service->ValidateNewYear(c.input);
@@ -316,6 +339,43 @@ TEST_F(FiscalYearsTest, CreatingAndDeletingNeedTheirFirmRights)
 
     session.user.FirmRights[kRightDeleteYear - 1] = QLatin1Char('1');
     EXPECT_TRUE(service->DeleteYear(2009, false));
+}
+
+// Messages that let a test act while the question is open, as another workstation would.
+struct ActingMessages : ScriptedMessages
+{
+    bool question(const QString& text, DefaultAnswer defaultAnswer, QuestionIcon icon) override
+    {
+        if (whileAsked)
+            whileAsked();
+        return ScriptedMessages::question(text, defaultAnswer, icon);
+    }
+    std::function<void()> whileAsked;
+};
+
+// What made a year deletable before the question is checked again in the write that
+// deletes: a year added by another workstation meanwhile keeps the one before it.
+TEST_F(FiscalYearsTest, YearAddedElsewhereDuringTheQuestionKeepsTheYearBeforeIt)
+{
+    addYear(2010, QDate(2010, 1, 1), QDate(2010, 12, 31));
+    ActingMessages acting;
+    FiscalYearService deleting(*db, session, acting, last);
+    OpenOptions o;
+    o.synchronousWrites = false;
+    auto elsewhere = OpenScope(Scope::Firm, db->folder(), o);
+    SessionState otherSession;
+    otherSession.user.FirmRights = session.user.FirmRights;
+    ScriptedMessages otherMessages;
+    MemoryLastYear otherLast;
+    FiscalYearService adding(*elsewhere, otherSession, otherMessages, otherLast);
+    acting.whileAsked = [&] {
+        EXPECT_FALSE(adding.CreateYear({2011, QDate(2011, 1, 1), QDate(2011, 12, 31)}));
+    };
+    acting.answer(true);
+    EXPECT_FALSE(deleting.DeleteYear(2010, false));
+    EXPECT_EQ(acting.messages().last().text,
+              QStringLiteral("Usunąć można jedynie ostatnią pozycję."));
+    EXPECT_EQ(service->years().size(), 2);
 }
 
 TEST_F(FiscalYearsTest, YearWithClosedMonthsStays)

@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "shell/Modules.h"
+#include "shell/PasswordHash.h"
 #include "shell/UserAndFirm.h"
 #include "store/Schema.h"
 #include "store/Scope.h"
@@ -21,6 +22,7 @@ QString RightsWith(std::initializer_list<int> rights)
 
 LoginFixture::LoginFixture()
 {
+    SetPasswordIterationsForTests(1000);
     base = FreshDir(QStringLiteral("login"));
     root = base + QStringLiteral("/VORN");
     for (const char* sub : {"/DATA/AD", "/DATA/ST", "/NET", "/TEMP"})
@@ -113,12 +115,12 @@ void LoginFixture::setLastFirm(qint64 userId, qint64 firmId)
 }
 
 void LoginFixture::addLoggedIn(const QString& user, const QString& computer, const QString& ip,
-                               const QString& netFileDir)
+                               const QString& netFileDir, const QDateTime& at)
 {
     ad().exec(QStringLiteral("INSERT INTO D00011AD (MODUL, USERNAME, LOGINTIME, COMPUTERNAME, IP, "
                              "NETFILEDIR, LOCKMODUL) VALUES ('ST', :user, :t, :c, :ip, :net, 0)"),
               {{QStringLiteral("user"), user},
-               {QStringLiteral("t"), QDateTime(QDate(2020, 1, 1), QTime(8, 0))},
+               {QStringLiteral("t"), at},
                {QStringLiteral("c"), computer},
                {QStringLiteral("ip"), ip},
                {QStringLiteral("net"), netFileDir}});

@@ -75,8 +75,9 @@ public:
     // A user without a password working on firm number `numer`, which is his last firm.
     qint64 addUserWithLastFirm(const QString& ident, int numer = 1);
     void setLastFirm(qint64 userId, qint64 firmId);
+    // A login row as a running program keeps it: refreshed `at` (now unless said otherwise).
     void addLoggedIn(const QString& user, const QString& computer, const QString& ip,
-                     const QString& netFileDir);
+                     const QString& netFileDir, const QDateTime& at = QDateTime::currentDateTime());
     int loggedInRows(const QString& user);
     // Points this workstation's NetFileDir of ST elsewhere (in the registry read).
     void setOwnNetFileDir(const QString& path);

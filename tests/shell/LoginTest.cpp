@@ -76,6 +76,8 @@ TEST_F(LoginTest, LoneUserIsIdentifiedWhenTheCallerSaysWhoWorks)
     EXPECT_EQ(user.Identyfikator, QStringLiteral("ADMIN"));
     EXPECT_EQ(firm.Numer, 2);
     EXPECT_EQ(picker.shown.size(), 1);
+    // No password stays none: not a digest of the empty text.
+    EXPECT_TRUE(ad().scalar(QStringLiteral("SELECT HASLO FROM D00013AD")).toString().isEmpty());
 }
 
 TEST_F(LoginTest, ThreeWrongPasswordsEndTheLogin)
@@ -153,7 +155,7 @@ TEST_F(LoginTest, StaleRegistrationOfThisWorkstationIsReplaced)
 {
     addUserWithLastFirm(QStringLiteral("JAN"));
     addLoggedIn(QStringLiteral("JAN"), QStringLiteral("STACJA1"), QStringLiteral("10.0.0.1"),
-                root + QStringLiteral("/NET"));
+                root + QStringLiteral("/NET"), QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
     TV2User user;
     TV2Firm chosen;
     EXPECT_EQ(logIn(user, chosen), kLoginOk);
@@ -298,8 +300,9 @@ TEST_F(LoginTest, DataVersionChecks)
 TEST_F(LoginTest, ModuleHeldExclusivelyStopsTheLogin)
 {
     addUser(QStringLiteral("JAN"), QString());
-    ad().exec(QStringLiteral(
-        "INSERT INTO D00011AD (MODUL, USERNAME, LOCKMODUL) VALUES ('ST', 'EWA', 1)"));
+    ad().exec(QStringLiteral("INSERT INTO D00011AD (MODUL, USERNAME, LOGINTIME, LOCKMODUL) "
+                             "VALUES ('ST', 'EWA', :t, 1)"),
+              {{QStringLiteral("t"), QDateTime::currentDateTime()}});
     TV2User user;
     TV2Firm firm;
     EXPECT_EQ(logIn(user, firm), kLoginModuleLocked);

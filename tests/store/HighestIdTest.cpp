@@ -32,8 +32,8 @@ TEST(NextFreeId, HighestPlusOneOnlyInsideAWrite)
     EXPECT_EQ(NextFreeId(*db, QStringLiteral("F00009ST")), 8);
 }
 
-// New rows without an ID are numbered in the order they were added, after the stored ones;
-// a row that brings its ID keeps it.
+// New rows are numbered in the order they were added, after the stored ones; an identifier
+// a row was given before the save (one offered while it was typed) is provisional.
 TEST(NextFreeId, NewRowsAreNumberedInTheSave)
 {
     auto db = FreshScope(Scope::Firm, QStringLiteral("free-id-save"));
@@ -42,13 +42,14 @@ TEST(NextFreeId, NewRowsAreNumberedInTheSave)
     lines.append(Row({{"IDPK", 2}}));
     lines.append(Row({{"ID", 20}, {"IDPK", 3}}));
     lines.append(Row({{"IDPK", 4}}));
-    lines.completeOnSave(NumberNewRowsOnSave);
+    lines.numberNewRowsOnSave();
     ScriptedMessages messages;
     ASSERT_TRUE(SaveOperation(*db, {&lines}, true, false, messages));
     QStringList stored;
     for (const Row& r : db->rows(QStringLiteral("SELECT ID, IDPK FROM F00009ST ORDER BY IDPK")))
         stored << r.str("ID") + QLatin1Char('/') + r.str("IDPK");
-    EXPECT_EQ(stored, QStringList({"4/1", "5/2", "20/3", "6/4"}));
+    // Stored 4; then 5, 6, 7 in the order of adding, the offered 20 replaced.
+    EXPECT_EQ(stored, QStringList({"4/1", "5/2", "6/3", "7/4"}));
 }
 
 // Two workstations adding rows to a table without a counter at the same time: each number

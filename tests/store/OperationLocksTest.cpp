@@ -7,7 +7,9 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -71,6 +73,62 @@ TEST_F(LocksTest, StatusTextsOfTheCodes)
         EXPECT_EQ(ewa.TryLock(asset, QLatin1Char('U')).code, QLatin1Char(c.code)) << c.code;
     }
     EXPECT_EQ(rows(QStringLiteral("EWA")), 0); // refused every time
+}
+
+TEST_F(LocksTest, BatchTakesManyLocksAndKeepsAnotherUsersRefusal)
+{
+    // More locks than one write holds: the batch draws its identifiers twice.
+    ewa.AcquireLock(5, QLatin1Char('U'));
+    const qint64 count = OperationLocks::kLocksPerWrite + 20;
+    jan.BeginBatch(count);
+    qint64 taken = 0;
+    for (qint64 asset = 1; asset <= count; ++asset)
+        taken += jan.TryLock(asset, QLatin1Char('U')).free() ? 1 : 0;
+    jan.FinishBatch();
+    EXPECT_EQ(taken, count - 1); // asset 5 is Ewa's
+    EXPECT_EQ(rows(QStringLiteral("JAN")), count - 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM F00012ST")).toLongLong(),
+              count);
+    EXPECT_EQ(ewa.LockStatus(count).code, QLatin1Char('U'));
+    EXPECT_EQ(jan.LockStatus(5).code, QLatin1Char('U'));
+}
+
+TEST_F(LocksTest, AbandonedBatchKeepsNoneOfItsUnwrittenLocks)
+{
+    jan.BeginBatch(3);
+    EXPECT_TRUE(jan.TryLock(1, QLatin1Char('U')).free());
+    EXPECT_TRUE(jan.TryLock(2, QLatin1Char('U')).free());
+    jan.AbandonBatch();
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 0);
+    EXPECT_TRUE(jan.TryLock(3, QLatin1Char('U')).free()); // outside a batch: written at once
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 1);
+}
+
+// Another workstation asking for a lock while a batch is being written waits for the batch's
+// write and then finds the batch's lock; it never takes the asset beside it.
+TEST_F(LocksTest, AnotherWorkstationWaitsForTheBatchAndFindsItsLock)
+{
+    jan.BeginBatch(2);
+    EXPECT_TRUE(jan.TryLock(1, QLatin1Char('U')).free()); // written, not yet committed
+    LockState seen;
+    QString failure;
+    std::thread other([&] {
+        // A connection of its own, as on another workstation.
+        try {
+            auto elsewhere = OpenScope(Scope::Firm, db->folder(), TestOptions(false));
+            OperationLocks ewaThere(*elsewhere, {QStringLiteral("EWA"), QStringLiteral("Ewa")});
+            seen = ewaThere.TryLock(1, QLatin1Char('L'));
+        } catch (const VornError& e) {
+            failure = e.message();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    jan.FinishBatch();
+    other.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(seen.code, QLatin1Char('U'));
+    EXPECT_EQ(rows(QStringLiteral("EWA")), 0);
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 1);
 }
 
 TEST_F(LocksTest, ReleaseRemovesOnlyTheUsersOwnRows)

@@ -3,7 +3,7 @@
 //   store_row_appender <firm folder> <event number> <how many>
 // Prints "saved=N failed=M".
 #include "common/Messages.h"
-#include "store/HighestId.h"
+#include "store/RowSet.h"
 #include "store/SaveOperation.h"
 #include "store/Schema.h"
 #include "store/Tables.h"
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         for (int i = 0, n = args[3].toInt(); i < n; ++i) {
             RowSet details(tables::AcceptanceDetails);
             details.append(Row({{"ID_WYD", args[2].toInt()}, {"OSOBA", "Jan"}}));
-            details.completeOnSave(NumberNewRowsOnSave);
+            details.numberNewRowsOnSave();
             SaveOperation(*db, {&details}, true, false, messages) ? ++saved : ++failed;
         }
         QTextStream(stdout) << "saved=" << saved << " failed=" << failed << '\n';

@@ -2,6 +2,7 @@
 
 #include "store/RowSet.h"
 #include "store/SaveOperation.h"
+#include "store/ServerPlacement.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -163,6 +164,121 @@ TEST(Schema, EveryTableAndColumnExistsWithItsType)
             }
         }
     }
+}
+
+// One fiscal year per number, one firm per number, one user per identifier whatever its
+// case: the tables say so themselves, whoever writes to them.
+TEST(Schema, NumbersAndIdentifiersAreUnique)
+{
+    const struct
+    {
+        Scope scope;
+        const char* table;
+        QVariantMap first, second;
+    } cases[] = {
+        {Scope::Firm, "F00001ST", {{"ID", 1}, {"ROK", 2024}}, {{"ID", 2}, {"ROK", 2024}}},
+        {Scope::Admin, "D00002AD", {{"ID", 1}, {"Numer", 7}}, {{"ID", 2}, {"Numer", 7}}},
+        {Scope::Admin,
+         "D00013AD",
+         {{"ID", 1}, {"IDENTYFIKATOR", "JAN"}},
+         {{"ID", 2}, {"IDENTYFIKATOR", "jan"}}},
+    };
+    for (const auto& c : cases) {
+        auto db = FreshScope(c.scope, QStringLiteral("unique"));
+        InsertRow(*db, c.table, c.first);
+        try {
+            InsertRow(*db, c.table, c.second);
+            ADD_FAILURE() << c.table << ": a second row of the same key was stored";
+        } catch (const SqlFailure& e) {
+            EXPECT_TRUE(db->dialect().isDuplicateKey(e.sqlError())) << c.table;
+        }
+    }
+}
+
+// A database of the first layout, as installations made before the later steps have it.
+std::unique_ptr<Database> firstLayout(Scope scope)
+{
+    const QString folder = FreshDir(QStringLiteral("layout1"));
+    PlaceNewScope(scope, folder); // on the engine of the run
+    // The database made, with none of the layout (on a server, its empty schema).
+    auto db =
+        std::make_unique<Database>(scope, folder, ScopeDialect(scope, folder), TestOptions(true));
+    SchemaSteps(scope).first().apply(*db);
+    db->exec(QStringLiteral("CREATE TABLE VORNSCHEMA (VERSION INTEGER)"));
+    db->exec(QStringLiteral("INSERT INTO VORNSCHEMA (VERSION) VALUES (1)"));
+    return db;
+}
+
+QList<int> ids(Database& db, const QString& table)
+{
+    QList<int> out;
+    for (const Row& r : db.rows(QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(table)))
+        out << int(r.integer(QStringLiteral("ID")));
+    return out;
+}
+
+// Years stored twice whole by workstations that once added them side by side are one year:
+// the copy goes. Two different years of one number are the user's to settle: the upgrade
+// names them and changes nothing.
+TEST(Schema, UpgradeMakesYearNumbersUniqueLosingNothing)
+{
+    auto db = firstLayout(Scope::Firm);
+    const auto year = [&](int id, int rok, QDate end) {
+        InsertRow(*db, QStringLiteral("F00001ST"),
+                  {{"ID", id},
+                   {"ROK", rok},
+                   {"DATA_POCZ", QDate(rok, 1, 1)},
+                   {"DATA_KONCA", end},
+                   {"ZAMKNIETYDO", QDate(rok - 1, 12, 31)}});
+    };
+    year(1, 2024, QDate(2024, 12, 31));
+    year(2, 2024, QDate(2024, 12, 31)); // a whole copy
+    year(3, 2025, QDate(2025, 12, 31));
+    year(4, 2025, QDate(2025, 6, 30)); // the same number, other dates
+    try {
+        UpgradeScopeSchema(*db);
+        ADD_FAILURE() << "upgraded over two different years 2025";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Lata obrachunkowe 2025 występują kilkakrotnie z "
+                                              "różnymi datami; należy usunąć zbędne lata przed "
+                                              "aktualizacją."));
+    }
+    EXPECT_EQ(StoredSchemaVersion(*db), 1);
+    EXPECT_EQ(ids(*db, QStringLiteral("F00001ST")), (QList<int>{1, 2, 3, 4}));
+
+    db->exec(QStringLiteral("DELETE FROM F00001ST WHERE ID = 4"));
+    UpgradeScopeSchema(*db);
+    EXPECT_EQ(StoredSchemaVersion(*db), LatestSchemaVersion(Scope::Firm));
+    EXPECT_EQ(ids(*db, QStringLiteral("F00001ST")), (QList<int>{1, 3}));
+}
+
+// Firms and users registered twice: the lowest ID is the row every reader found; a copy
+// nothing refers to goes, one that rights or last choices refer to stops the upgrade.
+TEST(Schema, UpgradeMakesFirmNumbersAndIdentifiersUniqueLosingNothing)
+{
+    auto db = firstLayout(Scope::Admin);
+    for (const auto& [id, numer] : {std::pair{1, 3}, {2, 3}, {3, 4}, {5, 4}})
+        InsertRow(*db, QStringLiteral("D00002AD"), {{"ID", id}, {"Numer", numer}});
+    for (const auto& [id, ident] : {std::pair{1, "JAN"}, {2, "jan "}, {3, "EWA"}})
+        InsertRow(*db, QStringLiteral("D00013AD"), {{"ID", id}, {"IDENTYFIKATOR", ident}});
+    InsertRow(*db, QStringLiteral("D00008AD"),
+              {{"modulid", 8}, {"firmaid", 5}, {"uzytkownikid", 3}, {"uprawnienia", "1"}});
+    try {
+        UpgradeScopeSchema(*db);
+        ADD_FAILURE() << "removed a firm that rights refer to";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("numer firmy 4")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("numer firmy 3")));
+    }
+    EXPECT_EQ(StoredSchemaVersion(*db), 1);
+    EXPECT_EQ(ids(*db, QStringLiteral("D00002AD")), (QList<int>{1, 2, 3, 5}));
+
+    db->exec(QStringLiteral("UPDATE D00008AD SET firmaid = 3"));
+    UpgradeScopeSchema(*db);
+    EXPECT_EQ(StoredSchemaVersion(*db), LatestSchemaVersion(Scope::Admin));
+    EXPECT_EQ(ids(*db, QStringLiteral("D00002AD")), (QList<int>{1, 3}));
+    EXPECT_EQ(ids(*db, QStringLiteral("D00013AD")), (QList<int>{1, 3}));
 }
 
 TEST(Schema, FirmVersionRecordAndSchemaVersion)

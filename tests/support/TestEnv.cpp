@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -18,16 +19,26 @@ void PinEnvironment()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tzset();
     QLocale::setDefault(QLocale::c());
+    // Lock files of this test process only: tests running side by side never meet in them.
+    if (qEnvironmentVariableIsEmpty("VORN_LOCK_DIR"))
+        qputenv("VORN_LOCK_DIR", FreshDir(QStringLiteral("locks")).toLocal8Bit());
 }
 
-QString FreshDir(const QString& name)
+QString FreshDir(const QString& name, const QString& base)
 {
     static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vorn-") + name +
+    auto dir = std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : base) +
+                                               QStringLiteral("/vorn-") + name +
                                                QStringLiteral("-XXXXXX"));
     const QString path = dir->path();
     dirs.push_back(std::move(dir));
     return path;
+}
+
+QString MemoryFolder()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.absoluteFilePath() : QDir::tempPath();
 }
 
 } // namespace vorn::test

@@ -1,7 +1,9 @@
 #include "AdminProgram.h"
 
+#include "AdministratorCheck.h"
 #include "Installation.h"
 #include "shell/ConfigStore.h"
+#include "store/Database.h"
 
 namespace vorn::admin {
 
@@ -23,17 +25,60 @@ QList<int> FirmNumbers(const cmdline::Invocation& inv, int first)
     return out;
 }
 
+QString DatabaseFailureText(const SqlFailure& failure, const SqlDialect& dialect)
+{
+    QString text;
+    if (dialect.isReadOnly(failure.sqlError()))
+        text = QStringLiteral("Baza danych nie pozwala na zapis (plik lub jego katalog są tylko "
+                              "do odczytu); nic nie zostało zapisane.");
+    else if (dialect.isBusy(failure.sqlError()))
+        text = QStringLiteral("Baza danych jest zajęta przez inne stanowisko; należy spróbować "
+                              "ponownie za chwilę.");
+    else
+        text = QStringLiteral("Błąd bazy danych.");
+    return text + QStringLiteral("\nOpis: ") + failure.message();
+}
+
+namespace {
+
+// The engine of the installation's data: its files, or its server.
+std::shared_ptr<const SqlDialect> dialectOf(const cmdline::Invocation& inv)
+{
+    try {
+        return ScopeDialect(Scope::Admin, InstallationOf(inv).adminFolder());
+    } catch (const VornError&) {
+        return DefaultDialect(); // no installation registered: nothing but files yet
+    }
+}
+
+// The database's own text reaches the user only as the detail of a Polish message.
+cmdline::CommandGroup toldInPolish(cmdline::CommandGroup group)
+{
+    for (cmdline::Command& command : group)
+        command.run = [run = command.run](const cmdline::Invocation& inv) {
+            try {
+                return run(inv);
+            } catch (const SqlFailure& failure) {
+                throw DataError(DatabaseFailureText(failure, *dialectOf(inv)));
+            }
+        };
+    return group;
+}
+
+} // namespace
+
 cmdline::Program AdminProgram(const AdminContext& context)
 {
-    cmdline::Program program(QStringLiteral("vornst-admin"),
-                             {{QStringLiteral("registry"), QStringLiteral("KATALOG"),
-                               QStringLiteral("katalog z wpisami rejestru systemu")}});
-    program.add(InstallationCommands(context));
-    program.add(FirmCommands(context));
-    program.add(UserCommands(context));
-    program.add(KstCommands(context));
-    program.add(MaintenanceCommands(context));
-    program.add(SuiteSwitches(context));
+    QList<cmdline::Option> options{{QStringLiteral("registry"), QStringLiteral("KATALOG"),
+                                    QStringLiteral("katalog z wpisami rejestru systemu")}};
+    options << AdministratorOptions();
+    cmdline::Program program(QStringLiteral("vornst-admin"), options);
+    program.add(toldInPolish(InstallationCommands(context)));
+    program.add(toldInPolish(FirmCommands(context)));
+    program.add(toldInPolish(UserCommands(context)));
+    program.add(toldInPolish(KstCommands(context)));
+    program.add(toldInPolish(MaintenanceCommands(context)));
+    program.add(toldInPolish(SuiteSwitches(context)));
     return program;
 }
 

@@ -2,13 +2,15 @@
 
 #include "app/cmdline/Invocation.h"
 #include "app/cmdline/Program.h"
+#include "store/SqlDialect.h"
 
 #include <QDateTime>
 #include <memory>
 
 namespace vorn {
 class ConfigStore;
-}
+class SqlFailure;
+} // namespace vorn
 
 namespace vorn::admin {
 
@@ -31,6 +33,11 @@ QList<int> FirmNumbers(const cmdline::Invocation& inv, int first = 0);
 // The classification tables a choice names ("2000", "Tabela 2000", "D00001ST", likewise
 // 2002); both when there is no choice. A usage error for anything else.
 QStringList ClassificationTables(const std::optional<QString>& choice);
+
+// A database's refusal told in Polish, the database's own text as its detail; `dialect` is
+// the engine that refused.
+QString DatabaseFailureText(const SqlFailure& failure,
+                            const SqlDialect& dialect = *DefaultDialect());
 
 // "Naprawa baz danych" of the firms (every firm of the module when none is given): the
 // reports on stdout; ExitFailure when a check could not save its corrections.

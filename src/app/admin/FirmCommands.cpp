@@ -1,5 +1,6 @@
 #include "AdminProgram.h"
 
+#include "AdministratorCheck.h"
 #include "FirmRegister.h"
 #include "Installation.h"
 #include "Maintenance.h"
@@ -31,6 +32,7 @@ int addFirm(const Invocation& inv)
     }
     const Installation installation = InstallationOf(inv);
     auto admin = installation.openAdmin();
+    RequireAdministrator(inv, *admin);
     FirmRegister(installation, *admin)
         .add({number, name, inv.value(QStringLiteral("short-name"), {})});
     QStringList done{QStringLiteral("Utworzono firmę nr %1 z tabelami w %2.")

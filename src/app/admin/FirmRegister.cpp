@@ -4,9 +4,51 @@
 
 #include "Installation.h"
 #include "common/Errors.h"
+#include "common/TextChecks.h"
 #include "shell/Modules.h"
+#include "store/Tables.h"
+#include "store/WriteTransaction.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace vorn::admin {
+
+namespace {
+
+// The folders a new firm's tables make, removed again when its registration fails.
+class NewFolders
+{
+public:
+    explicit NewFolders(const QString& firmFolder)
+    {
+        // DATA/Fnnnnn/ST: the first of the two that does not exist yet is this firm's doing.
+        const QString parent = QFileInfo(firmFolder).path();
+        if (!QFileInfo::exists(parent))
+            m_made = parent;
+        else if (!QFileInfo::exists(firmFolder))
+            m_made = firmFolder;
+    }
+    ~NewFolders()
+    {
+        if (!m_kept && !m_made.isEmpty())
+            QDir(m_made).removeRecursively();
+    }
+    NewFolders(const NewFolders&) = delete;
+    NewFolders& operator=(const NewFolders&) = delete;
+    void keep() { m_kept = true; }
+
+private:
+    QString m_made;
+    bool m_kept = false;
+};
+
+} // namespace
+
+QString FirmExistsText(int number)
+{
+    return QStringLiteral("Firma o numerze %1 już istnieje.").arg(number);
+}
 
 std::optional<Row> FirmRegister::byNumber(int number)
 {
@@ -26,7 +68,7 @@ QList<Row> FirmRegister::firmsOfModule()
     return m_tables.firmsOfModule(ModuleST, FirmOrder::ByNumber);
 }
 
-qint64 FirmRegister::add(const NewFirm& firm)
+NewFirm FirmRegister::Checked(const NewFirm& firm)
 {
     if (firm.number < 1 || firm.number > 99999)
         throw ValidationError(QStringLiteral("Numer firmy musi być liczbą od 1 do 99999."));
@@ -40,13 +82,47 @@ qint64 FirmRegister::add(const NewFirm& firm)
     if (shortName.size() > 100)
         throw ValidationError(
             QStringLiteral("Nazwa skrócona firmy może mieć najwyżej 100 znaków."));
-    if (byNumber(firm.number))
-        throw VornError(QStringLiteral("Firma o numerze %1 już istnieje.").arg(firm.number));
+    const QString plain = QStringLiteral(" nie może zawierać znaków sterujących (podziałów "
+                                         "wiersza, tabulacji, znaków zmiany kierunku pisma).");
+    if (!IsPlainLine(fullName))
+        throw ValidationError(QStringLiteral("Nazwa pełna firmy") + plain);
+    if (!IsPlainLine(shortName))
+        throw ValidationError(QStringLiteral("Nazwa skrócona firmy") + plain);
+    return {firm.number, fullName, shortName};
+}
 
-    // The tables first: a firm the program can choose must have them, with what it needs to
-    // be used at once.
-    FirmStart::fill(*m_installation.openFirm(firm.number, true));
-    return m_tables.addFirm(firm.number, fullName, shortName, ModulesOfFirm(ModuleST));
+void FirmRegister::prepareFolder(int number) const
+{
+    // A firm the program can choose must have its tables, with what it needs to be used at
+    // once.
+    FirmStart::fill(*m_installation.openFirm(number, true));
+}
+
+std::optional<qint64> FirmRegister::registerFirm(const NewFirm& firm)
+{
+    const NewFirm checked = Checked(firm);
+    return m_tables.addFirm(checked.number, checked.fullName, checked.shortName,
+                            ModulesOfFirm(ModuleST));
+}
+
+qint64 FirmRegister::add(const NewFirm& firm)
+{
+    const NewFirm checked = Checked(firm);
+    // The Administrator database is held for writing from the check of the number to the
+    // firm's row: a number is taken by one workstation, and an unwritable database is found
+    // before any folder is made.
+    WriteTransaction tx(m_admin);
+    m_admin.lockTable(tables::AdFirms);
+    if (byNumber(checked.number))
+        throw VornError(FirmExistsText(checked.number));
+    NewFolders folders(m_installation.firmFolder(checked.number));
+    prepareFolder(checked.number);
+    const auto id = registerFirm(checked);
+    if (!id)
+        throw VornError(FirmExistsText(checked.number));
+    tx.commit();
+    folders.keep();
+    return *id;
 }
 
 } // namespace vorn::admin

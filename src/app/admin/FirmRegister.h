@@ -23,13 +23,24 @@ class FirmRegister
 {
 public:
     FirmRegister(const Installation& installation, Database& admin)
-        : m_installation(installation), m_tables(admin)
+        : m_installation(installation), m_admin(admin), m_tables(admin)
     {
     }
 
-    // Adds the firm for this program's module and creates its tables (with the data
-    // version) in its folder. Returns the firm's ID.
+    // Adds the firm for this program's module: its folder with its tables (and the data
+    // version), and its row, in one write of the Administrator database that also decides
+    // whether the number is free. Of several workstations adding one number at once one
+    // adds it and the others are refused; a failure leaves no folder it made behind.
+    // Returns the firm's ID.
     qint64 add(const NewFirm& firm);
+    // The parts of add, for a caller that registers more in the same write: the firm's
+    // folder and tables, and its row (within the caller's write transaction; nothing when
+    // the number is taken).
+    void prepareFolder(int number) const;
+    std::optional<qint64> registerFirm(const NewFirm& firm);
+    // The firm as it is stored: names trimmed and checked. ValidationError naming the field.
+    static NewFirm Checked(const NewFirm& firm);
+
     std::optional<Row> byNumber(int number);
     // The firm of that number; refused with a Polish message when there is none.
     Row require(int number);
@@ -38,7 +49,11 @@ public:
 
 private:
     const Installation& m_installation;
+    Database& m_admin;
     AdministratorTables m_tables;
 };
+
+// "Firma o numerze N już istnieje."
+QString FirmExistsText(int number);
 
 } // namespace vorn::admin

@@ -6,11 +6,14 @@
 #include "common/Messages.h"
 #include "shell/AdministratorTables.h"
 #include "shell/LoginInterfaces.h"
+#include "shell/LoginPresence.h"
 #include "shell/Modules.h"
 #include "store/Database.h"
 #include "store/FirmFiscalYears.h"
 #include "store/KeyCheck.h"
 #include "store/RepairChecks.h"
+#include "store/Tables.h"
+#include "store/WriteTransaction.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -43,13 +46,19 @@ private:
     UserMessages& m_user;
 };
 
-// The module held by the repair's login row for as long as the object lives.
+// The module held by the repair's login row for as long as the object lives, the row kept
+// fresh while the repair runs. Rows of programs gone (not refreshed for the stale period)
+// count for nothing and go.
 class ModuleHold
 {
 public:
     ModuleHold(Database& admin, const Workstation& workstation, const QDateTime& now)
-        : m_tables(admin), m_module(ModuleCode(ModuleST))
+        : m_tables(admin), m_module(ModuleCode(ModuleST)),
+          m_freshSince(now.addSecs(-LoginStaleSeconds()))
     {
+        WriteTransaction tx(admin);
+        admin.lockTable(tables::AdLogins);
+        m_tables.removeStaleLogins(m_module, m_freshSince);
         for (const LoginRecord& login : m_tables.logins(m_module)) {
             if (login.user != FirmRepair::kHolder)
                 continue;
@@ -60,19 +69,21 @@ public:
                 throw VornError(QStringLiteral("Naprawa baz danych trwa już na stanowisku %1.")
                                     .arg(login.computer));
         }
-        if (const auto holder = m_tables.moduleHolder(m_module))
+        if (const auto holder = m_tables.moduleHolder(m_module, m_freshSince))
             throw VornError(QStringLiteral("Użytkownik \"%1\" wykonuje operacje, które wymagają "
                                            "wyłączności dostępu do danych modułu; naprawa baz "
                                            "danych nie jest teraz możliwa.")
                                 .arg(*holder));
-        LoginRecord hold;
-        hold.module = m_module;
-        hold.user = FirmRepair::kHolder;
-        hold.loginTime = now;
-        hold.computer = workstation.computerName();
-        hold.ip = workstation.ipAddress();
-        hold.holdsModule = true;
-        m_tables.addLogin(hold);
+        m_own.module = m_module;
+        m_own.user = FirmRepair::kHolder;
+        m_own.loginTime = now;
+        m_own.computer = workstation.computerName();
+        m_own.ip = workstation.ipAddress();
+        m_own.holdsModule = true;
+        m_tables.addLogin(m_own);
+        tx.commit();
+        m_keeper = std::make_unique<LoginKeeper>(admin.folder(), m_own,
+                                                 LoginRefreshIntervalMs(LoginStaleSeconds()));
     }
     ~ModuleHold() { release(); }
     ModuleHold(const ModuleHold&) = delete;
@@ -83,7 +94,7 @@ public:
     {
         QStringList out;
         for (const LoginRecord& login : m_tables.logins(m_module))
-            if (login.user != FirmRepair::kHolder)
+            if (login.user != FirmRepair::kHolder && login.loginTime >= m_freshSince)
                 out << QStringLiteral("%1 (%2)").arg(login.user.trimmed(), login.computer);
         return out;
     }
@@ -91,8 +102,9 @@ public:
 private:
     bool release()
     {
+        m_keeper.reset();
         try {
-            m_tables.removeLogin(m_module, FirmRepair::kHolder);
+            m_tables.removeOwnLogin(m_own);
             return true;
         } catch (const VornError&) {
             return false; // the row stays; the next repair on this workstation removes it
@@ -101,6 +113,9 @@ private:
 
     AdministratorTables m_tables;
     QString m_module;
+    QDateTime m_freshSince;
+    LoginRecord m_own;
+    std::unique_ptr<LoginKeeper> m_keeper;
 };
 
 void addReport(QStringList& lines, const CheckReport& report)

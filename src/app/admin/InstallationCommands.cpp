@@ -1,5 +1,6 @@
 #include "AdminProgram.h"
 
+#include "AdministratorCheck.h"
 #include "ClassificationCsv.h"
 #include "DemoInstallation.h"
 #include "Installation.h"
@@ -10,6 +11,7 @@
 #include "shell/ConfigStore.h"
 #include "shell/Modules.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 #include "store/ServerDatabase.h"
 #include "store/ServerPlacement.h"
 #include "store/Tables.h"
@@ -57,10 +59,26 @@ std::optional<ServerAddress> serverOf(const Invocation& inv, const Installation&
     return server;
 }
 
+// An installation with users changes only at an administrator's word; a new one, or one
+// whose Administrator tables an interrupted run never finished, has nobody to ask.
+void requireAdministratorOf(const Invocation& inv, const Installation& installation)
+{
+    if (!ScopeDatabaseExists(Scope::Admin, installation.adminFolder()))
+        return;
+    std::unique_ptr<Database> admin;
+    try {
+        admin = installation.openAdmin();
+    } catch (const VornError&) {
+        return; // tables never made: nothing to protect yet
+    }
+    RequireAdministrator(inv, *admin);
+}
+
 int init(const AdminContext& context, const Invocation& inv)
 {
     const QString root = inv.argument(0, QStringLiteral("KATALOG"));
     inv.expectAtMost(1);
+    requireAdministratorOf(inv, Installation(root));
     const auto server = serverOf(inv, Installation(root));
     auto store = ConfigOf(inv);
     InstallationSetup setup(*store, root);
@@ -79,9 +97,13 @@ int init(const AdminContext& context, const Invocation& inv)
     }
     {
         auto admin = installation.openAdmin(true);
+        // Databases of older layouts, or left half-made by a run cut short, are brought up to
+        // date; each step is taken once.
+        UpgradeScopeSchema(*admin);
         // The reference of the reminder about firms never archived.
         AdministratorTables(*admin).recordModuleStart(ModuleST, context.now);
         auto global = installation.openGlobal(true);
+        UpgradeScopeSchema(*global);
         done << FillShippedClassification(*global);
         done << InstallClassificationDescriptions(installation.globalFolder());
     }

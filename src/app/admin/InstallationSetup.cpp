@@ -4,6 +4,7 @@
 #include "shell/AdministratorLauncher.h"
 #include "shell/ConfigStore.h"
 #include "shell/MemoryConfigStore.h"
+#include "shell/Modules.h"
 #include "shell/Registry.h"
 
 #include <QDir>
@@ -42,7 +43,21 @@ bool InstallationSetup::run(QString* error)
         return false;
     }
 #endif
-    MemoryConfigStore::DescribeInstallation(m_store, m_root);
+    // What the registry could not keep would leave an installation no program finds.
+    if (!MemoryConfigStore::DescribeInstallation(m_store, m_root) || !describedAsWritten()) {
+        *error = QStringLiteral("Nie można zapisać wpisów rejestru systemu; instalacja nie została "
+                                "zarejestrowana.");
+        return false;
+    }
+    return true;
+}
+
+bool InstallationSetup::describedAsWritten() const
+{
+    for (int module : {int(ModuleAD), int(ModuleST)})
+        if (m_store.read(Hive::LocalMachine, TV2Registry::ModuleKey(module),
+                         QStringLiteral("RootPath")) != m_root)
+            return false;
     return true;
 }
 

@@ -22,6 +22,9 @@ public:
     QString root() const { return m_root; }
 
 private:
+    // Whether the registry reads back what was written.
+    bool describedAsWritten() const;
+
     ConfigStore& m_store;
     QString m_root;
 };

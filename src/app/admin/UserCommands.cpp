@@ -1,15 +1,15 @@
 #include "AdminProgram.h"
 
+#include "AdministratorCheck.h"
 #include "FirmRegister.h"
 #include "Installation.h"
 #include "Maintenance.h"
 #include "RightsString.h"
 #include "UserRegister.h"
+#include "app/cmdline/Passwords.h"
 #include "common/Errors.h"
 #include "shell/Modules.h"
 #include "store/Database.h"
-
-#include <QTextStream>
 
 namespace vorn::admin {
 
@@ -24,10 +24,15 @@ const Option kRights{QStringLiteral("rights"), QStringLiteral("LISTA"),
                      QStringLiteral("numery i zakresy uprawnień (np. 41,1-3) albo \"all\"")};
 const Option kRightsString{QStringLiteral("rights-string"), QStringLiteral("CIĄG"),
                            QStringLiteral("uprawnienia jako ciąg znaków 0 i 1")};
-const Option kPassword{QStringLiteral("password"), QStringLiteral("HASŁO"),
-                       QStringLiteral("hasło (najwyżej 8 znaków)")};
+// The new password of a user; with --admin-password-stdin too, the administrator's comes
+// first on the input and the new one on the next line.
+const cmdline::PasswordSource kNewPassword{
+    QStringLiteral("password"), QStringLiteral("password-stdin"), nullptr, {}};
+const Option kPassword{kNewPassword.option, QStringLiteral("HASŁO"),
+                       QStringLiteral("hasło (najwyżej 8 znaków; widoczne dla innych "
+                                      "użytkowników komputera, bezpieczniej --password-stdin)")};
 const Option kPasswordStdin{
-    QStringLiteral("password-stdin"), {}, QStringLiteral("hasło w pierwszym wierszu wejścia")};
+    kNewPassword.inputSwitch, {}, QStringLiteral("hasło w kolejnym wierszu wejścia")};
 
 QString rightsOption(const Invocation& inv, const QString& fallback)
 {
@@ -45,21 +50,14 @@ QString rightsOption(const Invocation& inv, const QString& fallback)
     return fallback;
 }
 
-QString firstInputLine(const Invocation& inv)
-{
-    QTextStream in(inv.in());
-    return in.readLine();
-}
-
-// The password of --password or, with --password-stdin, the first line of the input (which
-// keeps it out of the process list); empty when neither is given.
+// The password of --password or, with --password-stdin, the next line of the input (which
+// keeps it out of the process list); empty when neither is given: no password. Read after
+// the administrator's.
 QString passwordOption(const Invocation& inv)
 {
-    const auto given = inv.value(kPassword.name);
-    const bool fromInput = inv.flag(kPasswordStdin.name);
-    if (given && fromInput)
-        throw UsageError(QStringLiteral("opcje --password i --password-stdin wykluczają się"));
-    return fromInput ? firstInputLine(inv) : given.value_or(QString());
+    if (!inv.has(kNewPassword.option) && !inv.flag(kNewPassword.inputSwitch))
+        return {};
+    return cmdline::ReadPassword(inv, kNewPassword);
 }
 
 int groupNumber(const QString& text)
@@ -80,9 +78,10 @@ int addUser(const Invocation& inv)
     const QString id = inv.argument(0, QStringLiteral("IDENTYFIKATOR"));
     const QString name = inv.argument(1, QStringLiteral("NAZWA"));
     inv.expectAtMost(2);
-    const QString password = passwordOption(inv);
     const QString rights = rightsOption(inv, RightsString::None());
     auto admin = InstallationOf(inv).openAdmin();
+    RequireAdministrator(inv, *admin);
+    const QString password = passwordOption(inv);
     UserRegister users(*admin);
     users.addUser({id, name, password, inv.flag(QStringLiteral("admin")), rights});
     QStringList done{QStringLiteral("Dodano użytkownika %1 (%2); uprawnienia modułów: %3.")
@@ -105,8 +104,9 @@ int setPassword(const Invocation& inv)
 {
     const QString id = inv.argument(0, QStringLiteral("IDENTYFIKATOR"));
     inv.expectAtMost(1);
-    const QString password = passwordOption(inv);
     auto admin = InstallationOf(inv).openAdmin();
+    RequireAdministrator(inv, *admin);
+    const QString password = passwordOption(inv);
     UserRegister(*admin).setPassword(id, password);
     inv.print(
         password.trimmed().isEmpty()
@@ -119,7 +119,7 @@ int checkPassword(const Invocation& inv)
 {
     const QString id = inv.argument(0, QStringLiteral("IDENTYFIKATOR"));
     inv.expectAtMost(1);
-    const QString typed = firstInputLine(inv);
+    const QString typed = cmdline::NextInputLine(inv);
     auto admin = InstallationOf(inv).openAdmin();
     if (!UserRegister(*admin).checkPassword(id, typed))
         throw VornError(QStringLiteral("Podane hasło jest nieprawidłowe."));
@@ -133,6 +133,7 @@ int addGroup(const Invocation& inv)
     inv.expectAtMost(1);
     const QString rights = rightsOption(inv, RightsString::None());
     auto admin = InstallationOf(inv).openAdmin();
+    RequireAdministrator(inv, *admin);
     UserRegister(*admin).addGroup(group, rights);
     inv.print(QStringLiteral("Dodano grupę nr %1; uprawnienia modułów: %2.")
                   .arg(group)
@@ -146,6 +147,7 @@ int joinGroup(const Invocation& inv)
     const int group = groupNumber(inv.argument(1, QStringLiteral("NUMER")));
     inv.expectAtMost(2);
     auto admin = InstallationOf(inv).openAdmin();
+    RequireAdministrator(inv, *admin);
     UserRegister(*admin).addMember(id, group);
     inv.print(QStringLiteral("Użytkownik %1 należy do grupy nr %2.")
                   .arg(NormalizedIdentifier(id))
@@ -169,6 +171,7 @@ int grant(const Invocation& inv)
 
     const Installation installation = InstallationOf(inv);
     auto admin = installation.openAdmin();
+    RequireAdministrator(inv, *admin);
     const qint64 firmId =
         FirmRegister(installation, *admin).require(*number).integer(QStringLiteral("ID"));
     UserRegister users(*admin);

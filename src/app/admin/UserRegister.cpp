@@ -1,6 +1,7 @@
 #include "UserRegister.h"
 
 #include "common/Errors.h"
+#include "common/TextChecks.h"
 #include "shell/PasswordHash.h"
 
 namespace vorn::admin {
@@ -17,6 +18,9 @@ QString NormalizedIdentifier(const QString& identifier)
         if (c.isSpace())
             throw ValidationError(
                 QStringLiteral("Identyfikator użytkownika nie może zawierać odstępów."));
+    if (!IsPlainLine(id))
+        throw ValidationError(
+            QStringLiteral("Identyfikator użytkownika nie może zawierać znaków sterujących."));
     return id;
 }
 
@@ -29,6 +33,8 @@ QString acceptedPassword(const QString& password)
     if (trimmed.size() > UserRegister::kMaxPassword)
         throw ValidationError(
             QStringLiteral("Hasło może mieć najwyżej %1 znaków.").arg(UserRegister::kMaxPassword));
+    if (!IsPlainLine(trimmed))
+        throw ValidationError(QStringLiteral("Hasło nie może zawierać znaków sterujących."));
     return trimmed;
 }
 
@@ -48,12 +54,22 @@ qint64 UserRegister::addUser(const NewUser& user)
         throw ValidationError(QStringLiteral("Należy podać nazwę użytkownika."));
     if (name.size() > 40)
         throw ValidationError(QStringLiteral("Nazwa użytkownika może mieć najwyżej 40 znaków."));
+    if (!IsPlainLine(name))
+        throw ValidationError(QStringLiteral("Nazwa użytkownika nie może zawierać znaków "
+                                             "sterujących (podziałów wiersza, tabulacji, znaków "
+                                             "zmiany kierunku pisma)."));
     const QString password = acceptedPassword(user.password);
-    if (findUser(id))
+    // Without an administrator nobody could ever change users, rights or firms again.
+    if (!user.administrator && m_tables.users().isEmpty())
+        throw VornError(QStringLiteral("Pierwszy użytkownik instalacji musi być administratorem "
+                                       "systemu (--admin)."));
+    // Taken or not is decided within the write that adds the user.
+    const auto added =
+        m_tables.addUser(id, name, storedPassword(password), user.administrator, user.moduleRights);
+    if (!added)
         throw VornError(
             QStringLiteral("Użytkownik o identyfikatorze \"%1\" już istnieje.").arg(id));
-    return m_tables.addUser(id, name, storedPassword(password), user.administrator,
-                            user.moduleRights);
+    return *added;
 }
 
 std::optional<Row> UserRegister::findUser(const QString& identifier)
@@ -109,9 +125,8 @@ void UserRegister::requireGroup(int group)
 
 void UserRegister::addGroup(int group, const QString& moduleRights)
 {
-    if (m_tables.groupExists(group))
+    if (!m_tables.addGroup(group, moduleRights))
         throw VornError(QStringLiteral("Grupa nr %1 już istnieje.").arg(group));
-    m_tables.addGroup(group, moduleRights);
 }
 
 void UserRegister::addMember(const QString& identifier, int group)

@@ -3,6 +3,7 @@
 #include "app/cli/AssetCommands.h"
 #include "app/cli/BrowserCommands.h"
 #include "app/cli/ClassificationCommands.h"
+#include "app/cli/CliSession.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"
 #include "app/cli/PlanCommands.h"
@@ -10,7 +11,9 @@
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
 #include "app/cli/TreeCommands.h"
+#include "app/cli/WriteOffCommands.h"
 #include "app/cli/YearCommands.h"
+#include "app/cmdline/Passwords.h"
 
 namespace vorn::cli {
 
@@ -22,7 +25,8 @@ QList<cmdline::Option> CliOptions()
         {QStringLiteral("registry"), QStringLiteral("KATALOG"),
          QStringLiteral("katalog z wpisami rejestru (bez --root)")},
         {QStringLiteral("user"), QStringLiteral("IDENTYFIKATOR"), QStringLiteral("użytkownik")},
-        {QStringLiteral("password"), QStringLiteral("HASŁO"), QStringLiteral("hasło użytkownika")},
+        cmdline::PasswordOption(kUserPassword, QStringLiteral("hasło użytkownika")),
+        cmdline::PasswordSwitch(kUserPassword, QStringLiteral("hasło użytkownika")),
         {QStringLiteral("firm"), QStringLiteral("NUMER"), QStringLiteral("numer firmy")},
         {QStringLiteral("year"), QStringLiteral("ROK"), QStringLiteral("rok obrachunkowy")},
         {QStringLiteral("json"), {}, QStringLiteral("wynik w postaci JSON")},
@@ -46,6 +50,7 @@ cmdline::Program CliProgram()
     program.add(ReportCommands());
     program.add(TreeCommands());
     program.add(ClassificationCommands());
+    program.add(WriteOffCommands());
     return program;
 }
 

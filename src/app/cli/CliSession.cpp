@@ -7,12 +7,14 @@
 
 namespace vorn::cli {
 
-// The identification dialog, answered once from --user and --password.
+// The identification dialog, answered once from --user and the password's source (read
+// only when the login asks for it).
 class CliSession::Prompt : public LoginPrompt
 {
 public:
-    Prompt(std::optional<QString> user, QString password, UserMessages& messages)
-        : m_user(std::move(user)), m_password(std::move(password)), m_messages(messages)
+    Prompt(std::optional<QString> user, const cmdline::Invocation& invocation,
+           UserMessages& messages)
+        : m_user(std::move(user)), m_invocation(invocation), m_messages(messages)
     {
     }
     bool ask(QString* identifier, QString* password) override
@@ -27,13 +29,13 @@ public:
             return false;
         }
         *identifier = *m_user;
-        *password = m_password;
+        *password = cmdline::ReadPassword(m_invocation, kUserPassword);
         return true;
     }
 
 private:
     std::optional<QString> m_user;
-    QString m_password;
+    const cmdline::Invocation& m_invocation;
     UserMessages& m_messages;
     bool m_asked = false;
 };
@@ -103,8 +105,10 @@ CliSession::CliSession(const cmdline::Invocation& invocation, bool chooseYear)
       m_firm(invocation.number(QStringLiteral("firm"), 1, 99999))
 {
     const std::optional<int> year = invocation.number(QStringLiteral("year"), 1, 9999);
-    m_prompt = std::make_unique<Prompt>(m_user, invocation.value(QStringLiteral("password"), {}),
-                                        m_messages);
+    if (invocation.has(kUserPassword.option) && invocation.flag(kUserPassword.inputSwitch))
+        throw cmdline::UsageError(QStringLiteral("opcje --%1 i --%2 wykluczają się")
+                                      .arg(kUserPassword.option, kUserPassword.inputSwitch));
+    m_prompt = std::make_unique<Prompt>(m_user, invocation, m_messages);
     m_picker = std::make_unique<Picker>(m_firm, m_messages);
     m_chooser = std::make_unique<Chooser>(year, m_messages);
     if (const auto root = invocation.value(QStringLiteral("root"))) {

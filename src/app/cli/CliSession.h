@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cmdline/Invocation.h"
+#include "app/cmdline/Passwords.h"
 #include "common/Messages.h"
 #include "shell/AdministratorLauncher.h"
 #include "shell/Session.h"
@@ -15,6 +16,12 @@ class Workstation;
 } // namespace vorn
 
 namespace vorn::cli {
+
+// The user's password: --password (seen by every local user in the process list), the next
+// input line with --password-stdin, VORN_PASSWORD, or the terminal with the echo off.
+inline const cmdline::PasswordSource kUserPassword{QStringLiteral("password"),
+                                                   QStringLiteral("password-stdin"),
+                                                   "VORN_PASSWORD", QStringLiteral("Hasło: ")};
 
 // A session opened from the command line as the desktop program opens one (same rights,
 // same registration of the login, logout at the end), on exactly the user, firm and year

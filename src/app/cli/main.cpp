@@ -50,7 +50,8 @@ int main(int argc, char** argv)
 {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QFile in, out, err;
-    in.open(stdin, QIODevice::ReadOnly);
+    // Unbuffered: a line read (a password) returns when its line is there.
+    in.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly);
     return vorn::cli::CliProgram().run(QCoreApplication::arguments().mid(1), &in, &out, &err);

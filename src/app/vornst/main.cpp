@@ -8,6 +8,7 @@
 #include "ui/QtMessages.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/TerminationSignals.h"
 #include "ui/reports/CheckReportWindow.h"
 #include "ui/reports/ReportCommands.h"
 #include "ui/session/FirmDialog.h"
@@ -48,7 +49,13 @@ int main(int argc, char** argv)
     vorn::Session session(*config, vorn::SessionUi{messages, login, firms, years, &splash},
                           workstation, starter);
     years.setSession(&session);
-    if (!session.Start() || session.state().terminateRequested)
+    // Told by the system to end: out of every dialog and the message loop, then the shutdown
+    // below, the user logged out without questions.
+    const vorn::TerminationSignals termination([&session] {
+        session.skipArchiveReminder();
+        QCoreApplication::exit(1);
+    });
+    if (!session.Start() || session.state().terminateRequested || termination.received())
         return 1; // the session's destructor runs the shutdown from where it stopped
 
     const QString shortVersion =
@@ -75,7 +82,8 @@ int main(int argc, char** argv)
         if (!window.isVisible())
             QCoreApplication::quit();
     });
-    app.exec();
+    if (!termination.received())
+        app.exec();
     session.Shutdown();
-    return session.state().terminateRequested ? 1 : 0;
+    return session.state().terminateRequested || termination.received() ? 1 : 0;
 }

@@ -21,6 +21,7 @@
 #include "ui/postings/PostingCommands.h"
 #include "ui/register/RegisterCommands.h"
 #include "ui/reports/ProgressBox.h"
+#include "ui/writeoff/WriteOffCommand.h"
 
 #include <QDateTime>
 #include <QMdiArea>
@@ -43,6 +44,7 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     if (m_services.session) {
         BindOperationCommands(m_window, *m_services.session);
         BindPlanCommands(m_window, *m_services.session);
+        BindWriteOffCommand(m_window, *m_services.session);
     }
 }
 

@@ -1,0 +1,169 @@
+#include "shell/LoginPresence.h"
+
+#include "common/Errors.h"
+#include "shell/SingleInstance.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/Tables.h"
+#include "store/WriteTransaction.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QLockFile>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+constexpr int kDefaultStaleSeconds = 300;
+
+// A name made of any identifier: letters, digits, "-" and "_" as they are, every other byte
+// of its UTF-8 form as "%XX".
+QString fileNamePart(const QString& text)
+{
+    QString out;
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+            u == '-' || u == '_')
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+} // namespace
+
+int LoginStaleSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("VORN_LOGIN_STALE_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : kDefaultStaleSeconds;
+}
+
+int LoginRefreshIntervalMs(int staleSeconds)
+{
+    return std::clamp(staleSeconds * 1000 / 4, 200, 60000);
+}
+
+LoginHold::LoginHold(const QString& module, const QString& user, const QString& computer)
+    : m_lock(std::make_unique<QLockFile>(
+          QDir(LockFolder())
+              .filePath(QStringLiteral("VornLogin-%1-%2-%3.lock")
+                            .arg(fileNamePart(module), fileNamePart(user.trimmed()),
+                                 fileNamePart(computer)))))
+{
+    // Only a dead holder's lock is free.
+    m_lock->setStaleLockTime(0);
+}
+
+LoginHold::~LoginHold()
+{
+    if (m_taken)
+        m_lock->unlock();
+}
+
+bool LoginHold::tryTake()
+{
+    if (!m_taken)
+        m_taken = m_lock->tryLock(0);
+    return m_taken;
+}
+
+class LoginKeeper::Thread : public QThread
+{
+public:
+    Thread(QString adminFolder, LoginRecord own, int intervalMs)
+        : m_folder(std::move(adminFolder)), m_own(std::move(own)), m_intervalMs(intervalMs)
+    {
+    }
+
+    void stop()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_stopping = true;
+            m_wake.wakeAll();
+        }
+        wait();
+    }
+    int refreshes() const { return m_refreshes.loadRelaxed(); }
+
+protected:
+    void run() override
+    {
+        std::unique_ptr<Database> db;
+        for (;;) {
+            {
+                QMutexLocker lock(&m_mutex);
+                if (!m_stopping)
+                    m_wake.wait(&m_mutex, m_intervalMs);
+                if (m_stopping)
+                    return;
+            }
+            try {
+                if (!db)
+                    db = OpenScope(Scope::Admin, m_folder);
+                refresh(*db);
+                m_refreshes.fetchAndAddRelaxed(1);
+            } catch (const VornError&) {
+                db.reset(); // the share may be back at the next interval
+            }
+        }
+    }
+
+private:
+    void refresh(Database& db)
+    {
+        AdministratorTables logins(db);
+        const QDateTime now = QDateTime::currentDateTime();
+        if (logins.refreshLogin(m_own, now))
+            return;
+        WriteTransaction tx(db);
+        db.lockTable(tables::AdLogins);
+        for (const LoginRecord& row : logins.logins(m_own.module))
+            if (row.user.trimmed().compare(m_own.user, Qt::CaseInsensitive) == 0)
+                return; // registered elsewhere meanwhile: that login stands
+        LoginRecord again = m_own;
+        again.loginTime = now;
+        logins.addLogin(again);
+        tx.commit();
+    }
+
+    QString m_folder;
+    LoginRecord m_own;
+    int m_intervalMs;
+    QMutex m_mutex;
+    QWaitCondition m_wake;
+    bool m_stopping = false;
+    QAtomicInteger<int> m_refreshes;
+};
+
+LoginKeeper::LoginKeeper(QString adminFolder, LoginRecord own, int intervalMs)
+    : m_thread(std::make_unique<Thread>(std::move(adminFolder), std::move(own), intervalMs))
+{
+    m_thread->start();
+}
+
+LoginKeeper::~LoginKeeper()
+{
+    stop();
+}
+
+void LoginKeeper::stop()
+{
+    if (m_thread && m_thread->isRunning())
+        m_thread->stop();
+}
+
+int LoginKeeper::refreshes() const
+{
+    return m_thread->refreshes();
+}
+
+} // namespace vorn

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shell/AdministratorTables.h"
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace vorn {
+
+// A login row (D00011AD) stands for a program that still runs. The program says so by
+// refreshing the row's LOGINTIME every refresh interval; a row not refreshed for the stale
+// period belongs to a program that ended without logging out (killed, crashed, its machine
+// switched off) and is cleared by the next login from any workstation.
+//
+// The stale period is five minutes, or the number of seconds in VORN_LOGIN_STALE_SECONDS.
+// Workstations compare their own clocks with the times others wrote, so their clocks must
+// agree to well within the period.
+int LoginStaleSeconds();
+// How often a running program refreshes its row: a quarter of the stale period, at most a
+// minute, at least a fifth of a second.
+int LoginRefreshIntervalMs(int staleSeconds);
+
+// On the workstation itself a login is held by a lock file of the account's lock folder
+// (LockFolder), one per module, user and computer name, for as long as the program lives.
+// A row of this workstation whose hold is free is left over from a program that died, and
+// may go at once; one whose hold is taken is a program running now (the desktop program
+// and the command line alike).
+class LoginHold
+{
+public:
+    LoginHold(const QString& module, const QString& user, const QString& computer);
+    ~LoginHold();
+    LoginHold(const LoginHold&) = delete;
+    LoginHold& operator=(const LoginHold&) = delete;
+
+    // False when a running program holds it; a hold left by a dead program is taken over.
+    // Throws DataError when the lock folder cannot be used.
+    bool tryTake();
+    bool taken() const { return m_taken; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_taken = false;
+};
+
+// Keeps a login row fresh from a thread of its own with its own connection, so that a long
+// operation on the program's main thread does not let the row go stale. Refreshes the row
+// of `own` (module, user, computer, address) every interval; when the row has gone (cleared
+// while the database could not be reached) and the user is registered nowhere else, it is
+// written again. Stops, without touching the row again, when destroyed or stopped.
+class LoginKeeper
+{
+public:
+    LoginKeeper(QString adminFolder, LoginRecord own, int intervalMs);
+    ~LoginKeeper();
+    LoginKeeper(const LoginKeeper&) = delete;
+    LoginKeeper& operator=(const LoginKeeper&) = delete;
+
+    void stop();
+    // How many refreshes have reached the database so far.
+    int refreshes() const;
+
+private:
+    class Thread;
+    std::unique_ptr<Thread> m_thread;
+};
+
+} // namespace vorn

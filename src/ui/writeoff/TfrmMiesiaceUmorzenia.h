@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace vorn {
+
+class MonthlyWriteOff;
+
+// "UMORZENIE MIESIĘCZNE": the write-off date, proposed from the assets' plans. A refused
+// date keeps the window open with the focus on the date; "&Anuluj" releases the locks.
+class TfrmMiesiaceUmorzenia : public QDialog
+{
+    Q_OBJECT
+public:
+    TfrmMiesiaceUmorzenia(MonthlyWriteOff& writeOff, QWidget* parent = nullptr);
+
+    void confirm();
+    void reject() override;
+    QLineEdit* dateEdit() const { return detDataUmorzenia; }
+
+private:
+    MonthlyWriteOff& m_writeOff;
+    QLineEdit* detDataUmorzenia;
+};
+
+} // namespace vorn

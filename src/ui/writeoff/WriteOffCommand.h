@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace vorn {
+
+class Session;
+class TfrmMainST;
+struct Workplace;
+
+// "Umorzenie miesięczne": the checks of the marked assets (or the current one), the date
+// "UMORZENIE MIESIĘCZNE", then the list "UMORZENIA ŚRODKÓW". True when a write-off was saved.
+bool RunMonthlyWriteOff(Workplace& place, qint64 current, const QList<qint64>& marked,
+                        QWidget* parent);
+
+// Binds the main window's "Umorzenie miesięczne" to the active asset browser.
+void BindWriteOffCommand(TfrmMainST& window, Session& session);
+
+} // namespace vorn
