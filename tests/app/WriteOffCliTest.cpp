@@ -33,7 +33,7 @@ protected:
     {
         tool.ok({"init", tool.root()});
         tool.ok({"firm", "add", "1", "Tokarnia Sp. z o.o."});
-        tool.ok({"user", "add", "JAN", "Jan Nowak", "--rights", "41"});
+        tool.ok({"user", "add", "JAN", "Jan Nowak", "--rights", "41", "--admin"});
         tool.ok({"grant", "--user", "JAN", "--firm", "1", "--rights", "all"});
     }
 
