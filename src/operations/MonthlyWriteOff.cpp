@@ -6,6 +6,7 @@
 #include "depreciation/DepreciationRules.h"
 #include "operations/DepreciationChecks.h"
 #include "operations/EventWriter.h"
+#include "operations/OperationOrder.h"
 #include "store/BitSelect.h"
 #include "store/Counters.h"
 #include "store/Database.h"
@@ -235,6 +236,26 @@ WriteOffOutcome MonthlyWriteOff::Write(const QList<qint64>& selected, std::optio
     return write(plans);
 }
 
+bool MonthlyWriteOff::saveWithOrder(RowSet& events, RowSet& assets, RowSet& planRows,
+                                    WriteOffOutcome& out)
+{
+    if (!m_order) {
+        // The firm's own order offer, answered as the run's front end set it.
+        const OperationOrder order{kWriteOffTemplate, kWriteOffDone, m_date, &events, &assets};
+        const OrderedSave saved = SaveWithOrder(m_run, order, {&assets, &events, &planRows});
+        out.order = saved.order;
+        return saved.saved;
+    }
+    if (!m_order->Offer(kWriteOffDone, events, assets, m_date))
+        return false;
+    QList<RowSet*> sets{&assets, &events, &planRows};
+    sets += m_order->sets();
+    if (!SaveOperation(m_run.firm(), sets, true, false, m_run.messages()))
+        return false;
+    m_order->Saved();
+    return true;
+}
+
 WriteOffOutcome MonthlyWriteOff::write(const QList<Plan>& plans)
 {
     WriteOffOutcome out;
@@ -285,15 +306,8 @@ WriteOffOutcome MonthlyWriteOff::write(const QList<Plan>& plans)
                     planRows.setValue(i, QStringLiteral("UMORZENIE"), QString(kPeriodWrittenOff));
                 }
 
-    if (m_order && !m_order->Offer(kWriteOffDone, events, assets, m_date))
+    if (!saveWithOrder(events, assets, planRows, out))
         return out;
-    QList<RowSet*> sets{&assets, &events, &planRows};
-    if (m_order)
-        sets += m_order->sets();
-    if (!SaveOperation(firm, sets, true, false, m_run.messages()))
-        return out;
-    if (m_order)
-        m_order->Saved();
 
     out.saved = true;
     out.events = count;

@@ -2,6 +2,7 @@
 
 #include "operations/OperationRun.h"
 #include "operations/WriteOffMonths.h"
+#include "postings/AccountingOrders.h"
 
 #include <QDate>
 #include <QList>
@@ -17,6 +18,8 @@ struct Workplace;
 inline const QString kWriteOffCaption = QStringLiteral("UMORZENIE MIESIĘCZNE");
 inline const QString kWriteOffListCaption = QStringLiteral("UMORZENIA ŚRODKÓW");
 inline const QString kWriteOffDone = QStringLiteral("Dokonano umorzenia.");
+// The posting templates of write-offs.
+inline constexpr int kWriteOffTemplate = 5;
 inline const QString kBadDate = QStringLiteral("Błędna data.");
 inline const QString kWriteOffDateOutsideYear =
     QStringLiteral("Data umorzenia spoza wybranego roku obrachunkowego.");
@@ -39,11 +42,12 @@ public:
 
 struct WriteOffOutcome
 {
-    bool saved = false;    // something was written and stored
-    bool refused = false;  // the single row was refused (told); nothing written
-    int events = 0;        // write-off events stored
-    QList<qint64> written; // assets with a write-off, removed from the list
-    bool finished = false; // the list is empty: the window closes
+    bool saved = false;               // something was written and stored
+    bool refused = false;             // the single row was refused (told); nothing written
+    int events = 0;                   // write-off events stored
+    QList<qint64> written;            // assets with a write-off, removed from the list
+    bool finished = false;            // the list is empty: the window closes
+    std::optional<IssuedOrder> order; // the accounting order saved with the write-off
 };
 
 // "Umorzenie miesięczne" (right 14): the write-off of one month of the assets' annual plans,
@@ -82,7 +86,8 @@ public:
     // Every row of the list, as confirming the whole list does.
     WriteOffOutcome WriteAll();
 
-    // The order offer made before each save; none: no order is offered.
+    // The order offer made before each save; none: the firm's own offer, answered through
+    // run().SetOrderAnswers (without answers no order is offered).
     void SetOrderOffer(WriteOffOrderOffer* offer) { m_order = offer; }
     OperationRun& run() { return m_run; }
 
@@ -97,6 +102,7 @@ private:
     const QList<WriteOffAsset>& assets();
     const WriteOffAsset* asset(qint64 id) const;
     WriteOffOutcome write(const QList<Plan>& plans);
+    bool saveWithOrder(RowSet& events, RowSet& assets, RowSet& planRows, WriteOffOutcome& out);
 
     Workplace& m_place;
     OperationRun m_run;

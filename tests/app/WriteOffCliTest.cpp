@@ -87,13 +87,19 @@ protected:
     }
 
     // Every month of the year from `first` on through "writeoff --all" on the proposed
-    // date; each list shows the lathe's amounts of the month, both months correct.
-    void writeOffYear(int year, int first, double book, double tax, double lastBook, double lastTax)
+    // date; each list shows the lathe's amounts of the month, both months correct. The month
+    // `orderMonth` is written off with its accounting order on the firm's scheme.
+    void writeOffYear(int year, int first, double book, double tax, double lastBook, double lastTax,
+                      int orderMonth = 0)
     {
         const QString rok = QString::number(year);
         for (int month = first; month <= 12; ++month) {
             SCOPED_TRACE(QStringLiteral("%1-%2").arg(rok).arg(month).toStdString());
-            const ToolResult r = ok({"--year", rok, "--json", "writeoff", "--all"});
+            QStringList args{"--year", rok, "--json", "writeoff", "--all"};
+            if (month == orderMonth)
+                args << "--order-scheme"
+                     << "PODSTAWOWY";
+            const ToolResult r = ok(args);
             const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8()).array();
             ASSERT_EQ(rows.size(), 1) << r.out.toStdString();
             const QJsonObject row = rows.first().toObject();
@@ -145,7 +151,28 @@ TEST_F(WriteOffCliTest, TwoYearsOfWriteOffsMatchThePlansToTheGrosz)
     EXPECT_EQ(cli({"--year", "2024", "writeoff", "--all"}).exitCode, 1);
 
     ok({"--year", "2025", "plan", "determine", id});
-    writeOffYear(2025, 1, 116.67, 166.67, 116.63, 166.63);
+    writeOffYear(2025, 1, 116.67, 166.67, 116.63, 166.63, 6);
+
+    // June 2025's order: the book write-off of 116,67 as the scheme's 401 / 071 line (the
+    // tax write-off is not posted), issued on the write-off's date, then approved.
+    const QJsonArray orders =
+        QJsonDocument::fromJson(ok({"--json", "order", "list"}).out.toUtf8()).array();
+    ASSERT_EQ(orders.size(), 1);
+    const QString order = QString::number(orders[0].toObject()["ID"].toInteger());
+    EXPECT_EQ(orders[0].toObject()["DATAWYST"].toString(), "2025-06-30");
+    const QJsonObject shown =
+        QJsonDocument::fromJson(ok({"--json", "order", "show", order}).out.toUtf8()).object();
+    const QJsonArray lines = shown["POZYCJE"].toArray();
+    ASSERT_EQ(lines.size(), 1) << QJsonDocument(shown).toJson().toStdString();
+    EXPECT_DOUBLE_EQ(lines[0].toObject()["KWOTA"].toDouble(), 116.67);
+    EXPECT_TRUE(lines[0].toObject()["KONTOWN"].toString().startsWith("401"));
+    EXPECT_TRUE(lines[0].toObject()["KONTOMA"].toString().startsWith("071"));
+    ok({"order", "approve", order, "--yes"});
+    EXPECT_EQ(tool.firm(1)
+                  ->scalar(QStringLiteral("SELECT ZAKSIEGOWANE FROM F00008ST WHERE ID = :id"),
+                           {{"id", order}})
+                  .toString(),
+              "T");
 
     EXPECT_EQ(writeOffs(4, 2024), 116667);
     EXPECT_EQ(writeOffs(4, 2025), 140000);

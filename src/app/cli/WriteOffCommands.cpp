@@ -1,5 +1,7 @@
 #include "app/cli/WriteOffCommands.h"
 
+#include "app/cli/OrderCommands.h"
+
 #include "app/cli/CliArguments.h"
 #include "app/cli/CliSession.h"
 #include "app/cmdline/Invocation.h"
@@ -71,6 +73,7 @@ int writeOff(const Invocation& inv)
     else
         ids = AssetIds(inv);
     DateOption(inv);
+    CliOrderFace face(inv);
     CliSession cli(inv, true);
     if (!cli.open())
         return ExitFailure;
@@ -85,6 +88,7 @@ int writeOff(const Invocation& inv)
     }
     // One asset as the current asset of the browser, several (or all) as the marked ones.
     MonthlyWriteOff writeOff(place);
+    writeOff.run().SetOrderAnswers(face.Answers(place.firm));
     const bool single = ids.size() == 1 && !all;
     if (writeOff.Begin(single ? ids.first() : 0, single ? QList<qint64>() : ids).isEmpty())
         return ExitFailure;
@@ -98,6 +102,13 @@ int writeOff(const Invocation& inv)
             cli.messages().error(kNothingWritten);
         return ExitFailure;
     }
+    // The JSON list stays the only output of --json; `order list` shows the order.
+    if (out.order && !inv.flag(QStringLiteral("json")))
+        inv.print({QStringLiteral("Polecenie księgowania %1 (ID %2).")
+                       .arg(out.order->number)
+                       .arg(out.order->id)});
+    else if (face.named())
+        cli.messages().warning(QStringLiteral("Nie wystawiono polecenia księgowania."));
     return ExitOk;
 }
 
@@ -105,17 +116,21 @@ int writeOff(const Invocation& inv)
 
 cmdline::CommandGroup WriteOffCommands()
 {
+    QList<cmdline::Option> options{
+        {QStringLiteral("date"), QStringLiteral("dd-mm-rrrr"),
+         QStringLiteral("data umorzenia; bez niej data proponowana")},
+        {QStringLiteral("all"),
+         {},
+         QStringLiteral("wszystkie środki przyjęte w roku obrachunkowym")}};
+    options += OrderOfferOptions();
     return {
         {{QStringLiteral("writeoff")},
-         QStringLiteral("ID... | --all [--date dd-mm-rrrr]"),
+         QStringLiteral("ID... | --all [--date dd-mm-rrrr] [--order-scheme NAZWA [--order-date D] "
+                        "[--posting-date D]]"),
          QStringLiteral("umorzenie miesięczne (prawo 14): lista umorzeń środków na dzień "
                         "umorzenia i zapis wszystkich pozycji, które można umorzyć; jeden "
                         "środek jak bieżący, kilka jak zaznaczone"),
-         {{QStringLiteral("date"), QStringLiteral("dd-mm-rrrr"),
-           QStringLiteral("data umorzenia; bez niej data proponowana")},
-          {QStringLiteral("all"),
-           {},
-           QStringLiteral("wszystkie środki przyjęte w roku obrachunkowym")}},
+         options,
          writeOff},
     };
 }

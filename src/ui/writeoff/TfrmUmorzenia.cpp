@@ -176,6 +176,8 @@ void TfrmUmorzenia::confirm()
         const WriteOffOutcome out = m_writeOff.Write(selected, current);
         if (out.saved) {
             m_written = true;
+            if (out.order)
+                m_orders << *out.order;
             for (qint64 id : out.written)
                 m_marks.Set(int(id), 0);
             showRows();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "postings/AccountingOrders.h"
+
 #include "store/BitSelect.h"
 #include "ui/grid/ExportGridToText.h"
 
@@ -26,6 +28,8 @@ public:
     TfrmUmorzenia(MonthlyWriteOff& writeOff, UserMessages& messages, QWidget* parent = nullptr);
 
     bool written() const { return m_written; }
+    // The accounting orders saved with the write-offs of this list, to be printed.
+    const QList<IssuedOrder>& orders() const { return m_orders; }
     void setExportChooser(ExportFileChooser chooser) { m_chooser = std::move(chooser); }
 
     void confirm();
@@ -42,6 +46,7 @@ private:
     MonthlyWriteOff& m_writeOff;
     UserMessages& m_messages;
     bool m_written = false;
+    QList<IssuedOrder> m_orders;
     ExportFileChooser m_chooser;
     TBitSelect m_marks;
     RowListModel* m_model;

@@ -8,6 +8,8 @@
 #include "store/Workplace.h"
 #include "ui/main/ChildWindows.h"
 #include "ui/main/MainWindow.h"
+#include "ui/postings/OrderPrintout.h"
+#include "ui/postings/TfrmPolecenieKs.h"
 #include "ui/reports/ProgressBox.h"
 #include "ui/writeoff/TfrmMiesiaceUmorzenia.h"
 #include "ui/writeoff/TfrmUmorzenia.h"
@@ -18,13 +20,14 @@
 namespace vorn {
 
 bool RunMonthlyWriteOff(Workplace& place, qint64 current, const QList<qint64>& marked,
-                        QWidget* parent)
+                        QWidget* parent, const OrderAnswers& orders, QList<IssuedOrder>* issued)
 {
     // The once-a-minute refresh waits until the write-off is done.
     BusyScope busy;
     try {
         ProgressBox progress(parent);
         MonthlyWriteOff writeOff(place, &progress);
+        writeOff.run().SetOrderAnswers(orders);
         if (writeOff.Begin(current, marked).isEmpty())
             return false;
         TfrmMiesiaceUmorzenia date(writeOff, parent);
@@ -32,6 +35,8 @@ bool RunMonthlyWriteOff(Workplace& place, qint64 current, const QList<qint64>& m
             return false;
         TfrmUmorzenia list(writeOff, place.messages, parent);
         list.exec();
+        if (issued)
+            *issued = list.orders();
         return list.written();
     } catch (const VornError& e) {
         place.messages.error(e);
@@ -48,8 +53,14 @@ void BindWriteOffCommand(TfrmMainST& window, Session& session)
             return;
         try {
             Workplace place = session.workplace(window.messages());
-            RunMonthlyWriteOff(place, browser->currentAssetId(), browser->markedAssetIds(),
-                               &window);
+            OrderDialogWindow face(&window);
+            QList<IssuedOrder> issued;
+            RunMonthlyWriteOff(place, browser->currentAssetId(), browser->markedAssetIds(), &window,
+                               {session.state().orderOffer, &face}, &issued);
+            // Each order is printed once it is saved with its write-offs.
+            for (const IssuedOrder& order : std::as_const(issued))
+                if (order.print)
+                    ShowOrderPrintout(window, place.firm, order.id);
         } catch (const VornError& e) {
             window.messages().error(e);
         }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "postings/AccountingOrders.h"
+#include "postings/OrderOffer.h"
+
 #include <QList>
 
 class QWidget;
@@ -11,9 +14,12 @@ class TfrmMainST;
 struct Workplace;
 
 // "Umorzenie miesięczne": the checks of the marked assets (or the current one), the date
-// "UMORZENIE MIESIĘCZNE", then the list "UMORZENIA ŚRODKÓW". True when a write-off was saved.
+// "UMORZENIE MIESIĘCZNE", then the list "UMORZENIA ŚRODKÓW", each confirmation offering its
+// accounting order as `orders` answers it; the orders saved go to `issued`. True when a
+// write-off was saved.
 bool RunMonthlyWriteOff(Workplace& place, qint64 current, const QList<qint64>& marked,
-                        QWidget* parent);
+                        QWidget* parent, const OrderAnswers& orders = {},
+                        QList<IssuedOrder>* issued = nullptr);
 
 // Binds the main window's "Umorzenie miesięczne" to the active asset browser.
 void BindWriteOffCommand(TfrmMainST& window, Session& session);
