@@ -159,9 +159,9 @@ struct Firm
     }
 };
 
-// The checks before the date window lock the assets one at a time, each lock a write of its
-// own: they are measured apart (BM_ChecksAndLocks), and taken here without waiting for the
-// disk so that the measured part starts from them in reasonable time.
+// The checks before the date window, with their locks, are measured apart
+// (BM_ChecksAndLocks); here they are taken without waiting for the disk so that the measured
+// part starts from them in reasonable time.
 void lockWithoutSync(Database& db, bool on)
 {
     QSqlQuery(db.handle())
