@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -95,17 +98,17 @@ protected:
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
-    // One run of a step; false stops the scenario.
-    bool runStep(const ScenarioStep& step)
+    // One run of a step (`round` of its repeats); false stops the scenario.
+    bool runStep(const ScenarioStep& step, int round)
     {
         const ToolResult r = step.program == QLatin1String("cli")
                                  ? cli(step.arguments, step.input)
                                  : tool.run(step.arguments, step.input);
         const int wanted = step.mustFail ? 1 : 0;
-        EXPECT_EQ(r.exitCode, wanted)
-            << "line " << step.line << ": " << step.program.toStdString() << ' '
-            << step.arguments.join(QLatin1Char(' ')).toStdString() << "\n"
-            << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, wanted) << "line " << step.line << " (run " << round << " of "
+                                      << step.times << "): " << step.program.toStdString() << ' '
+                                      << step.arguments.join(QLatin1Char(' ')).toStdString() << "\n"
+                                      << r.out.toStdString() << r.err.toStdString();
         return r.exitCode == wanted;
     }
 
@@ -124,8 +127,8 @@ TEST_P(ScenarioTest, EndsAsItsExpectedFileSays)
         FAIL() << GetParam() << ": " << e.what();
     }
     for (const ScenarioStep& step : std::as_const(steps))
-        for (int i = 0; i < step.times; ++i)
-            if (!runStep(step))
+        for (int round = 1; round <= step.times; ++round)
+            if (!runStep(step, round))
                 return;
 
     const QString actual = DumpFirm(*tool.firm(1));
