@@ -1,0 +1,349 @@
+// One accountant working on a shared firm at random, as a workstation would:
+//   stress_worker <firm folder> <user> <seed> <operations> <log file> <assets> [pause ms]
+// Each of `operations` steps picks an operation and an asset among 1 .. <assets> (and the
+// assets added since), runs it through the services and appends one line to the log:
+//   <operation> <outcome> <asset> <held from> <held to> <detail>
+// outcome is OK, REFUSED (told and nothing written) or CONFLICT (a stale copy refused by the
+// save); the held times (steady clock, ns) bracket the time the operation surely held its
+// asset's lock: from the moment its Begin returned to the moment its run ended. Details are
+// the identifier of an added asset, the name an edit saved, the document number of an
+// acceptance, the write-off date and amounts. The line is written after the operation ends, so
+// a process killed inside one leaves no line for it.
+#include "common/Dates.h"
+#include "common/Errors.h"
+#include "common/Messages.h"
+#include "common/UserRights.h"
+#include "operations/Acceptance.h"
+#include "operations/AnnualPlans.h"
+#include "operations/MonthlyWriteOff.h"
+#include "operations/PlanOperations.h"
+#include "register/AssetCard.h"
+#include "register/AssetCardInput.h"
+#include "store/Database.h"
+#include "store/FirmFiscalYears.h"
+#include "store/OperationLocks.h"
+#include "store/Schema.h"
+#include "store/Workplace.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QThread>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+using namespace vorn;
+
+namespace {
+
+qint64 Now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Keeps what the services tell; questions get their default answer except those that would
+// move dates or discard data, as a careful user answers them.
+class KeptMessages : public UserMessages
+{
+public:
+    void error(const QString& text, const QString& code = {}) override
+    {
+        keep(ErrorText(text, code));
+    }
+    void warning(const QString& text) override { keep(text); }
+    void information(const QString& text) override { keep(text); }
+    bool question(const QString&, DefaultAnswer answer, QuestionIcon) override
+    {
+        return answer == DefaultAnswer::Yes;
+    }
+    void infoWindow(const InfoWindowRequest& request) override
+    {
+        keep(request.text + QLatin1Char(' ') + request.info.join(QLatin1Char('|')));
+    }
+    using UserMessages::error;
+
+    QString take()
+    {
+        QString out = m_told;
+        m_told.clear();
+        return out;
+    }
+
+private:
+    void keep(const QString& text)
+    {
+        if (!m_told.isEmpty())
+            m_told += QLatin1Char('|');
+        m_told += PlainLineBreaks(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    QString m_told;
+};
+
+struct Step
+{
+    QString outcome = QStringLiteral("REFUSED");
+    qint64 from = 0;
+    qint64 to = 0;
+    QString detail;
+};
+
+class Worker
+{
+public:
+    Worker(Workplace& place, KeptMessages& told, quint32 seed, qint64 assets, int pauseMs)
+        : m_place(place), m_told(told), m_random(seed), m_assets(assets), m_pauseMs(pauseMs)
+    {
+    }
+
+    QString RunOne(int n)
+    {
+        const qint64 asset = pickAsset();
+        const QString op = choose(asset);
+        Step step;
+        try {
+            if (op == QLatin1String("ADD"))
+                step = add(asset, n);
+            else if (op == QLatin1String("EDIT"))
+                step = edit(asset, n);
+            else if (op == QLatin1String("ACCEPT"))
+                step = accept(asset);
+            else if (op == QLatin1String("PLAN"))
+                step = plan(asset);
+            else
+                step = writeOff(asset);
+        } catch (const ConflictError& e) {
+            step.outcome = QStringLiteral("CONFLICT");
+            step.detail = e.message();
+        } catch (const VornError& e) {
+            step.outcome = QStringLiteral("REFUSED");
+            step.detail = e.message();
+        }
+        const QString told = m_told.take();
+        if (step.outcome != QLatin1String("OK") && step.detail.isEmpty())
+            step.detail = told;
+        return QStringLiteral("%1 %2 %3 %4 %5 %6")
+            .arg(op, step.outcome)
+            .arg(asset)
+            .arg(step.from)
+            .arg(step.to)
+            .arg(step.detail);
+    }
+
+    void noteAdded(qint64 id) { m_added << id; }
+
+private:
+    // Mostly the asset's next step (accept it, determine its plans, write it off), sometimes an
+    // edit or a new asset, now and then a step out of turn that the services must refuse.
+    QString choose(qint64 asset)
+    {
+        const quint32 r = m_random.bounded(100u);
+        if (r < 10)
+            return QStringLiteral("ADD");
+        if (r < 30)
+            return QStringLiteral("EDIT");
+        if (r < 35)
+            return r % 2 ? QStringLiteral("PLAN") : QStringLiteral("ACCEPT");
+        const QList<Row> state = m_place.firm.rows(
+            QStringLiteral("SELECT KOD, (SELECT COUNT(*) FROM F00006ST p WHERE p.ID_SRODKA = a.ID "
+                           "AND p.ROK = 2010) AS PLANS FROM F00004ST a WHERE a.ID = :id"),
+            {{QStringLiteral("id"), asset}});
+        if (state.isEmpty() || state.first().str(QStringLiteral("KOD")) != QLatin1String("P"))
+            return QStringLiteral("ACCEPT");
+        if (state.first().integer(QStringLiteral("PLANS")) == 0)
+            return QStringLiteral("PLAN");
+        return QStringLiteral("WRITEOFF");
+    }
+
+    qint64 pickAsset()
+    {
+        const qint64 pool = m_assets + m_added.size();
+        const qint64 i = qint64(m_random.bounded(quint32(pool)));
+        return i < m_assets ? i + 1 : m_added[i - m_assets];
+    }
+    void pause()
+    {
+        if (m_pauseMs > 0)
+            QThread::msleep(m_random.bounded(quint32(m_pauseMs) + 1));
+    }
+
+    // A new asset copied from another, as the browser's "Dopisz" copies the current one.
+    Step add(qint64 from, int n)
+    {
+        Step step;
+        CardOpening opening;
+        const QList<Row> rows =
+            m_place.firm.rows(QStringLiteral("SELECT * FROM F00004ST WHERE ID = :id"),
+                              {{QStringLiteral("id"), from}});
+        if (rows.isEmpty())
+            return step;
+        opening.copyFrom = rows.first();
+        opening.today = QDate(2010, 3, 1);
+        auto card = AssetCard::Open(m_place, opening);
+        if (!card)
+            return step;
+        // Bought for 1200.00 like the firm's first assets, depreciated at the same rates.
+        Row given;
+        given.set(QStringLiteral("OKRESLENIE"),
+                  QStringLiteral("%1 nowy %2").arg(m_place.user.identifier).arg(n));
+        given.set(QStringLiteral("NUMER_EWID"),
+                  QStringLiteral("%1/%2").arg(m_place.user.identifier).arg(n));
+        given.set(QStringLiteral("NR_ANALIT"), QString::number(n));
+        given.set(QStringLiteral("WARTOSC_POCZ"), 1200.0);
+        given.set(QStringLiteral("WART_ZAKT"), 1200.0);
+        given.set(QStringLiteral("STAWKA"), 10.0);
+        given.set(QStringLiteral("POD_WARTOSC_POCZ"), 1200.0);
+        given.set(QStringLiteral("POD_WARTOSC_ZAKT"), 1200.0);
+        given.set(QStringLiteral("POD_STAWKA"), 20.0);
+        if (const auto refusal = ApplyCardColumns(*card, given)) {
+            step.detail = *refusal;
+            return step;
+        }
+        pause();
+        const CardSaveResult saved = card->save();
+        if (saved.refusal)
+            step.detail = saved.refusal->message;
+        if (!saved.saved)
+            return step;
+        step.outcome = QStringLiteral("OK");
+        step.detail = QString::number(card->id());
+        noteAdded(card->id());
+        return step;
+    }
+
+    Step edit(qint64 asset, int n)
+    {
+        Step step;
+        CardOpening opening;
+        opening.mode = CardMode::Edit;
+        opening.assetId = asset;
+        opening.today = QDate(2010, 3, 1);
+        {
+            auto card = AssetCard::Open(m_place, opening);
+            if (!card || card->readOnly())
+                return step;
+            step.from = Now();
+            const QString name = QStringLiteral("%1 zmiana %2").arg(m_place.user.identifier).arg(n);
+            card->set(QStringLiteral("OKRESLENIE"), name);
+            pause();
+            const CardSaveResult saved = card->save();
+            if (saved.refusal)
+                step.detail = saved.refusal->message;
+            if (saved.saved) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = name;
+            }
+            step.to = Now();
+        }
+        return step;
+    }
+
+    Step accept(qint64 asset)
+    {
+        Step step;
+        SingleAcceptance acceptance(m_place);
+        if (!acceptance.Begin(asset))
+            return step;
+        step.from = Now();
+        pause();
+        const SingleAcceptance::Outcome out = acceptance.Accept({acceptance.proposedDate()});
+        if (out.accepted) {
+            step.outcome = QStringLiteral("OK");
+            step.detail = out.documentNumber.isEmpty() ? QStringLiteral("-") : out.documentNumber;
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step plan(qint64 asset)
+    {
+        Step step;
+        PlanDetermination determination(m_place);
+        if (determination.Begin(asset, {}).isEmpty())
+            return step;
+        step.from = Now();
+        OperationDateQuestion& date = determination.dateQuestion();
+        if (date.Confirm(date.proposed())) {
+            AnnualPlans& plans = determination.Prepare();
+            pause();
+            const PlanSaveOutcome out = plans.SaveAll();
+            if (!out.saved.isEmpty()) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = QString::number(out.saved.size());
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step writeOff(qint64 asset)
+    {
+        Step step;
+        MonthlyWriteOff writeOff(m_place);
+        if (writeOff.Begin(asset, {}).isEmpty())
+            return step;
+        step.from = Now();
+        const QDate date = writeOff.proposedDate();
+        if (date.isValid() && writeOff.ConfirmDate(date)) {
+            pause();
+            const WriteOffOutcome out = writeOff.WriteAll();
+            if (out.saved) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = QStringLiteral("%1 %2").arg(FormatDate(date)).arg(out.events);
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Workplace& m_place;
+    KeptMessages& m_told;
+    QRandomGenerator m_random;
+    qint64 m_assets;
+    QList<qint64> m_added;
+    int m_pauseMs;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 7)
+        return 2;
+    OpenOptions options;
+    options.synchronousWrites = false;
+    QFile log(args[5]);
+    if (!log.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text))
+        return 2;
+    // A workstation started again goes on numbering its names where its log ends.
+    log.seek(0);
+    const int before = int(log.readAll().count('\n'));
+    try {
+        auto firm = OpenScope(Scope::Firm, args[1], options);
+        FiscalYearContext year;
+        for (const FiscalYearRow& y : FirmFiscalYears(*firm).fiscalYears())
+            if (y.rok == 2010)
+                year = FiscalYearContext::fromRow(y);
+        AllRights rights;
+        KeptMessages told;
+        QDate last;
+        Workplace place{*firm, nullptr, year, {args[2], args[2]}, rights, told, &last};
+        // As the program does when it starts: the user's locks left by a run that died go.
+        OperationLocks(*firm, place.user).ReleaseLocks(-1, QLatin1Char('W'));
+        Worker worker(place, told, args[3].toUInt(), args[6].toLongLong(),
+                      args.size() > 7 ? args[7].toInt() : 0);
+        for (int n = before + 1; n <= before + args[4].toInt(); ++n) {
+            const QString line = worker.RunOne(n) + QLatin1Char('\n');
+            log.write(line.toUtf8());
+            log.flush();
+        }
+    } catch (const VornError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
