@@ -89,7 +89,8 @@ QStringList LostEdits(Database& firm, const QList<WorkDone>& done)
 {
     QHash<qint64, const WorkDone*> last;
     for (const WorkDone& d : done)
-        if (d.operation == QLatin1String("EDIT") && d.outcome == QLatin1String("OK") &&
+        if ((d.operation == QLatin1String("EDIT") || d.operation == QLatin1String("STALE")) &&
+            d.outcome == QLatin1String("OK") &&
             (!last.contains(d.asset) || last[d.asset]->heldTo < d.heldTo))
             last[d.asset] = &d;
     QStringList faults;

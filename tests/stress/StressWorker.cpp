@@ -12,6 +12,7 @@
 #include "common/Dates.h"
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "common/Money.h"
 #include "common/UserRights.h"
 #include "operations/Acceptance.h"
 #include "operations/AnnualPlans.h"
@@ -22,7 +23,10 @@
 #include "store/Database.h"
 #include "store/FirmFiscalYears.h"
 #include "store/OperationLocks.h"
+#include "store/RowSet.h"
+#include "store/SaveOperation.h"
 #include "store/Schema.h"
+#include "store/Tables.h"
 #include "store/Workplace.h"
 
 #include <QCoreApplication>
@@ -65,6 +69,7 @@ public:
     }
     using UserMessages::error;
 
+    QString peek() const { return m_told; }
     QString take()
     {
         QString out = m_told;
@@ -81,6 +86,10 @@ private:
     }
     QString m_told;
 };
+
+// The end of the save's refusal of a row changed since it was read.
+const QString kChangedByAnother =
+    QStringLiteral("został zmieniony lub usunięty przez innego użytkownika.");
 
 struct Step
 {
@@ -112,6 +121,10 @@ public:
                 step = accept(asset);
             else if (op == QLatin1String("PLAN"))
                 step = plan(asset);
+            else if (op == QLatin1String("STALE"))
+                step = stale(asset, n);
+            else if (op == QLatin1String("CORRECT"))
+                step = correct(asset);
             else
                 step = writeOff(asset);
         } catch (const ConflictError& e) {
@@ -122,6 +135,8 @@ public:
             step.detail = e.message();
         }
         const QString told = m_told.take();
+        if (step.outcome == QLatin1String("REFUSED") && told.contains(kChangedByAnother))
+            step.outcome = QStringLiteral("CONFLICT");
         if (step.outcome != QLatin1String("OK") && step.detail.isEmpty())
             step.detail = told;
         return QStringLiteral("%1 %2 %3 %4 %5 %6")
@@ -142,10 +157,14 @@ private:
         const quint32 r = m_random.bounded(100u);
         if (r < 10)
             return QStringLiteral("ADD");
-        if (r < 30)
+        if (r < 25)
             return QStringLiteral("EDIT");
+        if (r < 30)
+            return QStringLiteral("STALE");
         if (r < 35)
             return r % 2 ? QStringLiteral("PLAN") : QStringLiteral("ACCEPT");
+        if (r < 45)
+            return QStringLiteral("CORRECT");
         const QList<Row> state = m_place.firm.rows(
             QStringLiteral("SELECT KOD, (SELECT COUNT(*) FROM F00006ST p WHERE p.ID_SRODKA = a.ID "
                            "AND p.ROK = 2010) AS PLANS FROM F00004ST a WHERE a.ID = :id"),
@@ -240,6 +259,30 @@ private:
         return step;
     }
 
+    // A copy of an entered asset read without its lock (a view left open), renamed and saved
+    // a moment later: when anyone changed the asset meanwhile, the save must refuse it.
+    Step stale(qint64 asset, int n)
+    {
+        Step step;
+        RowSet assets(tables::Assets);
+        assets.load(m_place.firm, QStringLiteral("ID = :id AND (KOD IS NULL OR KOD <> 'P')"),
+                    {{QStringLiteral("id"), asset}});
+        if (assets.size() != 1)
+            return step;
+        const QString name = QStringLiteral("%1 kopia %2").arg(m_place.user.identifier).arg(n);
+        assets.setValue(0, QStringLiteral("OKRESLENIE"), name);
+        QThread::msleep(30); // the view stays open a while
+        pause();
+        if (SaveOperation(m_place.firm, {&assets}, true, false, m_place.messages)) {
+            step.outcome = QStringLiteral("OK");
+            step.detail = name;
+        } else if (m_told.peek().contains(kChangedByAnother)) {
+            step.outcome = QStringLiteral("CONFLICT");
+        }
+        step.to = Now();
+        return step;
+    }
+
     Step accept(qint64 asset)
     {
         Step step;
@@ -272,6 +315,34 @@ private:
             if (!out.saved.isEmpty()) {
                 step.outcome = QStringLiteral("OK");
                 step.detail = QString::number(out.saved.size());
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    // The book plan's last period typed again as it stands, and the plan saved: the correction
+    // rewrites the plan rows while others write off other assets' months.
+    Step correct(qint64 asset)
+    {
+        Step step;
+        PlanCorrection correction(m_place);
+        if (correction.Begin(asset, {}).isEmpty())
+            return step;
+        step.from = Now();
+        OperationDateQuestion& date = correction.dateQuestion();
+        if (date.Confirm(date.proposed())) {
+            AnnualPlans& plans = correction.Prepare();
+            const int row = plans.sheet(Kind::Book).indexOf(asset);
+            const int last = plans.sheet(Kind::Book).monthCount();
+            pause();
+            if (row >= 0 &&
+                plans.EnterAmount(Kind::Book, row, last,
+                                  FormatAmount(plans.sheet(Kind::Book).at(row).amount(last)))) {
+                const PlanSaveOutcome out =
+                    plans.Save(PlanSelection{Kind::Book, asset, std::nullopt});
+                if (!out.saved.isEmpty())
+                    step.outcome = QStringLiteral("OK");
             }
         }
         step.to = Now();
