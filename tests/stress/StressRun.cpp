@@ -60,19 +60,26 @@ QStringList OverlappingLocks(const QList<WorkDone>& done)
 QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done)
 {
     QStringList faults;
-    QSet<QString> added, documents;
+    // An added asset's identifier, an acceptance's document number.
+    QSet<QString> seen;
     for (const WorkDone& d : done) {
-        if (d.outcome != QLatin1String("OK"))
+        if (d.outcome != QLatin1String("OK") ||
+            (d.operation != QLatin1String("ADD") && d.operation != QLatin1String("ACCEPT")))
             continue;
-        QSet<QString>* seen = d.operation == QLatin1String("ADD")      ? &added
-                              : d.operation == QLatin1String("ACCEPT") ? &documents
-                                                                       : nullptr;
-        if (!seen || d.detail == QLatin1String("-"))
+        // An order's number comes free again when the order is deleted; the stored orders
+        // are compared below.
+        const QString number = d.detail.section(QLatin1Char(' '), 0, 0);
+        if (number == QLatin1String("-"))
             continue;
-        if (seen->contains(d.detail))
-            faults << QStringLiteral("%1 gave %2 twice").arg(d.operation, d.detail);
-        seen->insert(d.detail);
+        const QString key = d.operation + QLatin1Char(' ') + number;
+        if (seen.contains(key))
+            faults << QStringLiteral("%1 gave %2 twice").arg(d.operation, number);
+        seen.insert(key);
     }
+    for (const Row& r : firm.rows(QStringLiteral(
+             "SELECT NUMERDOK, COUNT(*) AS N FROM F00008ST GROUP BY NUMERDOK HAVING COUNT(*) > 1")))
+        faults << QStringLiteral("order %1 stored %2 times")
+                      .arg(r.str(QStringLiteral("NUMERDOK")), r.str(QStringLiteral("N")));
     for (const Row& r : firm.rows(QStringLiteral(
              "SELECT NUMERDOK, COUNT(*) AS N FROM F00010ST GROUP BY NUMERDOK HAVING COUNT(*) > 1")))
         faults << QStringLiteral("document %1 stored %2 times")
@@ -127,6 +134,15 @@ QStringList HalfOperations(Database& firm)
     each("SELECT d.ID FROM F00010ST d WHERE NOT EXISTS (SELECT 1 FROM F00004ST a WHERE "
          "a.ID_PRZYJ = d.ID)",
          "document of no asset");
+    each("SELECT l.IDPK AS ID FROM F00009ST l WHERE NOT EXISTS (SELECT 1 FROM F00008ST h "
+         "WHERE h.ID = l.IDPK)",
+         "order line of no order");
+    each("SELECT h.ID FROM F00008ST h WHERE NOT EXISTS (SELECT 1 FROM F00009ST l WHERE l.IDPK "
+         "= h.ID)",
+         "order without lines");
+    each("SELECT e.ID FROM F00007ST e WHERE e.LONG2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+         "F00008ST h WHERE h.ID = e.LONG2)",
+         "event posted to no order");
     // A write-off event of a month and kind and its plan period marked done go together.
     QSet<QString> events, periods;
     const auto key = [](const Row& r, const QString& kind, const QDate& month) {

@@ -18,6 +18,7 @@
 #include "operations/AnnualPlans.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlanOperations.h"
+#include "postings/OrderRegister.h"
 #include "register/AssetCard.h"
 #include "register/AssetCardInput.h"
 #include "store/Database.h"
@@ -48,6 +49,20 @@ qint64 Now()
         .count();
 }
 
+// The order deletion asks first; the worker means it.
+const QString kDeleteOrderQuestion = QStringLiteral("Czy chcesz usunąć dokument");
+
+// The order dialog confirmed as proposed.
+class ConfirmingFace : public OrderDialogFace
+{
+public:
+    OrderDialogResult Show(OrderDraft& draft) override
+    {
+        return draft.Confirm(draft.proposal()) == OrderField::None ? OrderDialogResult::Made
+                                                                   : OrderDialogResult::Cancelled;
+    }
+};
+
 // Keeps what the services tell; questions get their default answer except those that would
 // move dates or discard data, as a careful user answers them.
 class KeptMessages : public UserMessages
@@ -59,9 +74,9 @@ public:
     }
     void warning(const QString& text) override { keep(text); }
     void information(const QString& text) override { keep(text); }
-    bool question(const QString&, DefaultAnswer answer, QuestionIcon) override
+    bool question(const QString& text, DefaultAnswer answer, QuestionIcon) override
     {
-        return answer == DefaultAnswer::Yes;
+        return answer == DefaultAnswer::Yes || text.startsWith(kDeleteOrderQuestion);
     }
     void infoWindow(const InfoWindowRequest& request) override
     {
@@ -123,6 +138,8 @@ public:
                 step = plan(asset);
             else if (op == QLatin1String("STALE"))
                 step = stale(asset, n);
+            else if (op == QLatin1String("ORDER"))
+                step = order();
             else if (op == QLatin1String("CORRECT"))
                 step = correct(asset);
             else
@@ -154,22 +171,27 @@ private:
     // edit or a new asset, now and then a step out of turn that the services must refuse.
     QString choose(qint64 asset)
     {
-        const quint32 r = m_random.bounded(100u);
-        if (r < 10)
-            return QStringLiteral("ADD");
-        if (r < 25)
-            return QStringLiteral("EDIT");
-        if (r < 30)
-            return QStringLiteral("STALE");
-        if (r < 35)
-            return r % 2 ? QStringLiteral("PLAN") : QStringLiteral("ACCEPT");
-        if (r < 45)
-            return QStringLiteral("CORRECT");
         const QList<Row> state = m_place.firm.rows(
             QStringLiteral("SELECT KOD, (SELECT COUNT(*) FROM F00006ST p WHERE p.ID_SRODKA = a.ID "
                            "AND p.ROK = 2010) AS PLANS FROM F00004ST a WHERE a.ID = :id"),
             {{QStringLiteral("id"), asset}});
-        if (state.isEmpty() || state.first().str(QStringLiteral("KOD")) != QLatin1String("P"))
+        const bool accepted =
+            !state.isEmpty() && state.first().str(QStringLiteral("KOD")) == QLatin1String("P");
+        const quint32 r = m_random.bounded(100u);
+        if (r < 10)
+            return QStringLiteral("ADD");
+        // The card edits the registration of assets not yet accepted.
+        if (r < 25 && !accepted)
+            return QStringLiteral("EDIT");
+        if (r < 32 && !accepted)
+            return QStringLiteral("STALE");
+        if (r < 37)
+            return r % 2 ? QStringLiteral("PLAN") : QStringLiteral("ACCEPT");
+        if (r < 45)
+            return QStringLiteral("CORRECT");
+        if (r < 52)
+            return QStringLiteral("ORDER");
+        if (!accepted)
             return QStringLiteral("ACCEPT");
         if (state.first().integer(QStringLiteral("PLANS")) == 0)
             return QStringLiteral("PLAN");
@@ -283,18 +305,50 @@ private:
         return step;
     }
 
+    // An accounting order of the firm approved, its approval cancelled, or deleted.
+    Step order()
+    {
+        Step step;
+        const QList<Row> orders =
+            m_place.firm.rows(QStringLiteral("SELECT ID FROM F00008ST ORDER BY ID"));
+        if (orders.isEmpty())
+            return step;
+        const qint64 id = orders[qsizetype(m_random.bounded(quint32(orders.size())))].integer(
+            QStringLiteral("ID"));
+        OrderActions actions(m_place);
+        const quint32 what = m_random.bounded(3u);
+        pause();
+        const bool done = what == 0   ? actions.Approve(id)
+                          : what == 1 ? actions.CancelApproval(id)
+                                      : actions.Delete(id);
+        if (done) {
+            step.outcome = QStringLiteral("OK");
+            step.detail = QStringLiteral("%1 %2")
+                              .arg(what == 0   ? QStringLiteral("approved")
+                                   : what == 1 ? QStringLiteral("reopened")
+                                               : QStringLiteral("deleted"))
+                              .arg(id);
+        }
+        return step;
+    }
+
     Step accept(qint64 asset)
     {
         Step step;
         SingleAcceptance acceptance(m_place);
         if (!acceptance.Begin(asset))
             return step;
+        // Every other acceptance is posted with its accounting order, saved with it.
+        if (m_random.bounded(2u) == 0)
+            acceptance.run().SetOrderAnswers(OrderAnswers{{true, false}, &m_face});
         step.from = Now();
         pause();
         const SingleAcceptance::Outcome out = acceptance.Accept({acceptance.proposedDate()});
         if (out.accepted) {
             step.outcome = QStringLiteral("OK");
             step.detail = out.documentNumber.isEmpty() ? QStringLiteral("-") : out.documentNumber;
+            if (out.order)
+                step.detail += QLatin1Char(' ') + out.order->number;
         }
         step.to = Now();
         return step;
@@ -371,6 +425,7 @@ private:
 
     Workplace& m_place;
     KeptMessages& m_told;
+    ConfirmingFace m_face;
     QRandomGenerator m_random;
     qint64 m_assets;
     QList<qint64> m_added;
