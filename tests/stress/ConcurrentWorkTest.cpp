@@ -99,6 +99,7 @@ protected:
     void expectSound(const QList<WorkDone>& work, bool allLogged = true)
     {
         EXPECT_EQ(Lines(OverlappingLocks(work)), "");
+        EXPECT_EQ(Lines(UntoldRefusals(work)), "");
         EXPECT_EQ(Lines(DuplicateNumbers(*db, work)), "");
         if (allLogged) {
             EXPECT_EQ(Lines(LostEdits(*db, work)), "");
@@ -144,9 +145,14 @@ TEST_F(ConcurrentWorkTest, FourWorkstationsLoseAndDoubleNothing)
         EXPECT_EQ(e.num(QStringLiteral("KWOTA1")),
                   e.integer(QStringLiteral("TYP")) == 4 ? 10.0 : 20.0);
 
-    QMap<QString, int> figures;
-    for (const WorkDone& d : work)
+    QMap<QString, int> figures, reasons;
+    for (const WorkDone& d : work) {
         ++figures[d.operation + QLatin1Char(' ') + d.outcome];
+        if (d.outcome != QLatin1String("OK"))
+            ++reasons[d.operation + QLatin1Char(' ') + d.detail.left(70)];
+    }
+    for (auto it = reasons.constBegin(); it != reasons.constEnd(); ++it)
+        std::printf("  %5d %s\n", it.value(), qPrintable(it.key()));
     for (auto it = figures.constBegin(); it != figures.constEnd(); ++it) {
         RecordProperty(it.key().toStdString(), it.value());
         std::printf("%s: %d\n", qPrintable(it.key()), it.value());

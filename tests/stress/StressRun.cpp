@@ -158,7 +158,7 @@ QStringList HalfOperations(Database& firm)
             e.date(QStringLiteral("DATA1")));
     for (const Row& p :
          firm.rows(QStringLiteral("SELECT ID_SRODKA, RODZAJ_AMORT, ROK, MIESIAC FROM "
-                                  "F00006ST WHERE UMORZENIE = 'T' AND KWOTA <> 0")))
+                                  "F00006ST WHERE UMORZENIE IN ('T', 'Z') AND KWOTA <> 0")))
         periods << key(p, p.str(QStringLiteral("RODZAJ_AMORT")),
                        QDate(int(p.integer(QStringLiteral("ROK"))),
                              int(p.integer(QStringLiteral("MIESIAC"))), 1));
@@ -246,6 +246,19 @@ QStringList RepairFindings(Database& firm)
     for (qsizetype i = 0; i < qMax(before.size(), after.size()); ++i)
         if (before.value(i) != after.value(i))
             faults << QStringLiteral("repaired: %1 -> %2").arg(before.value(i), after.value(i));
+    return faults;
+}
+
+QStringList UntoldRefusals(const QList<WorkDone>& done)
+{
+    QStringList faults;
+    for (const WorkDone& d : done)
+        if (d.outcome != QLatin1String("OK") && d.outcome != QLatin1String("NONE") &&
+            d.detail.trimmed().isEmpty())
+            faults << QStringLiteral("%1 of asset %2 by worker %3 refused without a word")
+                          .arg(d.operation)
+                          .arg(d.asset)
+                          .arg(d.worker);
     return faults;
 }
 

@@ -41,6 +41,8 @@ QStringList WrongAccumulation(Database& firm);
 // The repair checks of the firm change nothing: the data they would repair is compared before
 // and after running them.
 QStringList RepairFindings(Database& firm);
+// Refusals that told the user nothing.
+QStringList UntoldRefusals(const QList<WorkDone>& done);
 // Locks left in the firm's lock table.
 QStringList LeftLocks(Database& firm);
 

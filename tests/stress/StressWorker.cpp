@@ -1,14 +1,19 @@
 // One accountant working on a shared firm at random, as a workstation would:
 //   stress_worker <firm folder> <user> <seed> <operations> <log file> <assets> [pause ms]
-// Each of `operations` steps picks an operation and an asset among 1 .. <assets> (and the
-// assets added since), runs it through the services and appends one line to the log:
+// Each of `operations` steps picks an asset among 1 .. <assets> (and the assets it added) and
+// an operation: a new asset or an edit on the card, a stale copy saved, acceptance (posted
+// with its order every other time), plan determination and correction, the monthly
+// write-off, or an order approved, reopened or deleted. It runs it through the services with
+// short random pauses and appends one line to the log:
 //   <operation> <outcome> <asset> <held from> <held to> <detail>
-// outcome is OK, REFUSED (told and nothing written) or CONFLICT (a stale copy refused by the
-// save); the held times (steady clock, ns) bracket the time the operation surely held its
-// asset's lock: from the moment its Begin returned to the moment its run ended. Details are
-// the identifier of an added asset, the name an edit saved, the document number of an
-// acceptance, the write-off date and amounts. The line is written after the operation ends, so
-// a process killed inside one leaves no line for it.
+// outcome is OK, REFUSED (told and nothing written), CONFLICT (refused by the save: a row
+// changed by another since it was read) or NONE (nothing to work on); the held times (steady clock,
+// ns; 0 without a lock) bracket the time the operation surely held its asset's lock: from the
+// moment its Begin returned to the moment before its run ended. Details are the identifier of an
+// added asset, the name an edit saved, the document number of an acceptance and its order's, the
+// write-off date and events. The line is written after the operation ends, so a process
+// killed inside one leaves no line for it. It starts, as the program does, by clearing the
+// user's own locks left by a run of his that died.
 #include "common/Dates.h"
 #include "common/Errors.h"
 #include "common/Messages.h"
@@ -102,9 +107,12 @@ private:
     QString m_told;
 };
 
-// The end of the save's refusal of a row changed since it was read.
+// The save's refusals of rows changed by another since they were read.
 const QString kChangedByAnother =
     QStringLiteral("został zmieniony lub usunięty przez innego użytkownika.");
+const QString kOtherChangedData = QStringLiteral("Inny użytkownik zmienił dane.");
+// A step that found nothing to work on (no order yet, the asset accepted meanwhile).
+const QString kNothingToDo = QStringLiteral("NONE");
 
 struct Step
 {
@@ -152,10 +160,11 @@ public:
             step.detail = e.message();
         }
         const QString told = m_told.take();
-        if (step.outcome == QLatin1String("REFUSED") && told.contains(kChangedByAnother))
+        if (step.outcome == QLatin1String("REFUSED") &&
+            (told.contains(kChangedByAnother) || told.contains(kOtherChangedData)))
             step.outcome = QStringLiteral("CONFLICT");
         if (step.outcome != QLatin1String("OK") && step.detail.isEmpty())
-            step.detail = told;
+            step.detail = told.simplified();
         return QStringLiteral("%1 %2 %3 %4 %5 %6")
             .arg(op, step.outcome)
             .arg(asset)
@@ -289,8 +298,10 @@ private:
         RowSet assets(tables::Assets);
         assets.load(m_place.firm, QStringLiteral("ID = :id AND (KOD IS NULL OR KOD <> 'P')"),
                     {{QStringLiteral("id"), asset}});
-        if (assets.size() != 1)
+        if (assets.size() != 1) {
+            step.outcome = kNothingToDo;
             return step;
+        }
         const QString name = QStringLiteral("%1 kopia %2").arg(m_place.user.identifier).arg(n);
         assets.setValue(0, QStringLiteral("OKRESLENIE"), name);
         QThread::msleep(30); // the view stays open a while
@@ -311,8 +322,10 @@ private:
         Step step;
         const QList<Row> orders =
             m_place.firm.rows(QStringLiteral("SELECT ID FROM F00008ST ORDER BY ID"));
-        if (orders.isEmpty())
+        if (orders.isEmpty()) {
+            step.outcome = kNothingToDo;
             return step;
+        }
         const qint64 id = orders[qsizetype(m_random.bounded(quint32(orders.size())))].integer(
             QStringLiteral("ID"));
         OrderActions actions(m_place);
