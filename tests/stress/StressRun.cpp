@@ -28,7 +28,9 @@ QList<WorkDone> ReadWorkLog(const QString& path, int worker)
         d.worker = worker;
         d.operation = w[0];
         d.outcome = w[1];
-        d.asset = w[2].toLongLong();
+        for (const QString& id : w[2].split(QLatin1Char(',')))
+            d.assets << id.toLongLong();
+        d.asset = d.assets.value(0);
         d.heldFrom = w[3].toLongLong();
         d.heldTo = w[4].toLongLong();
         d.detail = w.mid(5).join(QLatin1Char(' '));
@@ -42,7 +44,8 @@ QStringList OverlappingLocks(const QList<WorkDone>& done)
     QHash<qint64, QList<const WorkDone*>> byAsset;
     for (const WorkDone& d : done)
         if (d.heldFrom != 0)
-            byAsset[d.asset] << &d;
+            for (qint64 id : d.assets)
+                byAsset[id] << &d;
     QStringList faults;
     for (auto it = byAsset.constBegin(); it != byAsset.constEnd(); ++it)
         for (const WorkDone* a : it.value())
@@ -64,17 +67,22 @@ QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done)
     QSet<QString> seen;
     for (const WorkDone& d : done) {
         if (d.outcome != QLatin1String("OK") ||
-            (d.operation != QLatin1String("ADD") && d.operation != QLatin1String("ACCEPT")))
+            (d.operation != QLatin1String("ADD") && !d.operation.endsWith(QLatin1String("ACCEPT"))))
             continue;
         // An order's number comes free again when the order is deleted; the stored orders
         // are compared below.
-        const QString number = d.detail.section(QLatin1Char(' '), 0, 0);
-        if (number == QLatin1String("-"))
-            continue;
-        const QString key = d.operation + QLatin1Char(' ') + number;
-        if (seen.contains(key))
-            faults << QStringLiteral("%1 gave %2 twice").arg(d.operation, number);
-        seen.insert(key);
+        for (const QString& number :
+             d.detail.section(QLatin1Char(' '), 0, 0).split(QLatin1Char(','))) {
+            if (number == QLatin1String("-"))
+                continue;
+            const QString key =
+                (d.operation == QLatin1String("ADD") ? QStringLiteral("asset ")
+                                                     : QStringLiteral("document ")) +
+                number;
+            if (seen.contains(key))
+                faults << QStringLiteral("%1 given twice").arg(key);
+            seen.insert(key);
+        }
     }
     for (const Row& r : firm.rows(QStringLiteral(
              "SELECT NUMERDOK, COUNT(*) AS N FROM F00008ST GROUP BY NUMERDOK HAVING COUNT(*) > 1")))

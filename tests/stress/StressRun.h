@@ -15,9 +15,10 @@ struct WorkDone
 {
     int worker = 0;
     QString operation;
-    QString outcome; // OK, REFUSED, CONFLICT
-    qint64 asset = 0;
-    qint64 heldFrom = 0; // steady clock, ns; 0 when the operation held no lock
+    QString outcome;      // OK, REFUSED, CONFLICT
+    qint64 asset = 0;     // the asset worked on, the first of the marked ones
+    QList<qint64> assets; // every asset worked on
+    qint64 heldFrom = 0;  // steady clock, ns; 0 when the operation held no lock
     qint64 heldTo = 0;
     QString detail;
 };

@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -116,6 +117,7 @@ const QString kNothingToDo = QStringLiteral("NONE");
 
 struct Step
 {
+    QList<qint64> held; // the marked assets that passed their checks (and were locked)
     QString outcome = QStringLiteral("REFUSED");
     qint64 from = 0;
     qint64 to = 0;
@@ -150,6 +152,12 @@ public:
                 step = order();
             else if (op == QLatin1String("CORRECT"))
                 step = correct(asset);
+            else if (op == QLatin1String("MACCEPT"))
+                step = acceptMarked(marked(asset));
+            else if (op == QLatin1String("MPLAN"))
+                step = planMarked(marked(asset));
+            else if (op == QLatin1String("MWRITEOFF"))
+                step = writeOffMarked(marked(asset));
             else
                 step = writeOff(asset);
         } catch (const ConflictError& e) {
@@ -165,9 +173,12 @@ public:
             step.outcome = QStringLiteral("CONFLICT");
         if (step.outcome != QLatin1String("OK") && step.detail.isEmpty())
             step.detail = told.simplified();
+        QStringList assets;
+        for (qint64 id : std::as_const(step.held))
+            assets << QString::number(id);
         return QStringLiteral("%1 %2 %3 %4 %5 %6")
             .arg(op, step.outcome)
-            .arg(asset)
+            .arg(assets.isEmpty() ? QString::number(asset) : assets.join(QLatin1Char(',')))
             .arg(step.from)
             .arg(step.to)
             .arg(step.detail);
@@ -200,11 +211,24 @@ private:
             return QStringLiteral("CORRECT");
         if (r < 52)
             return QStringLiteral("ORDER");
+        // Every fourth next step is done over marked assets, the asset and a few others.
+        const QString prefix = r % 4 == 0 ? QStringLiteral("M") : QString();
         if (!accepted)
-            return QStringLiteral("ACCEPT");
+            return prefix + QStringLiteral("ACCEPT");
         if (state.first().integer(QStringLiteral("PLANS")) == 0)
-            return QStringLiteral("PLAN");
-        return QStringLiteral("WRITEOFF");
+            return prefix + QStringLiteral("PLAN");
+        return prefix + QStringLiteral("WRITEOFF");
+    }
+
+    // The asset and one to three others, as the browser's marks give them: in ID order.
+    QList<qint64> marked(qint64 asset)
+    {
+        QList<qint64> ids{asset};
+        for (quint32 n = m_random.bounded(1u, 4u); n > 0; --n)
+            if (const qint64 other = pickAsset(); !ids.contains(other))
+                ids << other;
+        std::sort(ids.begin(), ids.end());
+        return ids;
     }
 
     qint64 pickAsset()
@@ -410,6 +434,75 @@ private:
                     plans.Save(PlanSelection{Kind::Book, asset, std::nullopt});
                 if (!out.saved.isEmpty())
                     step.outcome = QStringLiteral("OK");
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step acceptMarked(const QList<qint64>& ids)
+    {
+        Step step;
+        MarkedAcceptance acceptance(m_place);
+        step.held = acceptance.Begin(ids);
+        if (step.held.isEmpty())
+            return step;
+        step.from = Now();
+        if (m_random.bounded(2u) == 0)
+            acceptance.run().SetOrderAnswers(OrderAnswers{{true, false}, &m_face});
+        OperationDateQuestion& date = acceptance.dateQuestion();
+        pause();
+        if (date.Confirm(date.proposed()) && acceptance.Accept()) {
+            step.outcome = QStringLiteral("OK");
+            QStringList numbers;
+            for (const AcceptanceRow& row : acceptance.rows())
+                if (row.withDocument)
+                    numbers << row.documentNumber;
+            step.detail = numbers.isEmpty() ? QStringLiteral("-") : numbers.join(QLatin1Char(','));
+            if (acceptance.order())
+                step.detail += QLatin1Char(' ') + acceptance.order()->number;
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step planMarked(const QList<qint64>& ids)
+    {
+        Step step;
+        PlanDetermination determination(m_place);
+        step.held = determination.Begin(0, ids);
+        if (step.held.isEmpty())
+            return step;
+        step.from = Now();
+        OperationDateQuestion& date = determination.dateQuestion();
+        if (date.Confirm(date.proposed())) {
+            AnnualPlans& plans = determination.Prepare();
+            pause();
+            const PlanSaveOutcome out = plans.SaveAll();
+            if (!out.saved.isEmpty()) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = QString::number(out.saved.size());
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step writeOffMarked(const QList<qint64>& ids)
+    {
+        Step step;
+        MonthlyWriteOff writeOff(m_place);
+        step.held = writeOff.Begin(0, ids);
+        if (step.held.isEmpty())
+            return step;
+        step.from = Now();
+        const QDate date = writeOff.proposedDate();
+        if (date.isValid() && writeOff.ConfirmDate(date)) {
+            pause();
+            const WriteOffOutcome out = writeOff.WriteAll();
+            if (out.saved) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = QStringLiteral("%1 %2").arg(FormatDate(date)).arg(out.events);
             }
         }
         step.to = Now();
