@@ -186,6 +186,31 @@ struct Place
     }
 };
 
+// Every asset of the firm checked and locked for the write-off, as the date window opens.
+void beginAll(Firm& firm, MonthlyWriteOff& w, benchmark::State& state)
+{
+    lockWithoutSync(*firm.db, true);
+    if (w.Begin(0, firm.ids()).size() != AssetCount)
+        state.SkipWithError("assets refused");
+    lockWithoutSync(*firm.db, false);
+}
+
+void confirmJanuary(MonthlyWriteOff& w, benchmark::State& state)
+{
+    if (!w.ConfirmDate(kJanuary))
+        state.SkipWithError("date refused");
+}
+
+long long writeAll(MonthlyWriteOff& w, benchmark::State& state)
+{
+    const WriteOffOutcome out = w.WriteAll();
+    state.PauseTiming();
+    if (!out.saved || out.events != AssetCount + AssetCount / 2)
+        state.SkipWithError("not every write-off was stored");
+    state.ResumeTiming();
+    return out.events;
+}
+
 // The write-off from the date on: the date's checks against every asset, the list, and the
 // one save of events, assets and plan periods.
 void BM_WriteOffMonth(benchmark::State& state)
@@ -196,19 +221,10 @@ void BM_WriteOffMonth(benchmark::State& state)
         Firm firm;
         Place place(*firm.db);
         MonthlyWriteOff w(place.workplace);
-        lockWithoutSync(*firm.db, true);
-        if (w.Begin(0, firm.ids()).size() != AssetCount)
-            state.SkipWithError("assets refused");
-        lockWithoutSync(*firm.db, false);
+        beginAll(firm, w, state);
         state.ResumeTiming();
-        if (!w.ConfirmDate(kJanuary))
-            state.SkipWithError("date refused");
-        const WriteOffOutcome out = w.WriteAll();
-        state.PauseTiming();
-        events = out.events;
-        if (!out.saved || out.events != AssetCount + AssetCount / 2)
-            state.SkipWithError("not every write-off was stored");
-        state.ResumeTiming();
+        confirmJanuary(w, state);
+        events = writeAll(w, state);
     }
     state.SetItemsProcessed(state.iterations() * events);
 }
@@ -224,19 +240,10 @@ void BM_WriteOffSave(benchmark::State& state)
         Firm firm;
         Place place(*firm.db);
         MonthlyWriteOff w(place.workplace);
-        lockWithoutSync(*firm.db, true);
-        if (w.Begin(0, firm.ids()).size() != AssetCount)
-            state.SkipWithError("assets refused");
-        lockWithoutSync(*firm.db, false);
-        if (!w.ConfirmDate(kJanuary))
-            state.SkipWithError("date refused");
+        beginAll(firm, w, state);
+        confirmJanuary(w, state);
         state.ResumeTiming();
-        const WriteOffOutcome out = w.WriteAll();
-        state.PauseTiming();
-        events = out.events;
-        if (!out.saved || out.events != AssetCount + AssetCount / 2)
-            state.SkipWithError("not every write-off was stored");
-        state.ResumeTiming();
+        events = writeAll(w, state);
     }
     state.SetItemsProcessed(state.iterations() * events);
 }
