@@ -1,6 +1,7 @@
 #include "store/PreparedStatement.h"
 
 #include "store/Database.h"
+#include "store/SqlDialect.h"
 
 #include <QRegularExpression>
 
@@ -30,17 +31,35 @@ PreparedStatement::PreparedStatement(Database& db, const QString& sql)
     m_positional = occurrences == m_names.size();
     for (const QString& name : std::as_const(m_names))
         m_placeholders << QLatin1Char(':') + name;
+    QSqlDatabase handle = db.handle();
+    m_native = m_dialect.prepareNative(handle, sql);
+    if (m_native)
+        return;
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         throw SqlFailure(m_query.lastError().text(), m_query.lastError());
 }
 
-QSqlQuery& PreparedStatement::run(const QVariantList& values)
+PreparedStatement::~PreparedStatement() = default;
+
+int PreparedStatement::run(const QVariantList& values)
 {
     if (values.size() != m_names.size())
         throw DataError(QStringLiteral("Liczba wartości (%1) różna od liczby parametrów (%2).")
                             .arg(values.size())
                             .arg(m_names.size()));
+    if (m_native) {
+        QVariantList stored;
+        stored.reserve(values.size());
+        for (const QVariant& v : values)
+            stored << m_dialect.toDb(v);
+        try {
+            return m_native->run(stored);
+        } catch (const SqlFailure&) {
+            m_db.noteFailedStatement();
+            throw;
+        }
+    }
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QVariant value = m_dialect.toDb(values.at(i));
         if (m_positional)
@@ -52,10 +71,10 @@ QSqlQuery& PreparedStatement::run(const QVariantList& values)
         m_db.noteFailedStatement();
         throw SqlFailure(m_query.lastError().text(), m_query.lastError());
     }
-    return m_query;
+    return m_query.numRowsAffected();
 }
 
-QSqlQuery& PreparedStatement::run(const QVariantMap& params)
+int PreparedStatement::run(const QVariantMap& params)
 {
     QVariantList values;
     values.reserve(m_names.size());

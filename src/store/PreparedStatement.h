@@ -4,11 +4,13 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 
 namespace vorn {
 
 class Database;
 class SqlDialect;
+class NativeStatement;
 
 // The named parameters of a statement (":name", not a "::" cast and not inside a word), each
 // once, in the order they first appear; `occurrences` counts every appearance.
@@ -23,18 +25,21 @@ class PreparedStatement
 public:
     // Throws SqlFailure when the database cannot prepare the text.
     PreparedStatement(Database& db, const QString& sql);
+    ~PreparedStatement();
 
     const QStringList& names() const { return m_names; }
-    // Runs with the values of the parameters in the order of names(). Throws SqlFailure, and
-    // a failure inside a write transaction dooms it as one of Database::exec does.
-    QSqlQuery& run(const QVariantList& values);
+    // Runs with the values of the parameters in the order of names(); the rows it changed.
+    // Throws SqlFailure, and a failure inside a write transaction dooms it as one of
+    // Database::exec does.
+    int run(const QVariantList& values);
     // Runs with the values by name; a parameter without a value is a DataError.
-    QSqlQuery& run(const QVariantMap& params);
+    int run(const QVariantMap& params);
 
 private:
     Database& m_db;
     const SqlDialect& m_dialect;
-    QSqlQuery m_query;
+    std::unique_ptr<NativeStatement> m_native; // the engine's own, when it has one
+    QSqlQuery m_query;                         // otherwise
     QStringList m_names;
     QStringList m_placeholders; // ":name", for binding by name
     bool m_positional = true;   // every name appears once: bound by position

@@ -122,9 +122,9 @@ QString statementText(const TableDef& table, const RowSet::Change& c)
         .arg(table.name, s.sets.join(QStringLiteral(", ")), where);
 }
 
-void expectOneRow(const TableDef& table, const Row& original, QSqlQuery& q)
+void expectOneRow(const TableDef& table, const Row& original, int changed)
 {
-    if (q.numRowsAffected() != 1)
+    if (changed != 1)
         throw ConflictError(
             QStringLiteral("Rekord tabeli %1 (%2) został zmieniony lub usunięty przez innego "
                            "użytkownika.")
@@ -163,8 +163,9 @@ void applyChange(Statements& statements, const TableDef& table, const RowSet::Ch
         return;
     }
     const Shaped s = shapeOf(table, c.kind == RowSet::Change::Update ? u'U' : u'D', c);
-    QSqlQuery& q = statements.find(s.shape, [&] { return statementText(table, c); }).run(s.values);
-    expectOneRow(table, c.original, q);
+    const int changed =
+        statements.find(s.shape, [&] { return statementText(table, c); }).run(s.values);
+    expectOneRow(table, c.original, changed);
 }
 
 void applyProduced(Statements& statements, const TableDef& table, const RowSet::ProducedRows& rows)

@@ -33,6 +33,17 @@ struct ColumnInfo
     int length = 0;
 };
 
+// A statement run for every row of a save of thousands, its values bound through the
+// engine's own interface: the driver's bookkeeping of each value costs more than the write.
+class NativeStatement
+{
+public:
+    virtual ~NativeStatement() = default;
+    // Runs with the values of the parameters, in the order their names first appear, each in
+    // the form toDb() gives it; the rows the statement changed. Throws SqlFailure.
+    virtual int run(const QVariantList& values) = 0;
+};
+
 // Everything that differs between database engines. The services use only this and
 // portable SQL; a new engine is a new dialect.
 class SqlDialect
@@ -83,6 +94,15 @@ public:
     // Values as the database stores them, and back.
     virtual QVariant toDb(const QVariant& value) const = 0;
     virtual QVariant fromDb(const QVariant& value, ColumnType type) const = 0;
+    // The statement prepared on the engine's own interface; nullptr when the engine has none
+    // (then it runs through QSqlQuery). Throws SqlFailure when the text cannot be prepared.
+    virtual std::unique_ptr<NativeStatement> prepareNative(QSqlDatabase& db,
+                                                           const QString& sql) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(sql);
+        return nullptr;
+    }
 };
 
 // SQLite through Qt SQL. Dates are stored as ISO text ("2024-01-31"); a date-time at
@@ -117,6 +137,8 @@ public:
     QList<ColumnInfo> columns(QSqlDatabase& db, const QString& table) const override;
     QVariant toDb(const QVariant& value) const override;
     QVariant fromDb(const QVariant& value, ColumnType type) const override;
+    std::unique_ptr<NativeStatement> prepareNative(QSqlDatabase& db,
+                                                   const QString& sql) const override;
 };
 
 // PostgreSQL through Qt SQL (driver QPSQL), for one scope's schema in an installation's

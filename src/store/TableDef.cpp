@@ -190,6 +190,7 @@ QList<TableDef> buildTables()
         t.primaryKey =
             QString::fromLatin1(s.primaryKey).split(QLatin1Char(','), Qt::SkipEmptyParts);
         t.indexes = s.indexes;
+        t.indexColumns();
         out << t;
     }
     return out;
@@ -197,10 +198,19 @@ QList<TableDef> buildTables()
 
 } // namespace
 
+void TableDef::indexColumns()
+{
+    columnPositions.clear();
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        columnPositions.insert(columns.at(i).name, i);
+}
+
 const ColumnDef* TableDef::column(const QString& name) const
 {
     // Asked for with the name as written nearly always, for every value read: the exact
-    // comparison first, the one that ignores case only when it finds nothing.
+    // name first, the comparison that ignores case only when it finds nothing.
+    if (const auto it = columnPositions.constFind(name); it != columnPositions.constEnd())
+        return &columns.at(*it);
     for (const ColumnDef& c : columns)
         if (c.name == name)
             return &c;

@@ -2,6 +2,7 @@
 
 #include "store/Scope.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,7 +42,11 @@ struct TableDef
     QList<ColumnDef> columns;
     QStringList primaryKey;
     QList<IndexDef> indexes;
+    // The position of each column by its name as written, made once the layout is complete:
+    // every value read or written looks its column up.
+    QHash<QString, qsizetype> columnPositions;
 
+    void indexColumns();
     const ColumnDef* column(const QString& name) const;
     QStringList columnNames() const;
 };

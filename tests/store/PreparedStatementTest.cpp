@@ -52,9 +52,9 @@ TEST(PreparedStatement, RunsManyTimesWithItsOwnValues)
 
     PreparedStatement update(*db, QStringLiteral("UPDATE F00006ST SET KWOTA = :k WHERE ID_SRODKA "
                                                  "= :a AND (KWOTA IS NULL OR KWOTA <> :k)"));
-    EXPECT_EQ(update.run(QVariantMap{{"k", 7.0}, {"a", 5}}).numRowsAffected(), 2);
-    EXPECT_EQ(update.run(QVariantMap{{"k", 7.0}, {"a", 5}}).numRowsAffected(), 0);
-    EXPECT_EQ(update.run(QVariantMap{{"k", 8.0}, {"a", 6}}).numRowsAffected(), 1);
+    EXPECT_EQ(update.run(QVariantMap{{"k", 7.0}, {"a", 5}}), 2);
+    EXPECT_EQ(update.run(QVariantMap{{"k", 7.0}, {"a", 5}}), 0);
+    EXPECT_EQ(update.run(QVariantMap{{"k", 8.0}, {"a", 6}}), 1);
 
     // Refusals: a value missing, a wrong count of values, a key the table already holds.
     EXPECT_THROW(insert.run(QVariantMap{{"id", 4}, {"a", 6}, {"k", 1.0}}), DataError);
