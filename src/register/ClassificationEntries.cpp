@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "common/TextChecks.h"
 #include "common/UserRights.h"
 #include "register/TreeNodeEditor.h"
 #include "store/Database.h"
@@ -12,6 +13,7 @@
 #include "store/WriteTransaction.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace vorn {
 
@@ -51,6 +53,9 @@ std::optional<double> ParseRate(const QString& text, bool* ok)
         return std::nullopt;
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     const double v = t.toDouble(ok);
+    // "nan" and "inf" read as numbers, but no rate is either.
+    if (*ok && !std::isfinite(v))
+        *ok = false;
     if (!*ok)
         return std::nullopt;
     return v;
@@ -157,6 +162,11 @@ std::optional<KstRefusal> ClassificationEntries::Validate(const KstEntryDraft& d
     }
     if (d.name.trimmed().isEmpty())
         return KstRefusal{kNoGroupNameText, KstField::Name};
+    // What the column holds and a list shows on one line; a name stored so before stands.
+    if (d.name.trimmed().size() > 255)
+        return KstRefusal{kGroupNameTooLongText, KstField::Name};
+    if (d.name != d.originalName && !IsPlainLine(d.name.trimmed()))
+        return KstRefusal{kGroupNameControlText, KstField::Name};
     bool ok = false;
     const auto minRate = ParseRate(d.minRate, &ok);
     if (!ok)
