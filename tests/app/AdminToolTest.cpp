@@ -274,11 +274,11 @@ TEST_F(AdminUsers, PasswordIsStoredAsADigestAndChecked)
     // new password "ab" followed by a NUL byte and more was kept as "ab".
     EXPECT_EQ(check(QStringLiteral("JAN"), QByteArray("sekret\0xyz", 10)).exitCode, 2);
     // The administrator without a password says so on the first line.
-    const ToolResult cut = tool.run({QStringLiteral("user"), QStringLiteral("set-password"),
-                                     QStringLiteral("JAN"), QStringLiteral("--password-stdin"),
-                                     QStringLiteral("--admin-user"), QStringLiteral("ADMIN"),
-                                     QStringLiteral("--admin-password-stdin")},
-                                    QByteArray("\nab\0cd\n", 7));
+    const ToolResult cut =
+        tool.run({QStringLiteral("user"), QStringLiteral("set-password"), QStringLiteral("JAN"),
+                  QStringLiteral("--password-stdin"), QStringLiteral("--admin-user"),
+                  QStringLiteral("ADMIN"), QStringLiteral("--admin-password-stdin")},
+                 QByteArray("\nab\0cd\n", 7));
     EXPECT_EQ(cut.exitCode, 2);
     EXPECT_TRUE(cut.err.contains(QStringLiteral("zawiera bajt zerowy"))) << cut.err.toStdString();
     EXPECT_EQ(check(QStringLiteral("JAN"), "sekret").exitCode, 0);
