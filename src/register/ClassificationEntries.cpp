@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "common/Money.h"
 #include "common/TextChecks.h"
 #include "common/UserRights.h"
 #include "register/TreeNodeEditor.h"
@@ -13,7 +14,6 @@
 #include "store/WriteTransaction.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace vorn {
 
@@ -48,14 +48,12 @@ QVariant rateValue(const QString& text)
 std::optional<double> ParseRate(const QString& text, bool* ok)
 {
     *ok = true;
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double v = t.toDouble(ok);
-    // "nan" and "inf" read as numbers, but no rate is either.
-    if (*ok && !std::isfinite(v))
-        *ok = false;
+    // The form amounts take: a sign, digits, one decimal comma or dot; no exponent, "nan" or
+    // "inf", which a general number reader takes.
+    double v = 0;
+    *ok = ParseAmount(text, &v);
     if (!*ok)
         return std::nullopt;
     return v;

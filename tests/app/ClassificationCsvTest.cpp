@@ -30,6 +30,7 @@ TEST(ClassificationCsv, EachBadLineIsNamedWithItsReason)
         {"10;X;0;dużo", "stawka maksymalna \"dużo\" nie jest liczbą"},
         {"10;X;nan;1", "stawka minimalna \"nan\" nie jest liczbą"},
         {"10;X;0;inf", "stawka maksymalna \"inf\" nie jest liczbą"},
+        {"10;X;0;1e5", "stawka maksymalna \"1e5\" nie jest liczbą"},
         {"10;X\tY;0;1", "znak sterujący"},
         // Quoted as a spreadsheet writes it: the ";" and the doubled marks are the name's.
         {"10;\"BUDYNKI; \"\"A\"\"\";0;1", nullptr},

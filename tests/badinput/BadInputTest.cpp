@@ -498,13 +498,14 @@ TEST_F(BadInputTest, EveryMalformedInputIsRefusedAndChangesNothing)
         const QString fault = judge(c, r, ms, after != before);
         before = after;
         if (!fault.isEmpty())
-            faults << QStringLiteral("#%1 %2: %3 [%4] (%5)\n    kod %6, stderr: %7")
-                          .arg(i)
-                          .arg(c.tool == Tool::Cli ? QStringLiteral("vornst-cli")
-                                                   : QStringLiteral("vornst-admin"),
-                               c.args.join(QLatin1Char(' ')), fault, c.what)
-                          .arg(r.exitCode)
-                          .arg(r.err.left(300).trimmed());
+            // Joined, not formatted: the case's own text may hold "%1".
+            faults << QStringLiteral("#") + QString::number(i) + QLatin1Char(' ') +
+                          (c.tool == Tool::Cli ? QStringLiteral("vornst-cli")
+                                               : QStringLiteral("vornst-admin")) +
+                          QStringLiteral(": ") + c.args.join(QLatin1Char(' ')) +
+                          QStringLiteral(" [") + fault + QStringLiteral("] (") + c.what +
+                          QStringLiteral(")\n    kod ") + QString::number(r.exitCode) +
+                          QStringLiteral(", stderr: ") + r.err.left(300).trimmed();
     }
     std::printf("badinput: seed %llu, %d cases, %lld faults, slowest %lld ms\n",
                 static_cast<unsigned long long>(Seed()), count,

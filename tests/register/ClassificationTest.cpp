@@ -288,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                   KF::MinRate},
         EntryCase{"maximumNotFinite", E::Edit, 7, "", "Budynki", "1", "inf", "Błędna wartość.",
                   KF::MaxRate},
+        EntryCase{"maximumWithExponent", E::Edit, 7, "", "Budynki", "1", "1e5", "Błędna wartość.",
+                  KF::MaxRate},
         EntryCase{"noMaximum", E::Edit, 7, "", "Budynki", "-1", "", "Brak stawki maksymalnej.",
                   KF::MaxRate},
         EntryCase{"negativeMinimum", E::Edit, 7, "", "Budynki", "-1", "-2",

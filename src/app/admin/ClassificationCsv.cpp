@@ -2,6 +2,7 @@
 
 #include "TableRows.h"
 #include "common/Errors.h"
+#include "common/Money.h"
 #include "common/TextChecks.h"
 #include "register/ClassificationVersions.h"
 #include "register/RegisterFile.h"
@@ -15,7 +16,6 @@
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
-#include <cmath>
 
 namespace vorn::admin {
 
@@ -28,15 +28,12 @@ constexpr int kMaxName = 255;
 std::optional<double> parseRate(const QString& field, bool* ok)
 {
     *ok = true;
-    const QString text = field.trimmed();
-    if (text.isEmpty())
+    if (field.trimmed().isEmpty())
         return std::nullopt;
-    QString normal = text;
-    normal.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double value = normal.toDouble(ok);
-    // "nan" and "inf" read as numbers, but no rate is either.
-    if (*ok && !std::isfinite(value))
-        *ok = false;
+    // The form amounts take: a sign, digits, one decimal comma or dot; no exponent, "nan" or
+    // "inf", which a general number reader takes.
+    double value = 0;
+    *ok = ParseAmount(field, &value);
     if (!*ok)
         return std::nullopt;
     return value;

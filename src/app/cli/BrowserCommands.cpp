@@ -1,7 +1,6 @@
 #include "app/cli/BrowserCommands.h"
 
 #include "app/cli/CliArguments.h"
-
 #include "app/cli/CliSession.h"
 #include "app/cmdline/Invocation.h"
 #include "common/Dates.h"
