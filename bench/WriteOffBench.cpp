@@ -159,9 +159,9 @@ struct Firm
     }
 };
 
-// The checks before the date window lock the assets one at a time, each lock a write of its
-// own: they are measured apart (BM_ChecksAndLocks), and taken here without waiting for the
-// disk so that the measured part starts from them in reasonable time.
+// The checks before the date window, with their locks, are measured apart
+// (BM_ChecksAndLocks); here they are taken without waiting for the disk so that the measured
+// part starts from them in reasonable time.
 void lockWithoutSync(Database& db, bool on)
 {
     QSqlQuery(db.handle())
@@ -203,6 +203,34 @@ void BM_WriteOffMonth(benchmark::State& state)
         state.ResumeTiming();
         if (!w.ConfirmDate(kJanuary))
             state.SkipWithError("date refused");
+        const WriteOffOutcome out = w.WriteAll();
+        state.PauseTiming();
+        events = out.events;
+        if (!out.saved || out.events != AssetCount + AssetCount / 2)
+            state.SkipWithError("not every write-off was stored");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * events);
+}
+
+// The write alone, from the confirmed list on: the events built from the plans and written
+// with the assets' accumulated depreciation and the plan periods done, in one save. This is
+// what the raw write below does by hand.
+void BM_WriteOffSave(benchmark::State& state)
+{
+    long long events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Firm firm;
+        Place place(*firm.db);
+        MonthlyWriteOff w(place.workplace);
+        lockWithoutSync(*firm.db, true);
+        if (w.Begin(0, firm.ids()).size() != AssetCount)
+            state.SkipWithError("assets refused");
+        lockWithoutSync(*firm.db, false);
+        if (!w.ConfirmDate(kJanuary))
+            state.SkipWithError("date refused");
+        state.ResumeTiming();
         const WriteOffOutcome out = w.WriteAll();
         state.PauseTiming();
         events = out.events;
@@ -288,8 +316,8 @@ void BM_RawWriteOfTheSameRows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * events);
 }
 
-// The checks of the marked assets with their locks, one asset at a time: a thousand of the
-// assets, each lock a write of its own (items_per_second gives the rate).
+// The checks of the marked assets with their locks: a thousand of the assets, their locks
+// written a few hundred at a time (items_per_second gives the rate).
 void BM_ChecksAndLocks(benchmark::State& state)
 {
     constexpr int Checked = 1000;
@@ -307,6 +335,7 @@ void BM_ChecksAndLocks(benchmark::State& state)
 }
 
 BENCHMARK(BM_WriteOffMonth)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WriteOffSave)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RawWriteOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ChecksAndLocks)->Unit(benchmark::kMillisecond)->Iterations(1);
 

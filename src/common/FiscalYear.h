@@ -52,6 +52,12 @@ struct FiscalYearContext
 
     static FiscalYearContext fromRow(const FiscalYearRow& row);
     bool isSet() const { return Year != 0 && StartDate.isValid(); }
+    // The period of the year (1 = its first month) that holds the date's month; outside the
+    // year below 1 or above MonthCount.
+    int periodOf(const QDate& d) const
+    {
+        return (d.year() * 12 + d.month()) - (StartYear * 12 + StartMonth) + 1;
+    }
 };
 
 // The fiscal year whose bounds hold the date: the first such row of the table.

@@ -90,14 +90,9 @@ void fillAcceptance(SlotContext& c, Row& e)
     put(e, "KWOTA14", MethodCode(a.str(col("POD_METODA_AMORT"))));
 }
 
-int periodOf(const FiscalYearContext& c, const QDate& d)
-{
-    return (d.year() * 12 + d.month()) - (c.StartYear * 12 + c.StartMonth) + 1;
-}
-
 double planAmount(SlotContext& c, Kind kind)
 {
-    const int period = periodOf(c.year.context, c.dialog.operationDate);
+    const int period = c.year.context.periodOf(c.dialog.operationDate);
     if (period < 1 || period > c.year.context.MonthCount || period > c.sources.planRows.size())
         throw ValidationError(
             QStringLiteral("Brak planu amortyzacji %1 środka na okres %2 roku %3.")

@@ -41,12 +41,15 @@ bool oneOffDue(const WriteOffAsset& a, Kind kind, const QDate& d)
 }
 
 // The kind's plan periods of the working year at the position of their period, as the
-// event writer takes the period of the write-off date.
-QList<Row> periodRows(const WriteOffAsset& a, Kind kind, const FiscalYearContext& year)
+// event writer takes the period of the write-off date; only that period's row is filled,
+// the write-off reads no other.
+QList<Row> periodRows(const WriteOffAsset& a, Kind kind, const FiscalYearContext& year,
+                      const QDate& date)
 {
     QList<Row> rows(year.MonthCount);
+    const int month = year.periodOf(date);
     for (const PlanPeriod& p : a.plan(kind))
-        if (p.rok == year.Year && p.month >= 1 && p.month <= year.MonthCount)
+        if (p.rok == year.Year && p.month == month && p.month >= 1 && p.month <= year.MonthCount)
             rows[p.month - 1] = p.stored();
     return rows;
 }
@@ -291,7 +294,7 @@ WriteOffOutcome MonthlyWriteOff::write(const QList<Plan>& plans)
             sources.storedAsset = a.row;
             sources.assetEvents = a.events;
             if (!dialog.wholeRest)
-                sources.planRows = periodRows(a, kind, m_place.year);
+                sources.planRows = periodRows(a, kind, m_place.year, m_date);
             writer.AddEvent(events, assets, a.id,
                             kind == Kind::Book ? EventType::BookWriteOff : EventType::TaxWriteOff,
                             dialog, sources);

@@ -13,6 +13,7 @@
 #include "shell/Registry.h"
 #include "shell/SingleInstance.h"
 #include "store/Database.h"
+#include "store/OperationLocks.h"
 #include "store/Schema.h"
 #include "store/Scope.h"
 
@@ -119,6 +120,7 @@ bool Session::OpenSession()
     try {
         if (!OpenGlobalDatabase() || !OpenFirmDatabase())
             return false;
+        releaseLeftLocks();
         m_lastYear = std::make_unique<LastYearAdapter>(*this);
         m_years =
             std::make_unique<FiscalYearService>(*m_firmDb, m_state, m_ui.messages, *m_lastYear);
@@ -127,6 +129,20 @@ bool Session::OpenSession()
     } catch (const VornError&) {
         m_ui.messages.error(QStringLiteral("Błąd przy odczycie danych stałych modułu."));
         return false;
+    }
+}
+
+// The login has just made sure that no other program of this user runs: every lock of his in
+// the firm was left by one that died (killed, crashed, its machine switched off) and would
+// keep everyone else off those assets for good. They go as the user starts, from the desktop
+// program and the command line alike; one that cannot go is told, and the work goes on.
+void Session::releaseLeftLocks()
+{
+    try {
+        OperationLocks(*m_firmDb, LockOwner{m_state.user.Identyfikator, m_state.user.Nazwa})
+            .ReleaseLocks(-1, QLatin1Char('W'));
+    } catch (const VornError& failure) {
+        m_ui.messages.error(failure);
     }
 }
 

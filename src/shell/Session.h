@@ -124,6 +124,8 @@ public:
 private:
     class LastYearAdapter;
 
+    void releaseLeftLocks();
+
     ConfigStore& m_config;
     SessionUi m_ui;
     const Workstation& m_workstation;

@@ -20,34 +20,23 @@ QString keyText(const TableDef& table, const Row& row)
     return parts.join(QStringLiteral(", "));
 }
 
-// The condition that finds a row by every value it was read with. Plain equality for a value
-// and IS NULL for a null, so every engine can find the row by its key's index.
-QString sameAsRead(const Row& original, QVariantMap& params)
-{
-    QStringList conds;
-    int n = 0;
-    for (auto it = original.values().constBegin(); it != original.values().constEnd(); ++it) {
-        if (it.value().isNull()) {
-            conds << it.key() + QStringLiteral(" IS NULL");
-            continue;
-        }
-        const QString p = QStringLiteral("o%1").arg(n++);
-        conds << it.key() + QStringLiteral(" = :") + p;
-        params.insert(p, it.value());
-    }
-    return conds.join(QStringLiteral(" AND "));
-}
-
-// The statements of one save, each prepared once however many rows it writes.
+// The statements of one save, each prepared once however many rows it writes. Rows of one
+// shape share a statement: the shape names the statement's columns and what it does with
+// each, and is cheap to make for every row of a save of thousands.
 class Statements
 {
 public:
     explicit Statements(Database& db) : m_db(db) {}
     PreparedStatement& operator[](const QString& sql)
     {
-        auto it = m_prepared.find(sql);
+        return find(sql, [&] { return sql; });
+    }
+    template <typename MakeText> PreparedStatement& find(const QString& shape, MakeText makeText)
+    {
+        auto it = m_prepared.find(shape);
         if (it == m_prepared.end())
-            it = m_prepared.emplace(sql, std::make_unique<PreparedStatement>(m_db, sql)).first;
+            it = m_prepared.emplace(shape, std::make_unique<PreparedStatement>(m_db, makeText()))
+                     .first;
         return *it->second;
     }
 
@@ -56,14 +45,81 @@ private:
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_prepared;
 };
 
-QString insertText(const TableDef& table, const QStringList& columns)
+QString numberedParameters(qsizetype from, qsizetype count, const QString& separator)
 {
     QStringList values;
-    values.reserve(columns.size());
-    for (qsizetype n = 0; n < columns.size(); ++n)
+    values.reserve(count);
+    for (qsizetype n = from; n < from + count; ++n)
         values << QStringLiteral(":v%1").arg(n);
+    return values.join(separator);
+}
+
+QString insertText(const TableDef& table, const QStringList& columns)
+{
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table.name, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+        .arg(table.name, columns.join(QLatin1Char(',')),
+             numberedParameters(0, columns.size(), QStringLiteral(",")));
+}
+
+// An update or a delete of a row found by every value it was read with: plain equality for a
+// value and IS NULL for a null, so every engine can find the row by its key's index. The
+// shape names the table and the verb, lists the columns set ("name=") and then every column read,
+// null ("name 0") or compared ("name,"); the values come in the same order, the set ones first.
+// Asked for them, it also gives the statement's assignments and conditions.
+struct Shaped
+{
+    QString shape;
+    QVariantList values;
+    QStringList sets, conditions;
+};
+
+Shaped shapeOf(const TableDef& table, QChar verb, const RowSet::Change& c, bool withText = false)
+{
+    Shaped s;
+    s.shape.reserve(2048);
+    s.shape += table.name;
+    s.shape += verb;
+    const auto parameter = [&s] { return QStringLiteral(" = :v%1").arg(s.values.size() - 1); };
+    const QVariantMap& read = c.original.values();
+    if (verb == u'U') {
+        const QVariantMap& now = c.current.values();
+        for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+            const auto was = read.constFind(it.key());
+            if (was != read.constEnd() && *was == it.value())
+                continue;
+            s.shape += it.key();
+            s.shape += u'=';
+            s.values << it.value();
+            if (withText)
+                s.sets << it.key() + parameter();
+        }
+    }
+    s.shape += u'|';
+    for (auto it = read.constBegin(); it != read.constEnd(); ++it) {
+        s.shape += it.key();
+        if (it.value().isNull()) {
+            s.shape += QStringLiteral(" 0");
+            if (withText)
+                s.conditions << it.key() + QStringLiteral(" IS NULL");
+            continue;
+        }
+        s.shape += u',';
+        s.values << it.value();
+        if (withText)
+            s.conditions << it.key() + parameter();
+    }
+    return s;
+}
+
+QString statementText(const TableDef& table, const RowSet::Change& c)
+{
+    const bool update = c.kind == RowSet::Change::Update;
+    const Shaped s = shapeOf(table, update ? u'U' : u'D', c, true);
+    const QString where = s.conditions.join(QStringLiteral(" AND "));
+    if (!update)
+        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(table.name, s.sets.join(QStringLiteral(", ")), where);
 }
 
 void expectOneRow(const TableDef& table, const Row& original, QSqlQuery& q)
@@ -75,40 +131,40 @@ void expectOneRow(const TableDef& table, const Row& original, QSqlQuery& q)
                 .arg(table.name, keyText(table, original)));
 }
 
+// A new row names only its columns with a value: a column left out is null, as no column
+// has a default of its own, and the fewer values a save of thousands of rows binds the
+// sooner it is done.
+void insertRow(Statements& statements, const TableDef& table, const Row& row)
+{
+    QString shape = table.name + QStringLiteral("I|");
+    QVariantList values;
+    const QVariantMap& all = row.values();
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+        if (it.value().isNull())
+            continue;
+        shape += it.key();
+        shape += u',';
+        values << it.value();
+    }
+    const auto text = [&] {
+        QStringList columns;
+        for (auto it = all.constBegin(); it != all.constEnd(); ++it)
+            if (!it.value().isNull())
+                columns << it.key();
+        return insertText(table, columns);
+    };
+    statements.find(shape, text).run(values);
+}
+
 void applyChange(Statements& statements, const TableDef& table, const RowSet::Change& c)
 {
-    QVariantMap params;
-    switch (c.kind) {
-    case RowSet::Change::Insert: {
-        statements[insertText(table, c.current.columns())].run(c.current.values().values());
+    if (c.kind == RowSet::Change::Insert) {
+        insertRow(statements, table, c.current);
         return;
     }
-    case RowSet::Change::Update: {
-        QStringList sets;
-        int n = 0;
-        for (auto it = c.current.values().constBegin(); it != c.current.values().constEnd(); ++it) {
-            if (c.original.has(it.key()) && c.original.value(it.key()) == it.value())
-                continue;
-            const QString p = QStringLiteral("v%1").arg(n++);
-            sets << it.key() + QStringLiteral(" = :") + p;
-            params.insert(p, it.value());
-        }
-        const QString where = sameAsRead(c.original, params);
-        QSqlQuery& q = statements[QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                      .arg(table.name, sets.join(QStringLiteral(", ")), where)]
-                           .run(params);
-        expectOneRow(table, c.original, q);
-        return;
-    }
-    case RowSet::Change::Delete: {
-        const QString where = sameAsRead(c.original, params);
-        QSqlQuery& q =
-            statements[QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where)].run(
-                params);
-        expectOneRow(table, c.original, q);
-        return;
-    }
-    }
+    const Shaped s = shapeOf(table, c.kind == RowSet::Change::Update ? u'U' : u'D', c);
+    QSqlQuery& q = statements.find(s.shape, [&] { return statementText(table, c); }).run(s.values);
+    expectOneRow(table, c.original, q);
 }
 
 void applyProduced(Statements& statements, const TableDef& table, const RowSet::ProducedRows& rows)

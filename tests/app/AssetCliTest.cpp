@@ -5,6 +5,7 @@
 #include "store/FirmFiscalYears.h"
 #include "store/Workplace.h"
 #include "support/ScriptedMessages.h"
+#include "support/StoreTestEnv.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -166,6 +167,48 @@ TEST_F(AssetCliTest, AssetEditedElsewhereIsRefused)
         << r.err.toStdString();
     card->close();
     EXPECT_EQ(cli({"asset", "edit", "3"}, R"({"UWAGI": "moja"})").exitCode, 0);
+}
+
+// A program of ADMIN killed with the card of asset 3 open left its lock behind: the others are
+// kept off the asset with the card's word until ADMIN starts again, from any program; his
+// start clears his own locks and nobody else's.
+TEST_F(AssetCliTest, LocksOfAProgramThatDiedGoWhenItsUserStartsAgain)
+{
+    auto firm = tool.firm(1);
+    firm->exec("UPDATE F00004ST SET DATA_PRZYJ = DATA_NABYCIA");
+    InsertRow(*firm, QStringLiteral("F00012ST"),
+              {{"ID", 901},
+               {"IDUZK", "ADMIN"},
+               {"NAZWAUZK", "Administrator"},
+               {"IDSRODKA", 3},
+               {"KOD", "E"},
+               {"DATA", QDateTime(QDate(2024, 3, 1), QTime(9, 0))}});
+    InsertRow(*firm, QStringLiteral("F00012ST"),
+              {{"ID", 902},
+               {"IDUZK", "EWA"},
+               {"NAZWAUZK", "Ewa Nowak"},
+               {"IDSRODKA", 4},
+               {"KOD", "U"},
+               {"DATA", QDateTime(QDate(2024, 3, 1), QTime(9, 5))}});
+    ScriptedMessages messages;
+    AllRights rights;
+    const auto years = FirmFiscalYears(*firm).fiscalYears();
+    Workplace ewa{*firm,  nullptr, FiscalYearContext::fromRow(years.value(0)), {"EWA", "Ewa Nowak"},
+                  rights, messages};
+    CardOpening o;
+    o.mode = CardMode::Edit;
+    o.assetId = 3;
+    EXPECT_TRUE(AssetCard::Open(ewa, o)->readOnly());
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Dane środka są używane przez innego użytkownika.")});
+
+    const ToolResult started = cli({"asset", "show", "1"});
+    ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00012ST WHERE IDUZK = 'ADMIN'").toInt(), 0);
+    EXPECT_EQ(firm->scalar("SELECT IDSRODKA FROM F00012ST WHERE IDUZK = 'EWA'").toInt(), 4);
+    auto card = AssetCard::Open(ewa, o);
+    EXPECT_FALSE(card->readOnly());
+    card->close();
 }
 
 TEST_F(AssetCliTest, ImportOfTheExampleRegister)

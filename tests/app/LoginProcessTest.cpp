@@ -4,6 +4,7 @@
 #include "shell/Modules.h"
 #include "shell/PasswordHash.h"
 #include "store/Database.h"
+#include "store/OperationLocks.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
@@ -195,6 +196,28 @@ TEST_F(LoginProcessTest, RowOfAKilledProgramOfThisWorkstationGoesAtOnce)
     const ToolResult next = cli({QStringLiteral("year"), QStringLiteral("list")});
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
     EXPECT_FALSE(login());
+}
+
+// The desktop program killed with the card of asset 3 open leaves its login row and its lock.
+// Until ADMIN is back, another user is told who edits the asset; ADMIN's next start, from the
+// command line here, clears the row and the lock together.
+TEST_F(LoginProcessTest, LocksOfAKilledProgramGoWithItsRow)
+{
+    startDesktop(600);
+    auto firm = tool.firm(1);
+    OperationLocks(*firm, {QStringLiteral("ADMIN"), QStringLiteral("Administrator")})
+        .AcquireLock(3, QLatin1Char('E'));
+    ::kill(pid_t(desktop->processId()), SIGKILL);
+    ASSERT_TRUE(desktop->waitForFinished(10000));
+    ASSERT_TRUE(login());
+    OperationLocks ewa(*firm, {QStringLiteral("EWA"), QStringLiteral("Ewa Nowak")});
+    EXPECT_EQ(ewa.LockStatus(3).text,
+              QStringLiteral("Środek jest edytowany przez użytkownika \"ADMIN\"."));
+
+    const ToolResult next = cli({QStringLiteral("year"), QStringLiteral("list")});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_FALSE(login());
+    EXPECT_TRUE(ewa.LockStatus(3).free());
 }
 
 } // namespace

@@ -4,13 +4,16 @@
 #include "shell/AdministratorLauncher.h"
 #include "shell/Modules.h"
 #include "shell/SingleInstance.h"
+#include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Scope.h"
+#include "support/StoreTestEnv.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -121,6 +124,31 @@ TEST_F(SessionTest, GivesServicesAWorkplaceOfTheOpenFirm)
     ASSERT_NE(workplace.lastOperationDate, nullptr);
     *workplace.lastOperationDate = QDate(2026, 3, 5);
     EXPECT_EQ(session->state().lastOperationDate, QDate(2026, 3, 5));
+}
+
+// A program of ADMIN that died left its locks; his start clears them, and only his.
+TEST_F(SessionTest, LocksLeftByTheUsersProgramThatDiedGoAsHeStarts)
+{
+    {
+        auto firmDb = OpenScope(Scope::Firm, FirmFolder(root, 1));
+        int id = 0;
+        for (const auto& [user, asset, code] :
+             {std::tuple{"ADMIN", 5, "U"}, std::tuple{"ADMIN", 6, "E"}, std::tuple{"JAN", 7, "E"}})
+            InsertRow(*firmDb, QStringLiteral("F00012ST"),
+                      {{"ID", ++id},
+                       {"IDUZK", QString::fromLatin1(user)},
+                       {"NAZWAUZK", QString::fromLatin1(user)},
+                       {"IDSRODKA", asset},
+                       {"KOD", QString::fromLatin1(code)}});
+    }
+    auto session = makeSession();
+    ASSERT_TRUE(session->Start());
+    EXPECT_TRUE(sessionMessages.messages().isEmpty());
+    const QList<Row> left =
+        session->firmDb()->rows(QStringLiteral("SELECT IDUZK, IDSRODKA FROM F00012ST"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].str(QStringLiteral("IDUZK")).trimmed(), QStringLiteral("JAN"));
+    EXPECT_EQ(left[0].integer(QStringLiteral("IDSRODKA")), 7);
 }
 
 TEST_F(SessionTest, FailedRegistryReadShutsDownFromStepSix)

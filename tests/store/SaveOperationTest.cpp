@@ -171,6 +171,36 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   "lock"}));
 
+// Rows of one table with other columns null are written by statements of their own: each
+// new row keeps its own values in its own columns, and each changed row is found by what it
+// was read with, so another user's change of one of them fails the save on that one.
+TEST_F(SaveOperationTest, RowsWithOtherNullsKeepTheirOwnColumnsAndChecks)
+{
+    InsertRow(*mine, kAssets, {{"ID", 2}, {"OKRESLENIE", "Frezarka"}, {"UWAGI", "stara"}});
+    assets.load(*mine);
+    assets.setValue(0, "ZAKTUAL_UMORZ", 110.0);
+    assets.setValue(1, "ZAKTUAL_UMORZ", 5.0);
+    events.append(row({{"ID", 8}, {"ID_SRODKA", 1}, {"TYP", 4}, {"KWOTA1", 10.0}}));
+    events.append(row({{"ID", 9}, {"ID_SRODKA", 2}, {"TYP", 5}, {"KWOTA2", 1.0}}));
+    ASSERT_TRUE(SaveOperation(*mine, {&assets, &events}, true, false, messages));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00004ST WHERE ID = 1 AND ZAKTUAL_UMORZ = 110"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00004ST WHERE ID = 2 AND ZAKTUAL_UMORZ = 5"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00007ST WHERE ID = 8 AND KWOTA1 = 10 AND KWOTA2 IS "
+                    "NULL AND TYP = 4"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00007ST WHERE ID = 9 AND KWOTA1 IS NULL AND KWOTA2 = "
+                    "1 AND TYP = 5"),
+              1);
+
+    other->exec("UPDATE F00004ST SET UWAGI = 'nowa' WHERE ID = 2");
+    assets.setValue(0, "ZAKTUAL_UMORZ", 120.0);
+    assets.setValue(1, "ZAKTUAL_UMORZ", 6.0);
+    EXPECT_FALSE(SaveOperation(*mine, {&assets}, true, false, messages));
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages().first().window.info.first().contains("F00004ST (ID = 2)"));
+    EXPECT_DOUBLE_EQ(umorzenie(), 110.0);
+}
+
 TEST_F(SaveOperationTest, DiscardAsksOnlyWhenTold)
 {
     prepareWriteOff();

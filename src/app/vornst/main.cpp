@@ -66,12 +66,11 @@ int main(int argc, char** argv)
     vorn::TfrmMainST& window = *owned;
     messages.setParent(&window);
     vorn::QtReportViewer reports(messages, &window);
-    auto* commands = new vorn::MainCommands(
+    new vorn::MainCommands(
         window, vorn::MainCommands::Services{&session, session.launcher(), &years, &reports,
                                              QStringLiteral(VORN_STR(PROJECT_VERSION_FULL))});
     // From here the shutdown releases the window, in its place after the logout.
     session.adoptMainWindow(std::move(owned));
-    commands->releaseOwnLocks();
     new vorn::ReportCommands(window, [&session] { return session.firmDb(); });
     window.showSession();
     // Without a window manager maximizing does nothing; the window takes the screen itself.

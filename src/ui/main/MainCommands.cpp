@@ -8,7 +8,6 @@
 #include "store/Database.h"
 #include "store/FirmFiscalYears.h"
 #include "store/KeyCheck.h"
-#include "store/OperationLocks.h"
 #include "store/RepairChecks.h"
 #include "ui/main/CommandBinder.h"
 #include "ui/main/DesktopTools.h"
@@ -188,23 +187,8 @@ void MainCommands::changeUser()
         return;
     }
     m_window.loadLayout();
-    releaseOwnLocks();
     m_postings->readOrderOffer();
     m_window.showSession();
-}
-
-void MainCommands::releaseOwnLocks()
-{
-    Session* session = m_services.session;
-    if (!session || !session->firmDb())
-        return;
-    const TV2User& user = session->state().user;
-    try {
-        OperationLocks(*session->firmDb(), LockOwner{user.Identyfikator, user.Nazwa})
-            .ReleaseLocks(-1, QLatin1Char('W'));
-    } catch (const VornError& failure) {
-        m_window.messages().error(failure);
-    }
 }
 
 void MainCommands::bindAdministrator()

@@ -37,8 +37,6 @@ public:
 
     MainCommands(TfrmMainST& window, Services services);
 
-    // Releases every operation lock the user holds (at start and after a change of user).
-    void releaseOwnLocks();
     bool colourMarks() const { return m_colourMarks; }
     // The asset browser follows the option; it sets this when it is built.
     std::function<void(bool)> onColourMarksChanged;

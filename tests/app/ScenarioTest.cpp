@@ -1,0 +1,164 @@
+#include "AdminTool.h"
+#include "ScenarioDump.h"
+#include "ScenarioScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <cctype>
+#include <gtest/gtest.h>
+#include <iostream>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// A firm's life run through the two programs, compared whole with the expected file beside
+// the scenario (same name, ".expected"). Every figure of an expected file is worked out by
+// hand in its scenario's header; VORN_SCENARIO_REWRITE=1 writes the file anew from the run,
+// to be read as a diff before it is committed (tests/scenarios/README.md).
+
+QString ScenarioFolder()
+{
+    const QString source = qEnvironmentVariable("VORN_TEST_SOURCE_DIR");
+    return (source.isEmpty() ? QStringLiteral(VORN_SOURCE_DIR) : source) +
+           QStringLiteral("/tests/scenarios");
+}
+
+// VORN_SCENARIO names the one file a test entry runs; without it every scenario runs.
+std::vector<std::string> ScenarioFiles()
+{
+    std::vector<std::string> files;
+    const QString one = qEnvironmentVariable("VORN_SCENARIO");
+    if (!one.isEmpty()) {
+        files.push_back(one.toStdString());
+        return files;
+    }
+    const QDir dir(ScenarioFolder());
+    for (const QString& name : dir.entryList({QStringLiteral("*.scn")}, QDir::Files, QDir::Name))
+        files.push_back(dir.filePath(name).toStdString());
+    return files;
+}
+
+QString ReadText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// The lines that differ, numbered, at most twenty: a wrong figure shows where it is.
+std::string Differences(const QString& expected, const QString& actual)
+{
+    const QStringList want = expected.split(QLatin1Char('\n'));
+    const QStringList got = actual.split(QLatin1Char('\n'));
+    std::string out;
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(want.size(), got.size()) && shown < 20; ++i) {
+        const QString w = want.value(i, QStringLiteral("(brak wiersza)"));
+        const QString g = got.value(i, QStringLiteral("(brak wiersza)"));
+        if (w == g)
+            continue;
+        ++shown;
+        out += QStringLiteral("line %1\n  expected: %2\n  actual:   %3\n")
+                   .arg(i + 1)
+                   .arg(w, g)
+                   .toStdString();
+    }
+    return out;
+}
+
+class ScenarioTest : public ::testing::TestWithParam<std::string>
+{
+protected:
+    ScenarioTest()
+    {
+        tool.ok({"init", tool.root()});
+        tool.ok({"firm", "add", "1", "Scenariusz Sp. z o.o."});
+        tool.ok({"user", "add", "JAN", "Jan Nowak", "--rights", "41", "--admin"});
+        tool.ok({"grant", "--user", "JAN", "--firm", "1", "--rights", "all"});
+    }
+
+    ToolResult cli(const QStringList& args, const QByteArray& input) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VORN_CLI_PROGRAM),
+                QStringList{"--root", tool.root(), "--firm", "1"} + args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // One run of a step (`round` of its repeats); false stops the scenario.
+    bool runStep(const ScenarioStep& step, int round)
+    {
+        const ToolResult r = step.program == QLatin1String("cli")
+                                 ? cli(step.arguments, step.input)
+                                 : tool.run(step.arguments, step.input);
+        const int wanted = step.mustFail ? 1 : 0;
+        EXPECT_EQ(r.exitCode, wanted) << "line " << step.line << " (run " << round << " of "
+                                      << step.times << "): " << step.program.toStdString() << ' '
+                                      << step.arguments.join(QLatin1Char(' ')).toStdString() << "\n"
+                                      << r.out.toStdString() << r.err.toStdString();
+        return r.exitCode == wanted;
+    }
+
+    AdminTool tool;
+};
+
+TEST_P(ScenarioTest, EndsAsItsExpectedFileSays)
+{
+    const QString path = QString::fromStdString(GetParam());
+    const QString script = ReadText(path);
+    ASSERT_FALSE(script.isEmpty()) << "no scenario in " << GetParam();
+    QList<ScenarioStep> steps;
+    try {
+        steps = ReadScenario(script);
+    } catch (const std::runtime_error& e) {
+        FAIL() << GetParam() << ": " << e.what();
+    }
+    for (const ScenarioStep& step : std::as_const(steps))
+        for (int round = 1; round <= step.times; ++round)
+            if (!runStep(step, round))
+                return;
+
+    const QString actual = DumpFirm(*tool.firm(1));
+    const QString expectedPath = QFileInfo(path).path() + QLatin1Char('/') +
+                                 QFileInfo(path).completeBaseName() + QStringLiteral(".expected");
+    if (qEnvironmentVariable("VORN_SCENARIO_REWRITE") == QLatin1String("1")) {
+        QFile f(expectedPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            << expectedPath.toStdString();
+        f.write(actual.toUtf8());
+        std::cout << "rewritten: " << expectedPath.toStdString() << "\n";
+        return;
+    }
+    const QString expected = ReadText(expectedPath);
+    ASSERT_FALSE(expected.isEmpty()) << "no expected file " << expectedPath.toStdString();
+    EXPECT_EQ(Differences(expected, actual), "")
+        << "to take the run's layout on purpose: VORN_SCENARIO_REWRITE=1, then read the diff";
+}
+
+std::string ScenarioName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name =
+        QFileInfo(QString::fromStdString(info.param)).completeBaseName().toStdString();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioTest, ::testing::ValuesIn(ScenarioFiles()),
+                         ScenarioName);
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "StressRun.h"
+
+#include "common/Money.h"
+#include "store/Database.h"
+#include "store/FirmFiscalYears.h"
+#include "store/KeyCheck.h"
+#include "store/RepairChecks.h"
+#include "support/ScriptedMessages.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+
+namespace vorn::test {
+
+QList<WorkDone> ReadWorkLog(const QString& path, int worker)
+{
+    QList<WorkDone> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const QStringList w = line.split(QLatin1Char(' '));
+        if (w.size() < 5)
+            continue;
+        WorkDone d;
+        d.worker = worker;
+        d.operation = w[0];
+        d.outcome = w[1];
+        for (const QString& id : w[2].split(QLatin1Char(',')))
+            d.assets << id.toLongLong();
+        d.asset = d.assets.value(0);
+        d.heldFrom = w[3].toLongLong();
+        d.heldTo = w[4].toLongLong();
+        d.detail = w.mid(5).join(QLatin1Char(' '));
+        out << d;
+    }
+    return out;
+}
+
+QStringList OverlappingLocks(const QList<WorkDone>& done)
+{
+    QHash<qint64, QList<const WorkDone*>> byAsset;
+    for (const WorkDone& d : done)
+        if (d.heldFrom != 0)
+            for (qint64 id : d.assets)
+                byAsset[id] << &d;
+    QStringList faults;
+    for (auto it = byAsset.constBegin(); it != byAsset.constEnd(); ++it)
+        for (const WorkDone* a : it.value())
+            for (const WorkDone* b : it.value())
+                if (a->worker < b->worker && a->heldFrom < b->heldTo && b->heldFrom < a->heldTo)
+                    faults << QStringLiteral("asset %1: %2 of worker %3 and %4 of worker %5")
+                                  .arg(it.key())
+                                  .arg(a->operation)
+                                  .arg(a->worker)
+                                  .arg(b->operation)
+                                  .arg(b->worker);
+    return faults;
+}
+
+QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done)
+{
+    QStringList faults;
+    // An added asset's identifier, an acceptance's document number.
+    QSet<QString> seen;
+    for (const WorkDone& d : done) {
+        if (d.outcome != QLatin1String("OK") ||
+            (d.operation != QLatin1String("ADD") && !d.operation.endsWith(QLatin1String("ACCEPT"))))
+            continue;
+        // An order's number comes free again when the order is deleted; the stored orders
+        // are compared below.
+        for (const QString& number :
+             d.detail.section(QLatin1Char(' '), 0, 0).split(QLatin1Char(','))) {
+            if (number == QLatin1String("-"))
+                continue;
+            const QString key =
+                (d.operation == QLatin1String("ADD") ? QStringLiteral("asset ")
+                                                     : QStringLiteral("document ")) +
+                number;
+            if (seen.contains(key))
+                faults << QStringLiteral("%1 given twice").arg(key);
+            seen.insert(key);
+        }
+    }
+    for (const Row& r : firm.rows(QStringLiteral(
+             "SELECT NUMERDOK, COUNT(*) AS N FROM F00008ST GROUP BY NUMERDOK HAVING COUNT(*) > 1")))
+        faults << QStringLiteral("order %1 stored %2 times")
+                      .arg(r.str(QStringLiteral("NUMERDOK")), r.str(QStringLiteral("N")));
+    for (const Row& r : firm.rows(QStringLiteral(
+             "SELECT NUMERDOK, COUNT(*) AS N FROM F00010ST GROUP BY NUMERDOK HAVING COUNT(*) > 1")))
+        faults << QStringLiteral("document %1 stored %2 times")
+                      .arg(r.str(QStringLiteral("NUMERDOK")), r.str(QStringLiteral("N")));
+    for (const Row& r : firm.rows(QStringLiteral(
+             "SELECT ID_PRZYJ, COUNT(*) AS N FROM F00004ST WHERE ID_PRZYJ > 0 GROUP BY ID_PRZYJ "
+             "HAVING COUNT(*) > 1")))
+        faults << QStringLiteral("document ID %1 serves %2 assets")
+                      .arg(r.str(QStringLiteral("ID_PRZYJ")), r.str(QStringLiteral("N")));
+    return faults;
+}
+
+QStringList LostEdits(Database& firm, const QList<WorkDone>& done)
+{
+    QHash<qint64, const WorkDone*> last;
+    for (const WorkDone& d : done)
+        if ((d.operation == QLatin1String("EDIT") || d.operation == QLatin1String("STALE")) &&
+            d.outcome == QLatin1String("OK") &&
+            (!last.contains(d.asset) || last[d.asset]->heldTo < d.heldTo))
+            last[d.asset] = &d;
+    QStringList faults;
+    for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
+        const QString stored =
+            firm.scalar(QStringLiteral("SELECT OKRESLENIE FROM F00004ST WHERE ID = :id"),
+                        {{QStringLiteral("id"), it.key()}})
+                .toString();
+        if (stored != it.value()->detail)
+            faults << QStringLiteral("asset %1 is \"%2\", its last edit saved \"%3\"")
+                          .arg(it.key())
+                          .arg(stored, it.value()->detail);
+    }
+    return faults;
+}
+
+QStringList HalfOperations(Database& firm)
+{
+    QStringList faults;
+    const auto each = [&](const char* sql, const char* what) {
+        for (const Row& r : firm.rows(QString::fromLatin1(sql)))
+            faults << QStringLiteral("asset %1: %2")
+                          .arg(r.str(QStringLiteral("ID")), QString::fromLatin1(what));
+    };
+    each("SELECT a.ID FROM F00004ST a WHERE a.KOD = 'P' AND (SELECT COUNT(*) FROM F00007ST e "
+         "WHERE e.ID_SRODKA = a.ID AND e.TYP = 1) <> 1",
+         "accepted without exactly one acceptance event");
+    each("SELECT a.ID FROM F00004ST a WHERE (a.KOD IS NULL OR a.KOD <> 'P') AND EXISTS (SELECT "
+         "1 FROM F00007ST e WHERE e.ID_SRODKA = a.ID AND e.TYP = 1)",
+         "acceptance event of an asset not accepted");
+    each("SELECT a.ID FROM F00004ST a WHERE a.KOD = 'P' AND NOT EXISTS (SELECT 1 FROM F00010ST "
+         "d WHERE d.ID = a.ID_PRZYJ)",
+         "accepted without its document");
+    each("SELECT d.ID FROM F00010ST d WHERE NOT EXISTS (SELECT 1 FROM F00004ST a WHERE "
+         "a.ID_PRZYJ = d.ID)",
+         "document of no asset");
+    each("SELECT l.IDPK AS ID FROM F00009ST l WHERE NOT EXISTS (SELECT 1 FROM F00008ST h "
+         "WHERE h.ID = l.IDPK)",
+         "order line of no order");
+    each("SELECT h.ID FROM F00008ST h WHERE NOT EXISTS (SELECT 1 FROM F00009ST l WHERE l.IDPK "
+         "= h.ID)",
+         "order without lines");
+    each("SELECT e.ID FROM F00007ST e WHERE e.LONG2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+         "F00008ST h WHERE h.ID = e.LONG2)",
+         "event posted to no order");
+    // A write-off event of a month and kind and its plan period marked done go together.
+    QSet<QString> events, periods;
+    const auto key = [](const Row& r, const QString& kind, const QDate& month) {
+        return QStringLiteral("%1 %2 %3/%4")
+            .arg(r.str(QStringLiteral("ID_SRODKA")), kind)
+            .arg(month.month())
+            .arg(month.year());
+    };
+    for (const Row& e : firm.rows(
+             QStringLiteral("SELECT ID_SRODKA, TYP, DATA1 FROM F00007ST WHERE TYP IN (4, 5)")))
+        events << key(
+            e, e.integer(QStringLiteral("TYP")) == 4 ? QStringLiteral("B") : QStringLiteral("P"),
+            e.date(QStringLiteral("DATA1")));
+    for (const Row& p :
+         firm.rows(QStringLiteral("SELECT ID_SRODKA, RODZAJ_AMORT, ROK, MIESIAC FROM "
+                                  "F00006ST WHERE UMORZENIE IN ('T', 'Z') AND KWOTA <> 0")))
+        periods << key(p, p.str(QStringLiteral("RODZAJ_AMORT")),
+                       QDate(int(p.integer(QStringLiteral("ROK"))),
+                             int(p.integer(QStringLiteral("MIESIAC"))), 1));
+    for (const QString& e : events - periods)
+        faults << QStringLiteral("write-off %1 without its plan period done").arg(e);
+    for (const QString& p : periods - events)
+        faults << QStringLiteral("plan period %1 done without its write-off").arg(p);
+    return faults;
+}
+
+QStringList WrongAccumulation(Database& firm)
+{
+    QStringList faults;
+    for (const Row& a : firm.rows(QStringLiteral(
+             "SELECT a.ID, a.KWOTABOB, a.KWOTABOP, a.DOTYCHCZAS_UMORZ, a.ZAKTUAL_UMORZ, "
+             "a.POD_DOT_UMORZ, a.POD_ZAKTUAL_UMORZ, (SELECT SUM(e.KWOTA1) FROM F00007ST e WHERE "
+             "e.ID_SRODKA = a.ID AND e.TYP = 4) AS B, (SELECT SUM(e.KWOTA1) FROM F00007ST e "
+             "WHERE e.ID_SRODKA = a.ID AND e.TYP = 5) AS P FROM F00004ST a"))) {
+        const double book = RoundAmount(2, a.num(QStringLiteral("KWOTABOB")) + a.num("B"));
+        const double tax = RoundAmount(2, a.num(QStringLiteral("KWOTABOP")) + a.num("P"));
+        for (const char* column : {"DOTYCHCZAS_UMORZ", "ZAKTUAL_UMORZ"})
+            if (a.num(QString::fromLatin1(column)) != book)
+                faults << QStringLiteral("asset %1: %2 %3, opening and write-offs %4")
+                              .arg(a.str(QStringLiteral("ID")), QString::fromLatin1(column))
+                              .arg(a.num(QString::fromLatin1(column)))
+                              .arg(book);
+        for (const char* column : {"POD_DOT_UMORZ", "POD_ZAKTUAL_UMORZ"})
+            if (a.num(QString::fromLatin1(column)) != tax)
+                faults << QStringLiteral("asset %1: %2 %3, opening and write-offs %4")
+                              .arg(a.str(QStringLiteral("ID")), QString::fromLatin1(column))
+                              .arg(a.num(QString::fromLatin1(column)))
+                              .arg(tax);
+    }
+    return faults;
+}
+
+namespace {
+
+// What the repair checks may change, as text: the assets' accumulated amounts, the plan
+// rows, the events' amounts and the counters.
+QStringList RepairableData(Database& firm)
+{
+    QStringList out;
+    const auto dump = [&](const char* sql) {
+        for (const Row& r : firm.rows(QString::fromLatin1(sql))) {
+            QStringList cells;
+            for (const QString& c : r.columns())
+                cells << c + QLatin1Char('=') + r.str(c);
+            out << cells.join(QLatin1Char(' '));
+        }
+    };
+    dump("SELECT ID, DOTYCHCZAS_UMORZ, ZAKTUAL_UMORZ, POD_DOT_UMORZ, POD_ZAKTUAL_UMORZ, "
+         "ODPIS_JEDN, POD_ODPIS_JEDN FROM F00004ST ORDER BY ID");
+    dump("SELECT ID, ID_SRODKA, ROK, MIESIAC, KWOTA, RODZAJ_AMORT, UMORZENIE, ID_WYDARZENIE "
+         "FROM F00006ST ORDER BY ID");
+    dump("SELECT ID, TYP, KWOTA1, KWOTA11, KWOTA12, KWOTA14 FROM F00007ST ORDER BY ID");
+    dump("SELECT * FROM F00013ST ORDER BY 1");
+    return out;
+}
+
+} // namespace
+
+QStringList RepairFindings(Database& firm)
+{
+    const QStringList before = RepairableData(firm);
+    ScriptedMessages messages;
+    QStringList faults;
+    const ReportHeader header{QStringLiteral("test"), 1, QDateTime(), QStringLiteral("TEST")};
+    CheckPrimaryKeys(firm, header); // a counter it raises shows in the comparison below
+    messages.answers({true, true});
+    if (!CheckWriteOffAmounts(firm, messages, AssetScope{}) ||
+        !CheckAccumulatedDepreciation(firm, messages, AssetScope{}))
+        faults << QStringLiteral("a repair check failed: ") + messages.texts().join(u'|');
+    const FirmFiscalYears years(firm);
+    for (const FiscalYearRow& year : years.fiscalYears()) {
+        messages.answer(true);
+        const auto report = CheckPlans(firm, messages, years, year.rok, AssetScope{}, header);
+        if (!report)
+            faults << QStringLiteral("the plans check of %1 failed").arg(year.rok);
+        else if (!report->texts().contains(
+                     QStringLiteral("Nie wykryto żadnych błędów w planach amortyzacji.")))
+            faults << report->texts().join(u'|');
+    }
+    const QStringList after = RepairableData(firm);
+    for (qsizetype i = 0; i < qMax(before.size(), after.size()); ++i)
+        if (before.value(i) != after.value(i))
+            faults << QStringLiteral("repaired: %1 -> %2").arg(before.value(i), after.value(i));
+    return faults;
+}
+
+QStringList UntoldRefusals(const QList<WorkDone>& done)
+{
+    QStringList faults;
+    for (const WorkDone& d : done)
+        if (d.outcome != QLatin1String("OK") && d.outcome != QLatin1String("NONE") &&
+            d.detail.trimmed().isEmpty())
+            faults << QStringLiteral("%1 of asset %2 by worker %3 refused without a word")
+                          .arg(d.operation)
+                          .arg(d.asset)
+                          .arg(d.worker);
+    return faults;
+}
+
+QStringList LeftLocks(Database& firm)
+{
+    QStringList out;
+    for (const Row& r :
+         firm.rows(QStringLiteral("SELECT IDUZK, IDSRODKA, KOD FROM F00012ST ORDER BY ID")))
+        out << QStringLiteral("%1 holds %2 on asset %3")
+                   .arg(r.str(QStringLiteral("IDUZK")).trimmed(), r.str(QStringLiteral("KOD")),
+                        r.str(QStringLiteral("IDSRODKA")));
+    return out;
+}
+
+} // namespace vorn::test

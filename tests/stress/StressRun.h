@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vorn {
+class Database;
+}
+
+namespace vorn::test {
+
+// One line of a worker's log: an operation it finished (see StressWorker.cpp).
+struct WorkDone
+{
+    int worker = 0;
+    QString operation;
+    QString outcome;      // OK, REFUSED, CONFLICT
+    qint64 asset = 0;     // the asset worked on, the first of the marked ones
+    QList<qint64> assets; // every asset worked on
+    qint64 heldFrom = 0;  // steady clock, ns; 0 when the operation held no lock
+    qint64 heldTo = 0;
+    QString detail;
+};
+
+// The lines of a worker's log file.
+QList<WorkDone> ReadWorkLog(const QString& path, int worker);
+
+// Each check gives the faults it found, one line each; none when all is well.
+
+// Two workers never held one asset's lock at overlapping times.
+QStringList OverlappingLocks(const QList<WorkDone>& done);
+// No asset added twice, no acceptance document number issued twice (as logged and as stored).
+QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done);
+// Each asset's name is the one its last saved edit gave it: no edit was silently lost.
+QStringList LostEdits(Database& firm, const QList<WorkDone>& done);
+// Whole operations only: an accepted asset has its event and its document, nothing else has
+// either; each write-off event has its plan row marked done.
+QStringList HalfOperations(Database& firm);
+// Accumulated depreciation of each kind is the opening balance plus the write-off events.
+QStringList WrongAccumulation(Database& firm);
+// The repair checks of the firm change nothing: the data they would repair is compared before
+// and after running them.
+QStringList RepairFindings(Database& firm);
+// Refusals that told the user nothing.
+QStringList UntoldRefusals(const QList<WorkDone>& done);
+// Locks left in the firm's lock table.
+QStringList LeftLocks(Database& firm);
+
+} // namespace vorn::test

@@ -1,0 +1,581 @@
+// One accountant working on a shared firm at random, as a workstation would:
+//   stress_worker <firm folder> <user> <seed> <operations> <log file> <assets> [pause ms]
+// Each of `operations` steps picks an asset among 1 .. <assets> (and the assets it added) and
+// an operation: a new asset or an edit on the card, a stale copy saved, acceptance (posted
+// with its order every other time), plan determination and correction, the monthly
+// write-off, or an order approved, reopened or deleted. It runs it through the services with
+// short random pauses and appends one line to the log:
+//   <operation> <outcome> <asset> <held from> <held to> <detail>
+// outcome is OK, REFUSED (told and nothing written), CONFLICT (refused by the save: a row
+// changed by another since it was read) or NONE (nothing to work on); the held times (steady clock,
+// ns; 0 without a lock) bracket the time the operation surely held its asset's lock: from the
+// moment its Begin returned to the moment before its run ended. Details are the identifier of an
+// added asset, the name an edit saved, the document number of an acceptance and its order's, the
+// write-off date and events. The line is written after the operation ends, so a process
+// killed inside one leaves no line for it. It starts, as the program does, by clearing the
+// user's own locks left by a run of his that died.
+#include "common/Dates.h"
+#include "common/Errors.h"
+#include "common/Messages.h"
+#include "common/Money.h"
+#include "common/UserRights.h"
+#include "operations/Acceptance.h"
+#include "operations/AnnualPlans.h"
+#include "operations/MonthlyWriteOff.h"
+#include "operations/PlanOperations.h"
+#include "postings/OrderRegister.h"
+#include "register/AssetCard.h"
+#include "register/AssetCardInput.h"
+#include "store/Database.h"
+#include "store/FirmFiscalYears.h"
+#include "store/OperationLocks.h"
+#include "store/RowSet.h"
+#include "store/SaveOperation.h"
+#include "store/Schema.h"
+#include "store/Tables.h"
+#include "store/Workplace.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+using namespace vorn;
+
+namespace {
+
+qint64 Now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The order deletion asks first; the worker means it.
+const QString kDeleteOrderQuestion = QStringLiteral("Czy chcesz usunąć dokument");
+
+// The order dialog confirmed as proposed.
+class ConfirmingFace : public OrderDialogFace
+{
+public:
+    OrderDialogResult Show(OrderDraft& draft) override
+    {
+        return draft.Confirm(draft.proposal()) == OrderField::None ? OrderDialogResult::Made
+                                                                   : OrderDialogResult::Cancelled;
+    }
+};
+
+// Keeps what the services tell; questions get their default answer except those that would
+// move dates or discard data, as a careful user answers them.
+class KeptMessages : public UserMessages
+{
+public:
+    void error(const QString& text, const QString& code = {}) override
+    {
+        keep(ErrorText(text, code));
+    }
+    void warning(const QString& text) override { keep(text); }
+    void information(const QString& text) override { keep(text); }
+    bool question(const QString& text, DefaultAnswer answer, QuestionIcon) override
+    {
+        return answer == DefaultAnswer::Yes || text.startsWith(kDeleteOrderQuestion);
+    }
+    void infoWindow(const InfoWindowRequest& request) override
+    {
+        keep(request.text + QLatin1Char(' ') + request.info.join(QLatin1Char('|')));
+    }
+    using UserMessages::error;
+
+    QString peek() const { return m_told; }
+    QString take()
+    {
+        QString out = m_told;
+        m_told.clear();
+        return out;
+    }
+
+private:
+    void keep(const QString& text)
+    {
+        if (!m_told.isEmpty())
+            m_told += QLatin1Char('|');
+        m_told += PlainLineBreaks(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    QString m_told;
+};
+
+// The save's refusals of rows changed by another since they were read.
+const QString kChangedByAnother =
+    QStringLiteral("został zmieniony lub usunięty przez innego użytkownika.");
+const QString kOtherChangedData = QStringLiteral("Inny użytkownik zmienił dane.");
+// A step that found nothing to work on (no order yet, the asset accepted meanwhile).
+const QString kNothingToDo = QStringLiteral("NONE");
+
+struct Step
+{
+    QList<qint64> held; // the marked assets that passed their checks (and were locked)
+    QString outcome = QStringLiteral("REFUSED");
+    qint64 from = 0;
+    qint64 to = 0;
+    QString detail;
+};
+
+class Worker
+{
+public:
+    Worker(Workplace& place, KeptMessages& told, quint32 seed, qint64 assets, int pauseMs)
+        : m_place(place), m_told(told), m_random(seed), m_assets(assets), m_pauseMs(pauseMs)
+    {
+    }
+
+    QString RunOne(int n)
+    {
+        const qint64 asset = pickAsset();
+        const QString op = choose(asset);
+        Step step;
+        try {
+            if (op == QLatin1String("ADD"))
+                step = add(asset, n);
+            else if (op == QLatin1String("EDIT"))
+                step = edit(asset, n);
+            else if (op == QLatin1String("ACCEPT"))
+                step = accept(asset);
+            else if (op == QLatin1String("PLAN"))
+                step = plan(asset);
+            else if (op == QLatin1String("STALE"))
+                step = stale(asset, n);
+            else if (op == QLatin1String("ORDER"))
+                step = order();
+            else if (op == QLatin1String("CORRECT"))
+                step = correct(asset);
+            else if (op == QLatin1String("MACCEPT"))
+                step = acceptMarked(marked(asset));
+            else if (op == QLatin1String("MPLAN"))
+                step = planMarked(marked(asset));
+            else if (op == QLatin1String("MWRITEOFF"))
+                step = writeOffMarked(marked(asset));
+            else
+                step = writeOff(asset);
+        } catch (const ConflictError& e) {
+            step.outcome = QStringLiteral("CONFLICT");
+            step.detail = e.message();
+        } catch (const VornError& e) {
+            step.outcome = QStringLiteral("REFUSED");
+            step.detail = e.message();
+        }
+        const QString told = m_told.take();
+        if (step.outcome == QLatin1String("REFUSED") &&
+            (told.contains(kChangedByAnother) || told.contains(kOtherChangedData)))
+            step.outcome = QStringLiteral("CONFLICT");
+        if (step.outcome != QLatin1String("OK") && step.detail.isEmpty())
+            step.detail = told.simplified();
+        QStringList assets;
+        for (qint64 id : std::as_const(step.held))
+            assets << QString::number(id);
+        return QStringLiteral("%1 %2 %3 %4 %5 %6")
+            .arg(op, step.outcome)
+            .arg(assets.isEmpty() ? QString::number(asset) : assets.join(QLatin1Char(',')))
+            .arg(step.from)
+            .arg(step.to)
+            .arg(step.detail);
+    }
+
+    void noteAdded(qint64 id) { m_added << id; }
+
+private:
+    // Mostly the asset's next step (accept it, determine its plans, write it off), sometimes an
+    // edit or a new asset, now and then a step out of turn that the services must refuse.
+    QString choose(qint64 asset)
+    {
+        const QList<Row> state = m_place.firm.rows(
+            QStringLiteral("SELECT KOD, (SELECT COUNT(*) FROM F00006ST p WHERE p.ID_SRODKA = a.ID "
+                           "AND p.ROK = 2010) AS PLANS FROM F00004ST a WHERE a.ID = :id"),
+            {{QStringLiteral("id"), asset}});
+        const bool accepted =
+            !state.isEmpty() && state.first().str(QStringLiteral("KOD")) == QLatin1String("P");
+        const quint32 r = m_random.bounded(100u);
+        if (r < 10)
+            return QStringLiteral("ADD");
+        // The card edits the registration of assets not yet accepted.
+        if (r < 25 && !accepted)
+            return QStringLiteral("EDIT");
+        if (r < 32 && !accepted)
+            return QStringLiteral("STALE");
+        if (r < 37)
+            return r % 2 ? QStringLiteral("PLAN") : QStringLiteral("ACCEPT");
+        if (r < 45)
+            return QStringLiteral("CORRECT");
+        if (r < 52)
+            return QStringLiteral("ORDER");
+        // Every fourth next step is done over marked assets, the asset and a few others.
+        const QString prefix = r % 4 == 0 ? QStringLiteral("M") : QString();
+        if (!accepted)
+            return prefix + QStringLiteral("ACCEPT");
+        if (state.first().integer(QStringLiteral("PLANS")) == 0)
+            return prefix + QStringLiteral("PLAN");
+        return prefix + QStringLiteral("WRITEOFF");
+    }
+
+    // The asset and one to three others, as the browser's marks give them: in ID order.
+    QList<qint64> marked(qint64 asset)
+    {
+        QList<qint64> ids{asset};
+        for (quint32 n = m_random.bounded(1u, 4u); n > 0; --n)
+            if (const qint64 other = pickAsset(); !ids.contains(other))
+                ids << other;
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    qint64 pickAsset()
+    {
+        const qint64 pool = m_assets + m_added.size();
+        const qint64 i = qint64(m_random.bounded(quint32(pool)));
+        return i < m_assets ? i + 1 : m_added[i - m_assets];
+    }
+    void pause()
+    {
+        if (m_pauseMs > 0)
+            QThread::msleep(m_random.bounded(quint32(m_pauseMs) + 1));
+    }
+
+    // A new asset copied from another, as the browser's "Dopisz" copies the current one.
+    Step add(qint64 from, int n)
+    {
+        Step step;
+        CardOpening opening;
+        const QList<Row> rows =
+            m_place.firm.rows(QStringLiteral("SELECT * FROM F00004ST WHERE ID = :id"),
+                              {{QStringLiteral("id"), from}});
+        if (rows.isEmpty())
+            return step;
+        opening.copyFrom = rows.first();
+        opening.today = QDate(2010, 3, 1);
+        auto card = AssetCard::Open(m_place, opening);
+        if (!card)
+            return step;
+        // Bought for 1200.00 like the firm's first assets, depreciated at the same rates.
+        Row given;
+        given.set(QStringLiteral("OKRESLENIE"),
+                  QStringLiteral("%1 nowy %2").arg(m_place.user.identifier).arg(n));
+        given.set(QStringLiteral("NUMER_EWID"),
+                  QStringLiteral("%1/%2").arg(m_place.user.identifier).arg(n));
+        given.set(QStringLiteral("NR_ANALIT"), QString::number(n));
+        given.set(QStringLiteral("WARTOSC_POCZ"), 1200.0);
+        given.set(QStringLiteral("WART_ZAKT"), 1200.0);
+        given.set(QStringLiteral("STAWKA"), 10.0);
+        given.set(QStringLiteral("POD_WARTOSC_POCZ"), 1200.0);
+        given.set(QStringLiteral("POD_WARTOSC_ZAKT"), 1200.0);
+        given.set(QStringLiteral("POD_STAWKA"), 20.0);
+        if (const auto refusal = ApplyCardColumns(*card, given)) {
+            step.detail = *refusal;
+            return step;
+        }
+        pause();
+        const CardSaveResult saved = card->save();
+        if (saved.refusal)
+            step.detail = saved.refusal->message;
+        if (!saved.saved)
+            return step;
+        step.outcome = QStringLiteral("OK");
+        step.detail = QString::number(card->id());
+        noteAdded(card->id());
+        return step;
+    }
+
+    Step edit(qint64 asset, int n)
+    {
+        Step step;
+        CardOpening opening;
+        opening.mode = CardMode::Edit;
+        opening.assetId = asset;
+        opening.today = QDate(2010, 3, 1);
+        {
+            auto card = AssetCard::Open(m_place, opening);
+            if (!card || card->readOnly())
+                return step;
+            step.from = Now();
+            const QString name = QStringLiteral("%1 zmiana %2").arg(m_place.user.identifier).arg(n);
+            card->set(QStringLiteral("OKRESLENIE"), name);
+            pause();
+            const CardSaveResult saved = card->save();
+            if (saved.refusal)
+                step.detail = saved.refusal->message;
+            if (saved.saved) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = name;
+            }
+            step.to = Now();
+        }
+        return step;
+    }
+
+    // A copy of an entered asset read without its lock (a view left open), renamed and saved
+    // a moment later: when anyone changed the asset meanwhile, the save must refuse it.
+    Step stale(qint64 asset, int n)
+    {
+        Step step;
+        RowSet assets(tables::Assets);
+        assets.load(m_place.firm, QStringLiteral("ID = :id AND (KOD IS NULL OR KOD <> 'P')"),
+                    {{QStringLiteral("id"), asset}});
+        if (assets.size() != 1) {
+            step.outcome = kNothingToDo;
+            return step;
+        }
+        const QString name = QStringLiteral("%1 kopia %2").arg(m_place.user.identifier).arg(n);
+        assets.setValue(0, QStringLiteral("OKRESLENIE"), name);
+        QThread::msleep(30); // the view stays open a while
+        pause();
+        if (SaveOperation(m_place.firm, {&assets}, true, false, m_place.messages)) {
+            step.outcome = QStringLiteral("OK");
+            step.detail = name;
+        } else if (m_told.peek().contains(kChangedByAnother)) {
+            step.outcome = QStringLiteral("CONFLICT");
+        }
+        step.to = Now();
+        return step;
+    }
+
+    // An accounting order of the firm approved, its approval cancelled, or deleted.
+    Step order()
+    {
+        Step step;
+        const QList<Row> orders =
+            m_place.firm.rows(QStringLiteral("SELECT ID FROM F00008ST ORDER BY ID"));
+        if (orders.isEmpty()) {
+            step.outcome = kNothingToDo;
+            return step;
+        }
+        const qint64 id = orders[qsizetype(m_random.bounded(quint32(orders.size())))].integer(
+            QStringLiteral("ID"));
+        OrderActions actions(m_place);
+        const quint32 what = m_random.bounded(3u);
+        pause();
+        const bool done = what == 0   ? actions.Approve(id)
+                          : what == 1 ? actions.CancelApproval(id)
+                                      : actions.Delete(id);
+        if (done) {
+            step.outcome = QStringLiteral("OK");
+            step.detail = QStringLiteral("%1 %2")
+                              .arg(what == 0   ? QStringLiteral("approved")
+                                   : what == 1 ? QStringLiteral("reopened")
+                                               : QStringLiteral("deleted"))
+                              .arg(id);
+        }
+        return step;
+    }
+
+    Step accept(qint64 asset)
+    {
+        Step step;
+        SingleAcceptance acceptance(m_place);
+        if (!acceptance.Begin(asset))
+            return step;
+        // Every other acceptance is posted with its accounting order, saved with it.
+        if (m_random.bounded(2u) == 0)
+            acceptance.run().SetOrderAnswers(OrderAnswers{{true, false}, &m_face});
+        step.from = Now();
+        pause();
+        const SingleAcceptance::Outcome out = acceptance.Accept({acceptance.proposedDate()});
+        if (out.accepted) {
+            step.outcome = QStringLiteral("OK");
+            step.detail = out.documentNumber.isEmpty() ? QStringLiteral("-") : out.documentNumber;
+            if (out.order)
+                step.detail += QLatin1Char(' ') + out.order->number;
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step plan(qint64 asset)
+    {
+        Step step;
+        PlanDetermination determination(m_place);
+        if (determination.Begin(asset, {}).isEmpty())
+            return step;
+        step.from = Now();
+        OperationDateQuestion& date = determination.dateQuestion();
+        if (date.Confirm(date.proposed())) {
+            AnnualPlans& plans = determination.Prepare();
+            pause();
+            const PlanSaveOutcome out = plans.SaveAll();
+            if (!out.saved.isEmpty()) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = QString::number(out.saved.size());
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    // The book plan's last period typed again as it stands, and the plan saved: the correction
+    // rewrites the plan rows while others write off other assets' months.
+    Step correct(qint64 asset)
+    {
+        Step step;
+        PlanCorrection correction(m_place);
+        if (correction.Begin(asset, {}).isEmpty())
+            return step;
+        step.from = Now();
+        OperationDateQuestion& date = correction.dateQuestion();
+        if (date.Confirm(date.proposed())) {
+            AnnualPlans& plans = correction.Prepare();
+            const int row = plans.sheet(Kind::Book).indexOf(asset);
+            const int last = plans.sheet(Kind::Book).monthCount();
+            pause();
+            if (row >= 0 &&
+                plans.EnterAmount(Kind::Book, row, last,
+                                  FormatAmount(plans.sheet(Kind::Book).at(row).amount(last)))) {
+                const PlanSaveOutcome out =
+                    plans.Save(PlanSelection{Kind::Book, asset, std::nullopt});
+                if (!out.saved.isEmpty())
+                    step.outcome = QStringLiteral("OK");
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step acceptMarked(const QList<qint64>& ids)
+    {
+        Step step;
+        MarkedAcceptance acceptance(m_place);
+        step.held = acceptance.Begin(ids);
+        if (step.held.isEmpty())
+            return step;
+        step.from = Now();
+        if (m_random.bounded(2u) == 0)
+            acceptance.run().SetOrderAnswers(OrderAnswers{{true, false}, &m_face});
+        OperationDateQuestion& date = acceptance.dateQuestion();
+        pause();
+        if (date.Confirm(date.proposed()) && acceptance.Accept()) {
+            step.outcome = QStringLiteral("OK");
+            QStringList numbers;
+            for (const AcceptanceRow& row : acceptance.rows())
+                if (row.withDocument)
+                    numbers << row.documentNumber;
+            step.detail = numbers.isEmpty() ? QStringLiteral("-") : numbers.join(QLatin1Char(','));
+            if (acceptance.order())
+                step.detail += QLatin1Char(' ') + acceptance.order()->number;
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step planMarked(const QList<qint64>& ids)
+    {
+        Step step;
+        PlanDetermination determination(m_place);
+        step.held = determination.Begin(0, ids);
+        if (step.held.isEmpty())
+            return step;
+        step.from = Now();
+        OperationDateQuestion& date = determination.dateQuestion();
+        if (date.Confirm(date.proposed())) {
+            AnnualPlans& plans = determination.Prepare();
+            pause();
+            const PlanSaveOutcome out = plans.SaveAll();
+            if (!out.saved.isEmpty()) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = QString::number(out.saved.size());
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step writeOffMarked(const QList<qint64>& ids)
+    {
+        Step step;
+        MonthlyWriteOff writeOff(m_place);
+        step.held = writeOff.Begin(0, ids);
+        if (step.held.isEmpty())
+            return step;
+        step.from = Now();
+        const QDate date = writeOff.proposedDate();
+        if (date.isValid() && writeOff.ConfirmDate(date)) {
+            pause();
+            const WriteOffOutcome out = writeOff.WriteAll();
+            if (out.saved) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = QStringLiteral("%1 %2").arg(FormatDate(date)).arg(out.events);
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Step writeOff(qint64 asset)
+    {
+        Step step;
+        MonthlyWriteOff writeOff(m_place);
+        if (writeOff.Begin(asset, {}).isEmpty())
+            return step;
+        step.from = Now();
+        const QDate date = writeOff.proposedDate();
+        if (date.isValid() && writeOff.ConfirmDate(date)) {
+            pause();
+            const WriteOffOutcome out = writeOff.WriteAll();
+            if (out.saved) {
+                step.outcome = QStringLiteral("OK");
+                step.detail = QStringLiteral("%1 %2").arg(FormatDate(date)).arg(out.events);
+            }
+        }
+        step.to = Now();
+        return step;
+    }
+
+    Workplace& m_place;
+    KeptMessages& m_told;
+    ConfirmingFace m_face;
+    QRandomGenerator m_random;
+    qint64 m_assets;
+    QList<qint64> m_added;
+    int m_pauseMs;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 7)
+        return 2;
+    OpenOptions options;
+    options.synchronousWrites = false;
+    QFile log(args[5]);
+    if (!log.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text))
+        return 2;
+    // A workstation started again goes on numbering its names where its log ends.
+    log.seek(0);
+    const int before = int(log.readAll().count('\n'));
+    try {
+        auto firm = OpenScope(Scope::Firm, args[1], options);
+        FiscalYearContext year;
+        for (const FiscalYearRow& y : FirmFiscalYears(*firm).fiscalYears())
+            if (y.rok == 2010)
+                year = FiscalYearContext::fromRow(y);
+        AllRights rights;
+        KeptMessages told;
+        QDate last;
+        Workplace place{*firm, nullptr, year, {args[2], args[2]}, rights, told, &last};
+        // As the program does when it starts: the user's locks left by a run that died go.
+        OperationLocks(*firm, place.user).ReleaseLocks(-1, QLatin1Char('W'));
+        Worker worker(place, told, args[3].toUInt(), args[6].toLongLong(),
+                      args.size() > 7 ? args[7].toInt() : 0);
+        for (int n = before + 1; n <= before + args[4].toInt(); ++n) {
+            const QString line = worker.RunOne(n) + QLatin1Char('\n');
+            log.write(line.toUtf8());
+            log.flush();
+        }
+    } catch (const VornError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
