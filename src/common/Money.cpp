@@ -96,6 +96,14 @@ bool ParseAmount(const QString& text, double* value)
     return true;
 }
 
+bool IsMoney(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > kMaxAmount)
+        return false;
+    const double cents = value * 100.0;
+    return std::fabs(cents - std::round(cents)) < 1e-6;
+}
+
 std::optional<double> ParseAmountField(const QString& text)
 {
     if (text.trimmed().isEmpty())

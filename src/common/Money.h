@@ -23,6 +23,14 @@ QString FormatAmountEdit(double value);
 // Returns false for anything else (empty text included); the value is not rounded.
 bool ParseAmount(const QString& text, double* value);
 
+// The largest sum the register keeps: what "### ### ### ##0.00" shows in full.
+inline constexpr double kMaxAmount = 999999999999.99;
+
+// Whether a value given for an amount is a sum of money: finite, within kMaxAmount either
+// way, and in whole grosze (a fraction of a grosz would be rounded away unseen by one field
+// and kept by another).
+bool IsMoney(double value);
+
 inline const QString kBadValue = QStringLiteral("Błędna wartość.");
 inline const QString kNegativeValue = QStringLiteral("Ujemna wartość.");
 

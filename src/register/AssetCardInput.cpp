@@ -3,6 +3,7 @@
 #include "common/Domain.h"
 #include "common/Errors.h"
 #include "common/Money.h"
+#include "common/TextChecks.h"
 #include "register/AssetCard.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
@@ -119,11 +120,20 @@ std::optional<QString> applyField(AssetCard& card, const CardField& f, const QVa
     }
 }
 
-void checkLength(const QString& column, const QVariant& value)
+// What no field of the card could hold as typed: a text longer than its column or broken by
+// a control character, an amount that is not a sum of money.
+void checkValue(const QString& column, const QVariant& value)
 {
     const ColumnDef* def = FindTable(tables::Assets)->column(column);
-    if (def && def->type == ColumnType::Text && value.toString().size() > def->length)
+    if (!def || value.isNull())
+        return;
+    if (def->type == ColumnType::Text && value.toString().size() > def->length)
         throw ValidationError(inputtext::kTooLong.arg(column).arg(def->length));
+    if (def->type == ColumnType::Text && !IsPlainLine(value.toString()))
+        throw ValidationError(inputtext::kControlCharacter.arg(column));
+    const std::optional<CardField> field = CardFieldOf(column);
+    if (field && field->control == CardControl::Amount && !IsMoney(value.toDouble()))
+        throw ValidationError(inputtext::kNotMoney.arg(column));
 }
 
 } // namespace
@@ -134,7 +144,7 @@ std::optional<QString> ApplyCardColumns(AssetCard& card, const Row& given)
     for (const QString& column : given.columns()) {
         if (!assets->column(column))
             throw ValidationError(inputtext::kNotOnCard.arg(column));
-        checkLength(column, given.value(column));
+        checkValue(column, given.value(column));
         if (!CardFieldOf(column) && !sameStored(given.value(column), card.asset().value(column)))
             throw ValidationError(inputtext::kNotOnCard.arg(column));
     }

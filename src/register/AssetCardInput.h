@@ -17,6 +17,12 @@ inline const QString kTaxSwitchedOff =
                    "(POD_METODA_AMORT).");
 inline const QString kComputed = QStringLiteral("Pole %1 jest wyliczane przez kartę środka: %2.");
 inline const QString kTooLong = QStringLiteral("Tekst w polu %1 jest dłuższy niż %2 znaków.");
+inline const QString kNotMoney =
+    QStringLiteral("Kwota w polu %1 musi mieć najwyżej dwa miejsca po przecinku i nie może "
+                   "przekraczać 999 999 999 999,99.");
+inline const QString kControlCharacter =
+    QStringLiteral("Tekst w polu %1 zawiera znak sterujący (podział wiersza, tabulację, znak "
+                   "zmiany kierunku pisma).");
 inline const QString kUnknownMethod = QStringLiteral("Nieznana metoda amortyzacji w polu %1: %2.");
 inline const QString kOneOffNotOffered =
     QStringLiteral("Metoda jednorazowa nie jest dostępna dla środka, którego wartość "
@@ -37,7 +43,8 @@ inline const QString kOpeningKept =
 // columns the card only shows must agree with what it works out. The refusal of the card's
 // rules (a field it does not let change, a value a field refuses), or none. Throws
 // ValidationError for what the card cannot take at all: a column it lacks, an unknown code, a
-// text longer than its column.
+// text longer than its column or holding a control character, an amount that is not a sum of
+// money.
 std::optional<QString> ApplyCardColumns(AssetCard& card, const Row& given);
 
 } // namespace vorn

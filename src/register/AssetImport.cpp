@@ -203,6 +203,10 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
     QList<int> savedLines; // the file's line of each saved row
     for (qsizetype r = 1; r < records.size(); ++r) {
         const FileRecord& record = records[r];
+        if (record.openQuote) {
+            outcome.problems << ImportProblem{record.line, {}, importtext::kOpenQuote};
+            continue;
+        }
         if (record.fields.size() != header.columns.size()) {
             outcome.problems << ImportProblem{
                 record.line,

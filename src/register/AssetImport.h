@@ -25,6 +25,8 @@ inline const QString kAmbiguousPlace =
 inline const QString kUnknownKind = QStringLiteral("Nie ma rodzaju środka \"%1\".");
 inline const QString kAmbiguousKind =
     QStringLiteral("Nazwa rodzaju środka \"%1\" nie jest jednoznaczna.");
+inline const QString kOpenQuote =
+    QStringLiteral("Cudzysłów otwarty w tym wierszu nie został zamknięty do końca pliku.");
 inline const QString kNotWhole = QStringLiteral("Błędna liczba całkowita.");
 } // namespace importtext
 

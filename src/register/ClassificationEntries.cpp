@@ -2,6 +2,8 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "common/Money.h"
+#include "common/TextChecks.h"
 #include "common/UserRights.h"
 #include "register/TreeNodeEditor.h"
 #include "store/Database.h"
@@ -46,11 +48,12 @@ QVariant rateValue(const QString& text)
 std::optional<double> ParseRate(const QString& text, bool* ok)
 {
     *ok = true;
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double v = t.toDouble(ok);
+    // The form amounts take: a sign, digits, one decimal comma or dot; no exponent, "nan" or
+    // "inf", which a general number reader takes.
+    double v = 0;
+    *ok = ParseAmount(text, &v);
     if (!*ok)
         return std::nullopt;
     return v;
@@ -157,6 +160,11 @@ std::optional<KstRefusal> ClassificationEntries::Validate(const KstEntryDraft& d
     }
     if (d.name.trimmed().isEmpty())
         return KstRefusal{kNoGroupNameText, KstField::Name};
+    // What the column holds and a list shows on one line; a name stored so before stands.
+    if (d.name.trimmed().size() > 255)
+        return KstRefusal{kGroupNameTooLongText, KstField::Name};
+    if (d.name != d.originalName && !IsPlainLine(d.name.trimmed()))
+        return KstRefusal{kGroupNameControlText, KstField::Name};
     bool ok = false;
     const auto minRate = ParseRate(d.minRate, &ok);
     if (!ok)

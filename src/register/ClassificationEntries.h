@@ -47,6 +47,11 @@ inline const QString kSymbolTooLongText =
     QStringLiteral("Symbol grupy może mieć maksymalnie niż 4 znaki.");
 inline const QString kSymbolNotUniqueText = QStringLiteral("Symbol grupy musi być unikalny.");
 inline const QString kNoGroupNameText = QStringLiteral("Brak nazwy grupy.");
+inline const QString kGroupNameTooLongText =
+    QStringLiteral("Nazwa grupy może mieć najwyżej 255 znaków.");
+inline const QString kGroupNameControlText =
+    QStringLiteral("Nazwa grupy nie może zawierać znaków sterujących (podziałów wiersza, "
+                   "tabulacji, znaków zmiany kierunku pisma).");
 inline const QString kNoMinRateText = QStringLiteral("Brak stawki minimalnej.");
 inline const QString kNoMaxRateText = QStringLiteral("Brak stawki maksymalnej.");
 inline const QString kNegativeMinRateText = QStringLiteral("Ujemna stawka minimalna.");

@@ -93,6 +93,7 @@ QList<FileRecord> SplitRecords(const QString& text)
             any = any || !c.isSpace();
         }
     }
+    record.openQuote = quoted;
     endRecord();
     return records;
 }

@@ -16,6 +16,9 @@ struct FileRecord
 {
     int line = 0;
     QStringList fields;
+    // The file ended inside a quoted field of this record: its last field swallowed the
+    // rest of the file, so the record is not what the file's author meant.
+    bool openQuote = false;
 };
 
 // The records of ";"-separated text. A field in double quotation marks may hold ";", line

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "common/TextChecks.h"
 #include "store/Counters.h"
 #include "store/Database.h"
 #include "store/RowSet.h"
@@ -21,6 +22,13 @@ const QString kRootNameText = QStringLiteral("Nazwy głównej grupy drzewa nie m
 QString tooLong(const QString& what, int length)
 {
     return QStringLiteral("%1 może mieć najwyżej %2 znaków.").arg(what).arg(length);
+}
+
+QString controlCharacters(const QString& what)
+{
+    return QStringLiteral("%1 nie może zawierać znaków sterujących (podziałów wiersza, "
+                          "tabulacji, znaków zmiany kierunku pisma).")
+        .arg(what);
 }
 
 // Names are compared as the user reads them: without regard to case, Polish letters included.
@@ -92,9 +100,17 @@ std::optional<NodeRefusal> TreeNodeEditor::Validate(const NodeDraft& d) const
     if (d.description.trimmed().size() > spec.descriptionLength)
         return NodeRefusal{tooLong(QStringLiteral("Opis"), spec.descriptionLength),
                            NodeField::Description};
+    // A line break or tab would break the tree's listings, a direction override make a name
+    // read as another; a text stored so before is let stand.
+    if (name != d.originalName.trimmed() && !IsPlainLine(name))
+        return NodeRefusal{controlCharacters(QStringLiteral("Nazwa")), NodeField::Name};
+    if (d.description.trimmed() != d.originalDescription.trimmed() &&
+        !IsPlainLine(d.description.trimmed()))
+        return NodeRefusal{controlCharacters(QStringLiteral("Opis")), NodeField::Description};
     if (spec.hasAnalytic) {
         const QString analytic = d.analytic.trimmed();
-        if (analytic.isEmpty() || analytic.size() > kAnalyticLength)
+        if (analytic.isEmpty() || analytic.size() > kAnalyticLength ||
+            (analytic != d.originalAnalytic.trimmed() && !IsPlainLine(analytic)))
             return NodeRefusal{kBadAnalyticText, NodeField::Analytic};
     }
     return duplicateGroup(d);

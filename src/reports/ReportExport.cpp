@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QSaveFile>
 #include <xlsxwriter.h>
 
@@ -64,6 +65,13 @@ QDate dateOf(const QVariant& v)
 
 void writeXlsx(const ReportTable& table, const QString& path)
 {
+    // The library tells a file it cannot create on the error stream, in English, only when
+    // closing the workbook; the file is tried first so the user reads this program's words.
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw DataError(cannotWrite(path));
+    }
     const QByteArray file = path.toUtf8();
     lxw_workbook* book = workbook_new(file.constData());
     if (!book)

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -140,10 +141,20 @@ QImage PageImage(const ReportPage& page, double dpi)
 
 namespace {
 
+// The file opened before anything is drawn: a folder that does not exist or cannot be
+// written is told in the user's words, not by the painter's warning.
+QIODevice* openForWriting(QFile& file)
+{
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw DataError(QStringLiteral("Nie można zapisać pliku %1.").arg(file.fileName()));
+    return &file;
+}
+
 class PdfFile
 {
 public:
-    PdfFile(const QString& path, bool landscape, const QString& title) : m_writer(path)
+    PdfFile(const QString& path, bool landscape, const QString& title)
+        : m_file(path), m_writer(openForWriting(m_file))
     {
         m_writer.setResolution(600);
         m_writer.setPageSize(QPageSize(QPageSize::A4));
@@ -167,6 +178,7 @@ public:
     }
 
 private:
+    QFile m_file;
     QPdfWriter m_writer;
     QPainter m_painter;
     int m_pages = 0;

@@ -270,6 +270,18 @@ TEST_F(AdminUsers, PasswordIsStoredAsADigestAndChecked)
     const ToolResult wrong = check(QStringLiteral("JAN"), "Sekret");
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("Podane hasło jest nieprawidłowe.")));
+    // A NUL byte once ended the line unseen: "sekret" and anything after it passed, and a
+    // new password "ab" followed by a NUL byte and more was kept as "ab".
+    EXPECT_EQ(check(QStringLiteral("JAN"), QByteArray("sekret\0xyz", 10)).exitCode, 2);
+    // The administrator without a password says so on the first line.
+    const ToolResult cut =
+        tool.run({QStringLiteral("user"), QStringLiteral("set-password"), QStringLiteral("JAN"),
+                  QStringLiteral("--password-stdin"), QStringLiteral("--admin-user"),
+                  QStringLiteral("ADMIN"), QStringLiteral("--admin-password-stdin")},
+                 QByteArray("\nab\0cd\n", 7));
+    EXPECT_EQ(cut.exitCode, 2);
+    EXPECT_TRUE(cut.err.contains(QStringLiteral("zawiera bajt zerowy"))) << cut.err.toStdString();
+    EXPECT_EQ(check(QStringLiteral("JAN"), "sekret").exitCode, 0);
 
     const QString rights = tool.admin()
                                ->scalar(QStringLiteral("SELECT OPCJEAD FROM D00013AD WHERE "

@@ -121,6 +121,13 @@ TEST_F(AssetCliTest, RefusalsAndInputNotUnderstood)
     EXPECT_EQ(r.exitCode, 2);
     r = cli({"asset", "show", "abc"});
     EXPECT_EQ(r.exitCode, 2);
+    // Beyond the identifier's column: the server would refuse it in its own words.
+    for (const char* command : {"show", "edit"}) {
+        r = cli({"asset", command, "2147483648"}, R"({"UWAGI": "x"})");
+        EXPECT_EQ(r.exitCode, 2) << command;
+        EXPECT_TRUE(r.err.contains("ID środka musi być liczbą od 1 do 2147483647"))
+            << r.err.toStdString();
+    }
     EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), 4); // the demo's
 }
 

@@ -83,9 +83,14 @@ TEST_F(BrowserCliTest, HostileFilterTextIsOnlyAValue)
     for (const QString& bad :
          {QStringLiteral("01-01-2026'; --"), QStringLiteral("31-02-2026"), QStringLiteral("%_;")}) {
         const ToolResult r = cli({"asset", "list", "--from", bad});
-        EXPECT_EQ(r.exitCode, 1) << bad.toStdString();
-        EXPECT_TRUE(r.err.contains("Błędna data.")) << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, 2) << bad.toStdString();
+        EXPECT_TRUE(r.err.contains("--from: Błędna data.")) << r.err.toStdString();
     }
+    // Which of the two dates is wrong.
+    const ToolResult badEnd =
+        cli({"asset", "list", "--from", "01-01-" + year(), "--to", "2026-02-01"});
+    EXPECT_EQ(badEnd.exitCode, 2);
+    EXPECT_TRUE(badEnd.err.contains("--to: Błędna data.")) << badEnd.err.toStdString();
     const ToolResult reversed =
         cli({"asset", "list", "--from", "02-02-" + year(), "--to", "01-02-" + year()});
     EXPECT_EQ(reversed.exitCode, 1);
@@ -132,6 +137,14 @@ TEST_F(BrowserCliTest, GroupAttachAndDetach)
     EXPECT_EQ(r.exitCode, 1);
     r = cli({"group", "detach", "9", "4", "--all-groups"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00005ST WHERE ID_S = 4"), 0);
+    // An identifier of no asset is named, whether alone or among others; nothing is attached.
+    for (const QStringList& ids : {QStringList{"99999"}, QStringList{"4", "99999"}}) {
+        r = cli(QStringList{"group", "attach", "9"} + ids);
+        EXPECT_EQ(r.exitCode, 1) << ids.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("99999")) << r.err.toStdString();
+        EXPECT_EQ(cli(QStringList{"group", "detach", "9"} + ids).exitCode, 1);
+    }
     EXPECT_EQ(count("SELECT COUNT(*) FROM F00005ST WHERE ID_S = 4"), 0);
     EXPECT_EQ(cli({"group", "attach", "9"}).exitCode, 2);
 }

@@ -28,6 +28,13 @@ TEST(ClassificationCsv, EachBadLineIsNamedWithItsReason)
         {"10;X;0;-1", "ujemna stawka maksymalna"},
         {"10;X;5;1", "stawka minimalna przekracza maksymalną"},
         {"10;X;0;dużo", "stawka maksymalna \"dużo\" nie jest liczbą"},
+        {"10;X;nan;1", "stawka minimalna \"nan\" nie jest liczbą"},
+        {"10;X;0;inf", "stawka maksymalna \"inf\" nie jest liczbą"},
+        {"10;X;0;1e5", "stawka maksymalna \"1e5\" nie jest liczbą"},
+        {"10;X\tY;0;1", "znak sterujący"},
+        // Quoted as a spreadsheet writes it: the ";" and the doubled marks are the name's.
+        {"10;\"BUDYNKI; \"\"A\"\"\";0;1", nullptr},
+        {"10;\"BUDYNKI;0;1", "cudzysłów nie został zamknięty"},
     };
     for (const auto& c : cases) {
         const ClassificationFile f = ParseClassificationCsv(QByteArray(c.line));
@@ -41,6 +48,8 @@ TEST(ClassificationCsv, EachBadLineIsNamedWithItsReason)
                 << c.line << ": " << f.errors.first().toStdString();
         }
     }
+    EXPECT_EQ(ParseClassificationCsv("10;\"BUDYNKI; \"\"A\"\"\";0;1").entries.value(0).name,
+              QStringLiteral("BUDYNKI; \"A\""));
     const ClassificationFile rates = ParseClassificationCsv("10;BUDYNKI;0;2,5\n9;ŻYWY;;\n");
     ASSERT_EQ(rates.entries.size(), 2);
     EXPECT_DOUBLE_EQ(*rates.entries[0].maxRate, 2.5);

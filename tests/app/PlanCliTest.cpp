@@ -195,7 +195,20 @@ TEST_F(PlanCliTest, CorrectionOfOneKindWithTheEditorsChecks)
         const char* message;
     } refusals[] = {
         {"negative", {QStringLiteral("--set"), QStringLiteral("5=-1")}, 1, "Ujemna wartość."},
-        {"not a number", {QStringLiteral("--set"), QStringLiteral("5=x")}, 1, "Błędna wartość."},
+        {"not a number",
+         {QStringLiteral("--set"), QStringLiteral("5=x")},
+         2,
+         "--set: okres 5: Błędna wartość."},
+        // 1,234 would be kept unrounded in the plan; the register shows 12 digits at most.
+        {"fraction of a grosz",
+         {QStringLiteral("--set"), QStringLiteral("4=0;5=1,234")},
+         2,
+         "--set: okres 5: kwota musi mieć najwyżej dwa miejsca po przecinku"},
+        {"beyond the register",
+         {QStringLiteral("--set"), QStringLiteral("5=1000000000000")},
+         2,
+         "--set: okres 5: kwota musi mieć"},
+        {"not finite", {QStringLiteral("--set"), QStringLiteral("5=nan")}, 2, "okres 5"},
         {"before the start",
          {QStringLiteral("--set"), QStringLiteral("2=10")},
          1,

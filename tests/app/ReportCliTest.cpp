@@ -133,6 +133,18 @@ TEST_F(ReportCliTest, RefusalsAndCommandLinesItDoesNotUnderstand)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(file));
+
+    // A file that cannot be written is told in the program's words only: no warning of the
+    // painter or of the spreadsheet library before it.
+    const QString missing = tool.dir() + QStringLiteral("/brak/x");
+    for (const QString& format :
+         {QStringLiteral("pdf"), QStringLiteral("xlsx"), QStringLiteral("csv")}) {
+        const QString path = missing + QLatin1Char('.') + format;
+        const auto r = cli(
+            {QStringLiteral("1"), kind, QStringLiteral("B"), QStringLiteral("--") + format, path});
+        EXPECT_EQ(r.exitCode, 1) << format.toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("vornst-cli: Nie można zapisać pliku %1.\n").arg(path));
+    }
 }
 
 } // namespace

@@ -164,6 +164,27 @@ TEST_F(TreeCliTest, ClassificationOfTheFirmAndOfAVersion)
     EXPECT_EQ(building["Nazwa"].toString(), "BUDYNKI NIEMIESZKALNE");
     EXPECT_EQ(building["StopDo"].toDouble(), 2.5);
 
+    // A rate that is no number is named by its option, and nothing is added.
+    const struct
+    {
+        const char* min;
+        const char* max;
+        const char* message;
+    } badRates[] = {
+        {"dwa", "10", "--min: stawka \"dwa\" nie jest liczbą"},
+        {"nan", "10", "--min: stawka \"nan\" nie jest liczbą"},
+        {"0", "inf", "--max: stawka \"inf\" nie jest liczbą"},
+    };
+    for (const auto& b : badRates) {
+        const ToolResult r =
+            cli({QStringLiteral("kst"), QStringLiteral("add"), QStringLiteral("010"),
+                 QStringLiteral("5"), QStringLiteral("--name"), QStringLiteral("Plantacje wikliny"),
+                 QStringLiteral("--min"), QString::fromUtf8(b.min), QStringLiteral("--max"),
+                 QString::fromUtf8(b.max)});
+        EXPECT_EQ(r.exitCode, 2) << b.message;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(b.message))) << r.err.toStdString();
+    }
+
     // A new subgroup of 010 with the character 5 is 0105, in the 2016 table only.
     const ToolResult added = cli(
         {QStringLiteral("kst"), QStringLiteral("add"), QStringLiteral("010"), QStringLiteral("5"),

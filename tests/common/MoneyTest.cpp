@@ -1,5 +1,6 @@
 #include "common/Money.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -102,6 +103,31 @@ TEST(AmountParse, AcceptsUserFormsAndRefusesTheRest)
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
         }
     }
+}
+
+TEST(AmountMoney, WholeGroszeWithinTheRegister)
+{
+    struct
+    {
+        const char* name;
+        double value;
+        bool money;
+    } cases[] = {
+        {"zero", 0.0, true},
+        {"grosze", 12345.67, true},
+        {"negative grosz", -0.01, true},
+        {"largest shown", 999999999999.99, true},
+        // 0.1 + 0.2 is 0.30000000000000004: float noise, still 30 grosze.
+        {"sum with float noise", 0.1 + 0.2, true},
+        {"beyond the register", 1000000000000.0, false},
+        {"far beyond", -1e300, false},
+        {"half a grosz", 12.345, false},
+        {"tenth of a grosz", 0.001, false},
+        {"not a number", std::nan(""), false},
+        {"infinity", HUGE_VAL, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsMoney(c.value), c.money) << c.name;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "register/RegisterFile.h"
 #include "support/StoreTestEnv.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -63,6 +64,9 @@ TEST_F(CardInputTest, ColumnsGoThroughTheFieldsInTheCardsOrder)
     // after acceptance holds (1 January 2024 after 20 February 2023).
     EXPECT_EQ(card->check(), std::nullopt);
 }
+
+const char kNotMoneyText[] = "Kwota w polu WARTOSC_POCZ musi mieć najwyżej dwa miejsca po "
+                             "przecinku i nie może przekraczać 999 999 999 999,99.";
 
 struct InputCase
 {
@@ -140,7 +144,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardInputCases, ::testing::Values(
               nullptr, nullptr},
     InputCase{"rate_of_an_accepted_asset", {{"STAWKA", 12.0}}, true, nullptr, nullptr},
     InputCase{"tax_switched_on_after_acceptance", {{"POD_METODA_AMORT", "L"}}, true,
-              "Pole POD_METODA_AMORT nie może być zmienione.", nullptr}));
+              "Pole POD_METODA_AMORT nie może być zmienione.", nullptr},
+    // What no field holds: a fraction of a grosz (the value kept unrounded beside a rounded
+    // current value), a sum beyond the register, a control character in a one-line text.
+    InputCase{"amount_in_whole_grosze", {{"WARTOSC_POCZ", 1250.41}}, false, nullptr, nullptr},
+    InputCase{"amount_with_a_fraction_of_a_grosz", {{"WARTOSC_POCZ", 1250.405}}, false,
+              nullptr, kNotMoneyText},
+    InputCase{"amount_beyond_the_register", {{"WARTOSC_POCZ", 1e15}}, false, nullptr,
+              kNotMoneyText},
+    InputCase{"amount_not_a_number", {{"WARTOSC_POCZ", std::nan("")}}, false, nullptr,
+              kNotMoneyText},
+    InputCase{"tab_in_a_name", {{"OKRESLENIE", "Prasa\tCNC"}}, false, nullptr,
+              "Tekst w polu OKRESLENIE zawiera znak sterujący (podział wiersza, tabulację, "
+              "znak zmiany kierunku pisma)."},
+    InputCase{"nul_in_a_number", {{"NUMER_EWID", QString("ST") + QChar(0) + "7"}}, false,
+              nullptr, "Tekst w polu NUMER_EWID zawiera znak sterujący (podział wiersza, "
+              "tabulację, znak zmiany kierunku pisma)."},
+    InputCase{"line_break_in_remarks", {{"UWAGI", "przy oknie\nod ulicy"}}, false, nullptr,
+              "Tekst w polu UWAGI zawiera znak sterujący (podział wiersza, tabulację, znak "
+              "zmiany kierunku pisma)."}));
 // clang-format on
 
 TEST(RegisterFile, DecodingAndRecords)
@@ -161,6 +183,14 @@ TEST(RegisterFile, DecodingAndRecords)
     EXPECT_EQ(records[1].fields, QStringList({"x;y", "wiersz\ndrugi \"cytat\""}));
     EXPECT_EQ(records[2].line, 5);
     EXPECT_EQ(records[2].fields, QStringList({"1", "2"}));
+    EXPECT_FALSE(records[2].openQuote);
+
+    // A quotation mark never closed takes the rest of the file into its field.
+    const QList<FileRecord> open = SplitRecords(QStringLiteral("A;B\n1;\"2\n3;4\n"));
+    ASSERT_EQ(open.size(), 2);
+    EXPECT_FALSE(open[0].openQuote);
+    EXPECT_TRUE(open[1].openQuote);
+    EXPECT_EQ(open[1].fields, QStringList({"1", "2\n3;4\n"}));
 }
 
 class ImportTest : public CardInputTest
@@ -300,6 +330,12 @@ TEST_F(ImportTest, HeaderAndEncoding)
               QStringList{"Wiersz 1, ID: Pole ID nadaje program; plik nie może go zawierać."});
     EXPECT_EQ(problems(import("OKRESLENIE\n")),
               QStringList{"Wiersz 1: Plik nie zawiera żadnego środka."});
+    // The last field's quotation mark is never closed: its text would be "10\n" and pass as
+    // the rate 10.
+    EXPECT_EQ(problems(import("OKRESLENIE;STAWKA\nPrasa;\"10\n")),
+              QStringList{"Wiersz 2: Cudzysłów otwarty w tym wierszu nie został zamknięty do "
+                          "końca pliku."});
+    EXPECT_EQ(assets(), 0);
 
     // Windows-1250: "Magazyn Łódź" names a place and the asset.
     InsertRow(*firm, "F00003ST",

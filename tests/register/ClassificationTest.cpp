@@ -279,6 +279,17 @@ INSTANTIATE_TEST_SUITE_P(
                   KF::MinRate},
         EntryCase{"minimumNotANumber", E::Edit, 7, "", "Budynki", "dwa", "", "Błędna wartość.",
                   KF::MinRate},
+        EntryCase{"nameOnTwoLines", E::NewSubgroup, 2, "1", "Budynki\nnowe", "", "",
+                  "Nazwa grupy nie może zawierać znaków sterujących (podziałów wiersza, "
+                  "tabulacji, znaków zmiany kierunku pisma).",
+                  KF::Name},
+        // "nan" and "inf" read as numbers; no rate is either.
+        EntryCase{"minimumNotFinite", E::Edit, 7, "", "Budynki", "nan", "", "Błędna wartość.",
+                  KF::MinRate},
+        EntryCase{"maximumNotFinite", E::Edit, 7, "", "Budynki", "1", "inf", "Błędna wartość.",
+                  KF::MaxRate},
+        EntryCase{"maximumWithExponent", E::Edit, 7, "", "Budynki", "1", "1e5", "Błędna wartość.",
+                  KF::MaxRate},
         EntryCase{"noMaximum", E::Edit, 7, "", "Budynki", "-1", "", "Brak stawki maksymalnej.",
                   KF::MaxRate},
         EntryCase{"negativeMinimum", E::Edit, 7, "", "Budynki", "-1", "-2",

@@ -95,6 +95,9 @@ struct NodeCase
     NodeField field;
 };
 
+const char kControlInName[] = "Nazwa nie może zawierać znaków sterujących (podziałów wiersza, "
+                              "tabulacji, znaków zmiany kierunku pisma).";
+
 void PrintTo(const NodeCase& c, std::ostream* os)
 {
     *os << c.name;
@@ -145,7 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"groupNameTooLong", K::Groups, M::NewChild, 1, "Wyposażenie biura zarządu", "",
                  "Nazwa może mieć najwyżej 20 znaków.", F::Name},
         NodeCase{"rootNameFixed", K::Places, M::Edit, 0, "MIEJSCA", "0",
-                 "Nazwy głównej grupy drzewa nie można zmienić.", F::Name}),
+                 "Nazwy głównej grupy drzewa nie można zmienić.", F::Name},
+        // A tab or line break would split the tree's listings; an override reverses a name.
+        NodeCase{"tabInAName", K::Places, M::NewChild, 1, "Hala\tB", "7", kControlInName, F::Name},
+        NodeCase{"lineBreakInAName", K::Groups, M::NewChild, 1, "Meble\nbiurowe", "",
+                 kControlInName, F::Name},
+        NodeCase{"overrideInAName", K::Kinds, M::NewChild, 4, "\u202EelaH", "7", kControlInName,
+                 F::Name},
+        NodeCase{"controlInAnAnalytic", K::Places, M::NewChild, 1, "Hala", "7\x01",
+                 "Niepoprawny numer analityki.", F::Analytic}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TreeFirm, NewNodesTakeTheirParentAndCounter)

@@ -2,7 +2,10 @@
 
 #include "TableRows.h"
 #include "common/Errors.h"
+#include "common/Money.h"
+#include "common/TextChecks.h"
 #include "register/ClassificationVersions.h"
+#include "register/RegisterFile.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
@@ -25,12 +28,12 @@ constexpr int kMaxName = 255;
 std::optional<double> parseRate(const QString& field, bool* ok)
 {
     *ok = true;
-    const QString text = field.trimmed();
-    if (text.isEmpty())
+    if (field.trimmed().isEmpty())
         return std::nullopt;
-    QString normal = text;
-    normal.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double value = normal.toDouble(ok);
+    // The form amounts take: a sign, digits, one decimal comma or dot; no exponent, "nan" or
+    // "inf", which a general number reader takes.
+    double value = 0;
+    *ok = ParseAmount(field, &value);
     if (!*ok)
         return std::nullopt;
     return value;
@@ -53,6 +56,8 @@ QString checkLine(const QStringList& fields, ClassificationEntry* entry)
     for (const QChar c : entry->symbol)
         if (c.isSpace())
             return QStringLiteral("symbol \"%1\" zawiera odstęp").arg(entry->symbol);
+    if (!IsPlainLine(entry->symbol) || !IsPlainLine(entry->name))
+        return QStringLiteral("znak sterujący w symbolu lub nazwie");
     if (entry->name.isEmpty())
         return QStringLiteral("brak nazwy grupy");
     if (entry->name.size() > kMaxName)
@@ -97,23 +102,20 @@ ClassificationFile ParseClassificationCsv(const QByteArray& data)
     }
     QHash<QString, int> seen;
     bool firstContent = true;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (i == 0 && line.startsWith(QChar(0xFEFF)))
-            line.remove(0, 1);
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = line.split(QLatin1Char(';'));
+    // Fields are split as in every ";" file of the register: a name in quotation marks may
+    // hold a ";" and doubled marks, as spreadsheets write it.
+    for (const FileRecord& record :
+         SplitRecords(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text)) {
+        const QStringList& fields = record.fields;
         const bool header = firstContent && isHeader(fields);
         firstContent = false;
         if (header)
             continue;
-        const int lineNumber = i + 1;
+        const int lineNumber = record.line;
         ClassificationEntry entry;
-        QString reason = checkLine(fields, &entry);
+        QString reason = record.openQuote
+                             ? QStringLiteral("cudzysłów nie został zamknięty do końca pliku")
+                             : checkLine(fields, &entry);
         if (reason.isEmpty() && seen.contains(entry.symbol))
             reason = QStringLiteral("symbol \"%1\" powtórzony (pierwszy raz w wierszu %2)")
                          .arg(entry.symbol)

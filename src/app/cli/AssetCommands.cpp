@@ -35,11 +35,9 @@ ClassificationTable FirmClassification(CliSession& cli)
 qint64 assetArgument(const Invocation& inv)
 {
     inv.expectAtMost(1);
-    bool ok = false;
-    const qint64 id = inv.argument(0, QStringLiteral("ID środka")).toLongLong(&ok);
-    if (!ok || id <= 0)
-        throw cmdline::UsageError(QStringLiteral("ID środka: oczekiwano liczby"));
-    return id;
+    // Within the column's range: a larger number is refused by the server's own words.
+    return cmdline::ParseNumber(inv.argument(0, QStringLiteral("ID środka")),
+                                QStringLiteral("ID środka"), 1, std::numeric_limits<int>::max());
 }
 
 Row rowOnInput(const Invocation& inv)

@@ -1,5 +1,6 @@
 #include "app/cli/BrowserCommands.h"
 
+#include "app/cli/CliArguments.h"
 #include "app/cli/CliSession.h"
 #include "app/cmdline/Invocation.h"
 #include "common/Dates.h"
@@ -64,7 +65,7 @@ QDate filterDate(const Invocation& inv, const QString& name, const QDate& open)
         return open;
     const QDate d = ParseDate(*text);
     if (!d.isValid())
-        throw DataError(kBadDateText);
+        throw ValidationError(QStringLiteral("--%1: ").arg(name) + kBadDateText);
     return d;
 }
 
@@ -246,6 +247,8 @@ int attachToGroup(const Invocation& inv)
     if (!cli.open())
         return ExitFailure;
     Workplace place = cli.workplace();
+    // An identifier of no asset is named, not passed over in silence.
+    RequireAssets(place.firm, ids);
     return printChange(inv, GroupMembership(place).Attach(group, ids));
 }
 
@@ -257,6 +260,7 @@ int detachFromGroup(const Invocation& inv)
     if (!cli.open())
         return ExitFailure;
     Workplace place = cli.workplace();
+    RequireAssets(place.firm, ids);
     return printChange(
         inv, GroupMembership(place).Detach(group, ids, inv.flag(QStringLiteral("all-groups"))));
 }

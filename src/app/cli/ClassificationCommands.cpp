@@ -112,6 +112,15 @@ int addEntry(const Invocation& inv)
     const QString parentSymbol = inv.argument(0, QStringLiteral("SYMBOL_NADRZĘDNY"));
     const QString character = inv.argument(1, QStringLiteral("ZNAK"));
     inv.expectAtMost(2);
+    // The editor's "Błędna wartość." would not say which of the two rates is wrong.
+    for (const QString& option : {QStringLiteral("min"), QStringLiteral("max")}) {
+        bool ok = false;
+        const QString text = inv.value(option, QString());
+        ParseRate(text, &ok);
+        if (!ok)
+            throw cmdline::UsageError(
+                QStringLiteral("--%1: stawka \"%2\" nie jest liczbą").arg(option, text));
+    }
     CliSession cli(inv, false);
     if (!cli.open())
         return ExitFailure;

@@ -153,9 +153,22 @@ QList<std::pair<int, QString>> amountsToSet(const Invocation& inv)
         if (eq <= 0)
             throw cmdline::UsageError(
                 QStringLiteral("--set: oczekiwano OKRES=KWOTA, podano \"%1\"").arg(w));
-        out.append(
-            {cmdline::ParseNumber(w.left(eq).trimmed(), QStringLiteral("okres"), 1, MaxPeriods),
-             w.mid(eq + 1)});
+        const int period =
+            cmdline::ParseNumber(w.left(eq).trimmed(), QStringLiteral("okres"), 1, MaxPeriods);
+        // The grid's own refusals, told with the period they belong to: several amounts may
+        // be given at once. The plan holds sums of money only.
+        const QString amount = w.mid(eq + 1);
+        const QString where = QStringLiteral("--set: okres %1: ").arg(period);
+        double value = 0;
+        if (!ParseAmount(amount.trimmed(), &value))
+            throw ValidationError(where + kBadValue);
+        if (!IsMoney(value))
+            throw ValidationError(where + QStringLiteral("kwota musi mieć najwyżej dwa miejsca po "
+                                                         "przecinku i nie może przekraczać "
+                                                         "999 999 999 999,99."));
+        if (value < 0)
+            throw DataError(where + kNegativeValue);
+        out.append({period, amount});
     }
     return out;
 }

@@ -103,10 +103,10 @@ int addYear(const Invocation& inv)
 
 int deleteYear(const Invocation& inv)
 {
-    bool ok = false;
-    const int rok = inv.arguments().size() == 1 ? inv.arguments().first().toInt(&ok) : 0;
-    if (!ok)
+    if (inv.arguments().size() != 1)
         throw cmdline::UsageError(QStringLiteral("podaj numer roku do usunięcia"));
+    const int rok =
+        cmdline::ParseNumber(inv.arguments().first(), QStringLiteral("numer roku"), 1, 9999);
     CliSession cli(inv, false);
     if (!cli.open())
         return ExitFailure;

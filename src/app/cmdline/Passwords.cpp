@@ -108,10 +108,21 @@ QString askTerminal(const Invocation& inv, const QString& prompt)
 
 QString NextInputLine(const Invocation& inv)
 {
-    QByteArray line = inv.in()->readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
+    // Byte by byte: a line read whole ends at a NUL byte, which would cut a password short
+    // unseen ("ab\0cd" kept as "ab").
+    QByteArray line;
+    char c = 0;
+    while (inv.in()->getChar(&c) && c != '\n')
+        line.append(c);
+    while (line.endsWith('\r'))
         line.chop(1);
-    return QString::fromUtf8(line);
+    // Bytes that are not UTF-8 would turn into replacement characters: a password made of
+    // them would match any other such bytes.
+    const QString text = QString::fromUtf8(line);
+    if (line.contains('\0') || text.toUtf8() != line)
+        throw UsageError(QStringLiteral("wiersz wejścia (hasło) zawiera bajt zerowy albo nie "
+                                        "jest poprawnym tekstem UTF-8"));
+    return text;
 }
 
 bool InputIsTerminal(const Invocation& inv)
