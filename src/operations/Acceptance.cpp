@@ -47,6 +47,14 @@ std::optional<Row> StoredAsset(Database& firm, qint64 id)
                          {{QStringLiteral("id"), id}}, FindTable(tables::Assets));
 }
 
+// The check before the lock may have read the asset just before another workstation accepted
+// it and let its lock go. The row read once the lock is held is the one the save is checked
+// against; if it is accepted already, accepting it again would write a second acceptance.
+bool AcceptedMeanwhile(const Row& stored)
+{
+    return stored.chr(QStringLiteral("KOD")) == kAssetAccepted;
+}
+
 // What one acceptance writes, over one or many assets: the asset rows, their events and the
 // acceptance documents, kept until the one save.
 class AcceptanceWork
@@ -139,6 +147,11 @@ bool SingleAcceptance::Begin(qint64 asset)
         return false;
     m_id = asset;
     reload();
+    if (AcceptedMeanwhile(m_asset)) {
+        m_run.messages().information(QStringLiteral("Środek został już przyjęty."));
+        m_run.ReleaseLocks();
+        return false;
+    }
     m_printAllowed = m_place.rights.HasFirmRight(kPrintRight);
     m_numbering = FindNumberingBySymbol(m_place.firm, kAcceptanceDocument);
     return true;
@@ -291,15 +304,23 @@ QList<qint64> MarkedAcceptance::Begin(const QList<qint64>& marked)
     m_passed = CheckMarkedAssets(m_run, marked, operations::Acceptance.check,
                                  operations::Acceptance.progressCaption);
     QDate proposed;
-    for (qint64 id : std::as_const(m_passed)) {
+    m_run.ClearLines();
+    for (qint64 id : QList<qint64>(m_passed)) {
         const auto row = StoredAsset(m_place.firm, id);
         if (!row)
             continue;
+        if (AcceptedMeanwhile(*row)) {
+            m_run.Refuse(id, row->str(QStringLiteral("OKRESLENIE")),
+                         QStringLiteral(" - środek został przyjęty"));
+            m_passed.removeAll(id);
+            continue;
+        }
         m_assets << *row;
         const QDate d = ProposedAcceptanceDate(*row, m_place.year);
         if (d.isValid() && (!proposed.isValid() || d < proposed))
             proposed = d;
     }
+    m_run.ShowLines(kEventsCaption, kSomeAssetsRefused);
     m_date = std::make_unique<OperationDateQuestion>(
         m_run, DateDialogTag::Acceptance, proposed,
         [this](const QDate& date) { return CheckMarkedAcceptanceDates(date); });

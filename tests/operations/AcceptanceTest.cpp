@@ -190,6 +190,29 @@ TEST_F(AcceptanceTest, AnotherWorkstationsChangeFailsTheSaveAndTheNextTryTakesIt
     EXPECT_EQ(events(a).size(), 1);
 }
 
+// Accepted at another workstation between this one's check and its lock: the check saw no
+// acceptance, the row read under the lock carries it. Accepting again would write a second
+// acceptance event and orphan the first document, so the asset is refused.
+TEST_F(AcceptanceTest, AnAssetAcceptedBetweenTheCheckAndTheLockIsRefused)
+{
+    const qint64 one = asset(), two = asset(), three = asset();
+    for (qint64 id : {one, two})
+        db->exec(QStringLiteral("UPDATE F00004ST SET KOD = 'P' WHERE ID = :id"),
+                 {{QStringLiteral("id"), id}});
+    SingleAcceptance single(place);
+    EXPECT_FALSE(single.Begin(one));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Środek został już przyjęty.")});
+
+    messages.clear();
+    MarkedAcceptance marked(place);
+    EXPECT_EQ(marked.Begin({two, three}), QList<qint64>{three});
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0].window.info,
+              QStringList{name(two) + QStringLiteral(" - środek został przyjęty")});
+    EXPECT_TRUE(events(one).isEmpty());
+    EXPECT_TRUE(events(two).isEmpty());
+}
+
 TEST_F(AcceptanceTest, MarkedAssetsShareOneDate)
 {
     // Proposed: the earliest date in use, 12 February.
