@@ -302,6 +302,8 @@ private:
             const QString name = QStringLiteral("%1 zmiana %2").arg(m_place.user.identifier).arg(n);
             card->set(QStringLiteral("OKRESLENIE"), name);
             pause();
+            // The call below lets the locks go: the span ends before it.
+            step.to = Now();
             const CardSaveResult saved = card->save();
             if (saved.refusal)
                 step.detail = saved.refusal->message;
@@ -309,7 +311,8 @@ private:
                 step.outcome = QStringLiteral("OK");
                 step.detail = name;
             }
-            step.to = Now();
+            if (!step.to)
+                step.to = Now();
         }
         return step;
     }
@@ -380,6 +383,8 @@ private:
             acceptance.run().SetOrderAnswers(OrderAnswers{{true, false}, &m_face});
         step.from = Now();
         pause();
+        // The call below lets the locks go: the span ends before it.
+        step.to = Now();
         const SingleAcceptance::Outcome out = acceptance.Accept({acceptance.proposedDate()});
         if (out.accepted) {
             step.outcome = QStringLiteral("OK");
@@ -387,7 +392,8 @@ private:
             if (out.order)
                 step.detail += QLatin1Char(' ') + out.order->number;
         }
-        step.to = Now();
+        if (!step.to)
+            step.to = Now();
         return step;
     }
 
@@ -402,13 +408,16 @@ private:
         if (date.Confirm(date.proposed())) {
             AnnualPlans& plans = determination.Prepare();
             pause();
+            // The call below lets the locks go: the span ends before it.
+            step.to = Now();
             const PlanSaveOutcome out = plans.SaveAll();
             if (!out.saved.isEmpty()) {
                 step.outcome = QStringLiteral("OK");
                 step.detail = QString::number(out.saved.size());
             }
         }
-        step.to = Now();
+        if (!step.to)
+            step.to = Now();
         return step;
     }
 
@@ -427,6 +436,8 @@ private:
             const int row = plans.sheet(Kind::Book).indexOf(asset);
             const int last = plans.sheet(Kind::Book).monthCount();
             pause();
+            // The call below lets the locks go: the span ends before it.
+            step.to = Now();
             if (row >= 0 &&
                 plans.EnterAmount(Kind::Book, row, last,
                                   FormatAmount(plans.sheet(Kind::Book).at(row).amount(last)))) {
@@ -436,7 +447,8 @@ private:
                     step.outcome = QStringLiteral("OK");
             }
         }
-        step.to = Now();
+        if (!step.to)
+            step.to = Now();
         return step;
     }
 
@@ -452,6 +464,8 @@ private:
             acceptance.run().SetOrderAnswers(OrderAnswers{{true, false}, &m_face});
         OperationDateQuestion& date = acceptance.dateQuestion();
         pause();
+        // The call below lets the locks go: the span ends before it.
+        step.to = Now();
         if (date.Confirm(date.proposed()) && acceptance.Accept()) {
             step.outcome = QStringLiteral("OK");
             QStringList numbers;
@@ -462,7 +476,8 @@ private:
             if (acceptance.order())
                 step.detail += QLatin1Char(' ') + acceptance.order()->number;
         }
-        step.to = Now();
+        if (!step.to)
+            step.to = Now();
         return step;
     }
 
@@ -478,13 +493,16 @@ private:
         if (date.Confirm(date.proposed())) {
             AnnualPlans& plans = determination.Prepare();
             pause();
+            // The call below lets the locks go: the span ends before it.
+            step.to = Now();
             const PlanSaveOutcome out = plans.SaveAll();
             if (!out.saved.isEmpty()) {
                 step.outcome = QStringLiteral("OK");
                 step.detail = QString::number(out.saved.size());
             }
         }
-        step.to = Now();
+        if (!step.to)
+            step.to = Now();
         return step;
     }
 
@@ -499,13 +517,16 @@ private:
         const QDate date = writeOff.proposedDate();
         if (date.isValid() && writeOff.ConfirmDate(date)) {
             pause();
+            // The call below lets the locks go: the span ends before it.
+            step.to = Now();
             const WriteOffOutcome out = writeOff.WriteAll();
             if (out.saved) {
                 step.outcome = QStringLiteral("OK");
                 step.detail = QStringLiteral("%1 %2").arg(FormatDate(date)).arg(out.events);
             }
         }
-        step.to = Now();
+        if (!step.to)
+            step.to = Now();
         return step;
     }
 
@@ -519,13 +540,16 @@ private:
         const QDate date = writeOff.proposedDate();
         if (date.isValid() && writeOff.ConfirmDate(date)) {
             pause();
+            // The call below lets the locks go: the span ends before it.
+            step.to = Now();
             const WriteOffOutcome out = writeOff.WriteAll();
             if (out.saved) {
                 step.outcome = QStringLiteral("OK");
                 step.detail = QStringLiteral("%1 %2").arg(FormatDate(date)).arg(out.events);
             }
         }
-        step.to = Now();
+        if (!step.to)
+            step.to = Now();
         return step;
     }
 
