@@ -9,6 +9,7 @@
 #include "operations/PlanAssets.h"
 #include "operations/Preconditions.h"
 #include "store/Database.h"
+#include "store/TableDef.h"
 #include "store/Tables.h"
 
 #include <QHash>
@@ -170,13 +171,16 @@ void readRows(Database& firm, const QString& table, const QStringList& columns,
     QSqlQuery q = firm.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
                                 .arg(columns.join(QStringLiteral(", ")), table, where, order),
                             params);
+    const TableDef& def = *FindTable(table);
+    QList<ColumnType> types;
+    for (const QString& column : columns)
+        types << def.column(column)->type;
+    const SqlDialect& dialect = firm.dialect();
     const int n = int(columns.size());
     while (q.next()) {
         QVariantMap values;
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = q.value(i);
-            values.insert(columns.at(i), v.isNull() ? QVariant() : v);
-        }
+        for (int i = 0; i < n; ++i)
+            values.insert(values.cend(), columns.at(i), dialect.fromDb(q.value(i), types.at(i)));
         take(Row(std::move(values)));
     }
 }

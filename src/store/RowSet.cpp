@@ -4,7 +4,9 @@
 #include "store/Database.h"
 #include "store/HighestId.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <optional>
 
 namespace vorn {
 
@@ -65,8 +67,67 @@ QVariant CoerceValue(const ColumnDef& column, const QVariant& value)
     return value;
 }
 
+namespace {
+
+bool holdsColumnType(const ColumnDef& column, const QVariant& value)
+{
+    if (!value.isValid())
+        return true;
+    if (value.isNull())
+        return false;
+    switch (column.type) {
+    case ColumnType::Integer:
+        return value.typeId() == QMetaType::LongLong;
+    case ColumnType::Float:
+        return value.typeId() == QMetaType::Double;
+    case ColumnType::Text:
+        return value.typeId() == QMetaType::QString && value.toString().size() <= column.length;
+    case ColumnType::Memo:
+        return value.typeId() == QMetaType::QString;
+    case ColumnType::Date:
+        return value.typeId() == QMetaType::QDate && value.toDate().isValid();
+    case ColumnType::DateTime:
+        return value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid();
+    }
+    return false;
+}
+
+// The row with its values coerced when every key is its column's upper-case name, as in rows
+// read by the store or taken from another set: only the values not yet of their column's
+// type are converted, and a row that has none such is kept as it is, so a set adopting
+// thousands of rows does not rebuild each. The row's keys and the table's names are sorted
+// alike, so one walk matches them. Nothing when a key is not such a name.
+std::optional<Row> coercedByName(const TableDef& table, const Row& row)
+{
+    QVarLengthArray<std::pair<const QString*, const ColumnDef*>, 8> converted;
+    auto column = table.upperNamesSorted.cbegin();
+    const auto last = table.upperNamesSorted.cend();
+    const QVariantMap& values = row.values();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        int order = -1;
+        while (column != last && (order = QString::compare(column->first, it.key())) < 0)
+            ++column;
+        if (column == last || order != 0)
+            return std::nullopt;
+        const ColumnDef& def = table.columns.at(column->second);
+        if (!holdsColumnType(def, it.value()))
+            converted.append({&it.key(), &def});
+        ++column;
+    }
+    if (converted.isEmpty())
+        return row;
+    Row out = row;
+    for (const auto& [key, def] : converted)
+        out.set(*key, CoerceValue(*def, row.value(*key)));
+    return out;
+}
+
+} // namespace
+
 Row CoerceRow(const TableDef& table, const Row& row)
 {
+    if (std::optional<Row> coerced = coercedByName(table, row))
+        return *std::move(coerced);
     Row out;
     for (auto it = row.values().constBegin(); it != row.values().constEnd(); ++it) {
         const ColumnDef* c = table.column(it.key());

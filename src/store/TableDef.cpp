@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace vorn {
 
@@ -201,8 +202,12 @@ QList<TableDef> buildTables()
 void TableDef::indexColumns()
 {
     columnPositions.clear();
-    for (qsizetype i = 0; i < columns.size(); ++i)
+    upperNamesSorted.clear();
+    for (qsizetype i = 0; i < columns.size(); ++i) {
         columnPositions.insert(columns.at(i).name, i);
+        upperNamesSorted.append({columns.at(i).name.toUpper(), i});
+    }
+    std::sort(upperNamesSorted.begin(), upperNamesSorted.end());
 }
 
 const ColumnDef* TableDef::column(const QString& name) const

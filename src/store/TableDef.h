@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace vorn {
 
@@ -45,6 +46,9 @@ struct TableDef
     // The position of each column by its name as written, made once the layout is complete:
     // every value read or written looks its column up.
     QHash<QString, qsizetype> columnPositions;
+    // Each column's name in upper case, as rows key their values, with its position; sorted
+    // as a row sorts its keys, so a row's values can be matched to their columns in one walk.
+    QList<std::pair<QString, qsizetype>> upperNamesSorted;
 
     void indexColumns();
     const ColumnDef* column(const QString& name) const;
