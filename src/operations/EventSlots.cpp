@@ -16,9 +16,35 @@ QString col(const char* name)
     return QString::fromLatin1(name);
 }
 
+// A slot holds what the event's columns hold: whole numbers as 64-bit ones and dates as the
+// midnight of their day, so the row is stored as it is, without converting it again.
+QVariant slotValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return qint64(value.toInt());
+    case QMetaType::QDate: {
+        // An operation fills the slots of many events with the same date: its midnight is
+        // made once, as making a local time is far slower than copying it.
+        thread_local QDate lastDate;
+        thread_local QDateTime lastMidnight;
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            return QVariant();
+        if (d != lastDate) {
+            lastMidnight = QDateTime(d, QTime(0, 0));
+            lastDate = d;
+        }
+        return lastMidnight;
+    }
+    default:
+        return value;
+    }
+}
+
 void put(Row& event, const char* slot, const QVariant& value)
 {
-    event.set(col(slot), value);
+    event.set(col(slot), slotValue(value));
 }
 
 double num(const Row& row, const char* column)
@@ -31,7 +57,7 @@ void copy(Row& event, const Row& asset,
           std::initializer_list<std::pair<const char*, const char*>> pairs)
 {
     for (const auto& [slot, column] : pairs)
-        event.set(col(slot), asset.value(col(column)));
+        event.set(col(slot), slotValue(asset.value(col(column))));
 }
 
 double yearWriteOffs(const SlotContext& c, Kind kind)

@@ -35,7 +35,7 @@ Row EventWriter::PlanEventRow(qint64 id, qint64 asset, int type, const Row& fiel
     event.set(QStringLiteral("ID"), id);
     event.set(QStringLiteral("ID_SRODKA"), asset);
     event.set(QStringLiteral("DATA"), m_clock());
-    event.set(QStringLiteral("TYP"), type);
+    event.set(QStringLiteral("TYP"), qint64(type));
     event.set(QStringLiteral("ID_OPERATOR"), m_user.id);
     event.set(QStringLiteral("NAZWAOP"), m_user.name);
     event.set(QStringLiteral("DOKUMENT"), QString());
@@ -65,7 +65,7 @@ qint64 EventWriter::AddEvent(RowSet& events, RowSet& assets, qint64 asset, int t
     event.set(QStringLiteral("ID"), id);
     event.set(QStringLiteral("ID_SRODKA"), asset);
     event.set(QStringLiteral("DATA"), m_clock());
-    event.set(QStringLiteral("TYP"), type);
+    event.set(QStringLiteral("TYP"), qint64(type));
     event.set(QStringLiteral("ID_OPERATOR"), m_user.id);
     event.set(QStringLiteral("NAZWAOP"), m_user.name);
     event.set(QStringLiteral("DOKUMENT"), QString());
@@ -74,7 +74,8 @@ qint64 EventWriter::AddEvent(RowSet& events, RowSet& assets, qint64 asset, int t
     SlotContext context{m_year,
                         dialog,
                         sources,
-                        AssetEvents::fromRows(sources.assetEvents),
+                        sources.parsedEvents ? *sources.parsedEvents
+                                             : AssetEvents::fromRows(sources.assetEvents),
                         sources.storedAsset,
                         assets.at(assetIndex),
                         Row(),

@@ -62,8 +62,11 @@ struct EventSources
 {
     Row storedAsset;        // the asset before the operation ("old")
     QList<Row> assetEvents; // the asset's stored events
-    QList<Row> planRows;    // 4, 5: F00006ST rows of the asset, kind and working year, ID order
-    QList<Row> places;      // 11: F00003ST rows
+    // The same events parsed, when the caller has them so: an operation writing both kinds'
+    // events of thousands of assets parses each asset's events once.
+    std::optional<AssetEvents> parsedEvents;
+    QList<Row> planRows; // 4, 5: F00006ST rows of the asset, kind and working year, ID order
+    QList<Row> places;   // 11: F00003ST rows
 };
 
 // Writes the one event of an operation into the operation's unit of work: the row goes

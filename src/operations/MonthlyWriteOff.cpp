@@ -15,6 +15,7 @@
 #include "store/Tables.h"
 #include "store/Workplace.h"
 
+#include <QDateTime>
 #include <QSet>
 
 namespace vorn {
@@ -279,11 +280,13 @@ WriteOffOutcome MonthlyWriteOff::write(const QList<Plan>& plans)
         PlanYear::make(m_calendar.years.fiscalYears(), m_place.year.Year, m_date),
         EventUser{m_place.user.identifier, m_place.user.name},
         [&] { return next < end ? next++ : NextNumber(firm, Counter::Events); },
-        EventSelections{&m_run.toPost, &writtenOff, nullptr, nullptr});
+        EventSelections{&m_run.toPost, &writtenOff, nullptr, nullptr},
+        [now = QDateTime::currentDateTime()] { return now; }); // one moment for the whole save
     for (const Plan& p : plans) {
         const WriteOffAsset& a = *p.asset;
         // As read when the list was filled: a change made meanwhile elsewhere fails the save.
         assets.adopt(a.row);
+        const AssetEvents parsed = AssetEvents::fromRows(a.events);
         for (Kind kind : kKinds) {
             if (!(kind == Kind::Book ? p.book : p.tax))
                 continue;
@@ -293,6 +296,7 @@ WriteOffOutcome MonthlyWriteOff::write(const QList<Plan>& plans)
             EventSources sources;
             sources.storedAsset = a.row;
             sources.assetEvents = a.events;
+            sources.parsedEvents = parsed;
             if (!dialog.wholeRest)
                 sources.planRows = periodRows(a, kind, m_place.year, m_date);
             writer.AddEvent(events, assets, a.id,

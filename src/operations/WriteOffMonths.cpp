@@ -63,8 +63,8 @@ Row PlanPeriod::stored() const
     Row r;
     r.set(QStringLiteral("ID"), id);
     r.set(QStringLiteral("ID_SRODKA"), asset);
-    r.set(QStringLiteral("ROK"), rok);
-    r.set(QStringLiteral("MIESIAC"), month);
+    r.set(QStringLiteral("ROK"), qint64(rok));
+    r.set(QStringLiteral("MIESIAC"), qint64(month));
     r.set(QStringLiteral("ID_WYDARZENIE"), event);
     r.set(QStringLiteral("KWOTA"), amount);
     r.set(QStringLiteral("RODZAJ_AMORT"), kind.isNull() ? QVariant() : QVariant(QString(kind)));

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QVarLengthArray>
+#include <algorithm>
 
 namespace vorn {
 
@@ -146,15 +147,41 @@ SaveStatements::SaveStatements(Database& db) : m_db(db) {}
 
 SaveStatements::~SaveStatements() = default;
 
+namespace {
+
+// How many of the shapes used last a row is matched against before its shape is looked up by
+// its text: a save's sets rarely have more shapes at once.
+constexpr std::size_t kRecentShapes = 16;
+
+} // namespace
+
+SaveStatements::Shape* SaveStatements::recentShape(const TableDef& table, QChar verb,
+                                                   const RowShape& row)
+{
+    for (Shape* shape : m_recent)
+        if (shape->matches(table, verb, row)) {
+            usedNow(shape);
+            return shape;
+        }
+    return nullptr;
+}
+
+void SaveStatements::usedNow(Shape* shape)
+{
+    auto it = std::find(m_recent.begin(), m_recent.end(), shape);
+    if (it == m_recent.end()) {
+        if (m_recent.size() == kRecentShapes)
+            m_recent.pop_back();
+        it = m_recent.insert(m_recent.end(), shape);
+    }
+    std::rotate(m_recent.begin(), it, it + 1);
+}
+
 SaveStatements::Shape& SaveStatements::shapeOf(const TableDef& table, QChar verb,
                                                const RowShape& row)
 {
-    for (Shape* last : m_lastUsed)
-        if (last->table == &table && last->verb == verb) {
-            if (last->matches(table, verb, row))
-                return *last;
-            break;
-        }
+    if (Shape* recent = recentShape(table, verb, row))
+        return *recent;
     const QString text = shapeText(table, verb, row);
     auto it = m_shapes.find(text);
     if (it == m_shapes.end()) {
@@ -170,14 +197,8 @@ SaveStatements::Shape& SaveStatements::shapeOf(const TableDef& table, QChar verb
         shape->statement = std::make_unique<PreparedStatement>(m_db, statementText(*shape));
         it = m_shapes.emplace(text, std::move(shape)).first;
     }
-    Shape* found = it->second.get();
-    for (Shape*& last : m_lastUsed)
-        if (last->table == &table && last->verb == verb) {
-            last = found;
-            return *found;
-        }
-    m_lastUsed.push_back(found);
-    return *found;
+    usedNow(it->second.get());
+    return *it->second;
 }
 
 int SaveStatements::apply(const TableDef& table, const RowSet::Change& change)

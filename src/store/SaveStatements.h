@@ -16,8 +16,8 @@ class Database;
 // The statements of one save, each prepared once however many rows it writes. Rows of one
 // shape share a statement: the shape is the table, what is done (insert, update, delete),
 // the columns set and the columns the row is found by, each compared to a value or null.
-// The rows of one set nearly always have the shape of the row before them, so a row is first
-// matched against the last shape of its table and verb without building anything.
+// A set's rows come in a few shapes, mostly one after another, so a row is first matched
+// against the shapes used last without building anything.
 class SaveStatements
 {
 public:
@@ -34,10 +34,12 @@ public:
 
 private:
     Shape& shapeOf(const TableDef& table, QChar verb, const RowShape& row);
+    Shape* recentShape(const TableDef& table, QChar verb, const RowShape& row);
+    void usedNow(Shape* shape);
 
     Database& m_db;
     std::unordered_map<QString, std::unique_ptr<Shape>> m_shapes;
-    std::vector<Shape*> m_lastUsed; // the shape each table and verb used last
+    std::vector<Shape*> m_recent; // the shapes used last, the latest first
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_inserts;
 };
 

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <array>
 #include <sqlite3.h>
 
 namespace vorn {
@@ -17,6 +18,36 @@ namespace {
 const QString kDateForm = QStringLiteral("yyyy-MM-dd");
 const QString kDateTimeForm = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kDateTimeMsForm = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+// The stored form of a date; the ISO writer is several times quicker than a format's and
+// writes the same for every four-digit year.
+QString dateText(QDate d)
+{
+    return d.year() >= 1 && d.year() <= 9999 ? d.toString(Qt::ISODate) : d.toString(kDateForm);
+}
+
+// The stored form of a moment, a date's being its midnight's. The rows of one save carry
+// the same few dates and moments over and over, so the last few are kept with their texts.
+QString momentText(QDate d, QTime t)
+{
+    struct Kept
+    {
+        QDate date;
+        QTime time;
+        QString text;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local std::size_t next = 0;
+    for (const Kept& k : kept)
+        if (k.date == d && k.time == t && !k.text.isNull())
+            return k.text;
+    QString text = t == QTime(0, 0) ? dateText(d)
+                                    : dateText(d) + QLatin1Char(' ') +
+                                          t.toString(t.msec() ? Qt::ISODateWithMs : Qt::ISODate);
+    kept[next] = {d, t, text};
+    next = (next + 1) % kept.size();
+    return text;
+}
 
 void execPragma(QSqlDatabase& db, const QString& sql)
 {
@@ -218,13 +249,10 @@ QVariant SqliteDialect::toDb(const QVariant& value) const
         return value;
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(kDateForm);
+        return momentText(value.toDate(), QTime(0, 0));
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        const QTime t = dt.time();
-        if (t == QTime(0, 0))
-            return dt.date().toString(kDateForm);
-        return dt.toString(t.msec() ? kDateTimeMsForm : kDateTimeForm);
+        return dt.isValid() ? momentText(dt.date(), dt.time()) : QString();
     }
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;

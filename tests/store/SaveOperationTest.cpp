@@ -201,6 +201,41 @@ TEST_F(SaveOperationTest, RowsWithOtherNullsKeepTheirOwnColumnsAndChecks)
     EXPECT_DOUBLE_EQ(umorzenie(), 110.0);
 }
 
+// A save of many rows in more shapes than it keeps at hand, the shapes coming round again
+// and again, and with more moments than it keeps written: every row keeps its own values in
+// its own columns, its moments to the millisecond.
+TEST_F(SaveOperationTest, ManyShapesAndMomentsComingRoundAgain)
+{
+    const QDateTime recorded(QDate(2024, 2, 29), QTime(13, 5, 7, 250));
+    constexpr int kShapes = 20, kRows = 3 * kShapes;
+    for (int i = 0; i < kRows; ++i) {
+        const int k = i % kShapes + 1; // the one amount slot the row fills
+        events.append(row({{"ID", 100 + i},
+                           {"ID_SRODKA", 1},
+                           {"TYP", 4},
+                           {QStringLiteral("KWOTA%1").arg(k), 0.5 * i},
+                           {"DATA", recorded.addSecs(i % 7)},
+                           {"DATA1", QDate(2024, 1, 1).addDays(i % 6)}}));
+    }
+    ASSERT_TRUE(SaveOperation(*mine, {&events}, true, false, messages));
+    const QList<Row> stored =
+        other->rows(QStringLiteral("SELECT * FROM F00007ST WHERE ID >= 100 ORDER BY ID"));
+    ASSERT_EQ(stored.size(), kRows);
+    for (int i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        const Row& r = stored.at(i);
+        for (int k = 1; k <= kShapes; ++k) {
+            const QString slot = QStringLiteral("KWOTA%1").arg(k);
+            if (k == i % kShapes + 1)
+                EXPECT_DOUBLE_EQ(r.num(slot), 0.5 * i);
+            else
+                EXPECT_TRUE(r.isNull(slot)) << slot.toStdString();
+        }
+        EXPECT_EQ(r.value("DATA").toDateTime(), recorded.addSecs(i % 7));
+        EXPECT_EQ(r.date("DATA1"), QDate(2024, 1, 1).addDays(i % 6));
+    }
+}
+
 TEST_F(SaveOperationTest, DiscardAsksOnlyWhenTold)
 {
     prepareWriteOff();
@@ -235,6 +270,19 @@ TEST_F(SaveOperationTest, RowsTakeTheirColumnTypes)
     EXPECT_THROW(events.setValue(0, "NO_SUCH_COLUMN", 1), DataError);
     EXPECT_THROW(events.append(row({{"KWOTA25", 1.0}})), DataError);
     EXPECT_THROW(RowSet(QStringLiteral("F00099ST")), DataError);
+
+    // A row taken as read keeps what is of its columns' types and converts the rest.
+    const int taken = events.adopt(row({{"ID", 10},
+                                        {"TYP", 4},
+                                        {"KWOTA1", 2.5},
+                                        {"DATA1", QStringLiteral("2024-03-01")},
+                                        {"KOMENTARZ", QString(300, u'x')}}));
+    EXPECT_EQ(events.at(taken).value("TYP").typeId(), QMetaType::LongLong);
+    EXPECT_DOUBLE_EQ(events.at(taken).num("KWOTA1"), 2.5);
+    EXPECT_EQ(events.at(taken).value("DATA1").toDateTime(),
+              QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(events.at(taken).value("KOMENTARZ").toString().size(), 255);
+    events.remove(taken);
 
     // The operation's own new rows are found among the stored ones.
     events.append(row({{"ID", 9}, {"ID_SRODKA", 1}, {"TYP", 4}}));
