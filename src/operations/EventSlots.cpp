@@ -7,13 +7,22 @@
 #include "operations/EventTypes.h"
 #include "store/BitSelect.h"
 
+#include <QHash>
+
 namespace vorn {
 
 namespace {
 
+// A slot's or column's name as rows key it, made once per name: the thousands of events of
+// one operation share their keys instead of each making its own.
 QString col(const char* name)
 {
-    return QString::fromLatin1(name);
+    thread_local QHash<const char*, QString> made;
+    const QLatin1String text(name);
+    auto it = made.find(name);
+    if (it == made.end() || *it != text)
+        it = made.insert(name, QString(text));
+    return *it;
 }
 
 // A slot holds what the event's columns hold: whole numbers as 64-bit ones and dates as the

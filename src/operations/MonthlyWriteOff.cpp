@@ -319,6 +319,8 @@ WriteOffOutcome MonthlyWriteOff::write(const QList<Plan>& plans)
     out.saved = true;
     out.events = count;
     QSet<qint64> written;
+    written.reserve(plans.size());
+    out.written.reserve(plans.size());
     for (const Plan& p : plans) {
         written.insert(p.asset->id);
         out.written << p.asset->id;

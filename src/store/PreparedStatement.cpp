@@ -4,6 +4,7 @@
 #include "store/SqlDialect.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 namespace vorn {
 
@@ -44,24 +45,28 @@ PreparedStatement::~PreparedStatement() = default;
 
 int PreparedStatement::run(const QVariantList& values)
 {
-    if (values.size() != m_names.size())
+    QVarLengthArray<const QVariant*, 64> each;
+    for (const QVariant& v : values)
+        each.append(&v);
+    return run(each.constData(), each.size());
+}
+
+int PreparedStatement::run(const QVariant* const* values, qsizetype count)
+{
+    if (count != m_names.size())
         throw DataError(QStringLiteral("Liczba wartości (%1) różna od liczby parametrów (%2).")
-                            .arg(values.size())
+                            .arg(count)
                             .arg(m_names.size()));
     if (m_native) {
-        QVariantList stored;
-        stored.reserve(values.size());
-        for (const QVariant& v : values)
-            stored << m_dialect.toDb(v);
         try {
-            return m_native->run(stored);
+            return m_native->run(values, count);
         } catch (const SqlFailure&) {
             m_db.noteFailedStatement();
             throw;
         }
     }
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant value = m_dialect.toDb(values.at(i));
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant value = m_dialect.toDb(*values[i]);
         if (m_positional)
             m_query.bindValue(int(i), value);
         else

@@ -32,6 +32,8 @@ public:
     // Throws SqlFailure, and a failure inside a write transaction dooms it as one of
     // Database::exec does.
     int run(const QVariantList& values);
+    // The same over values held elsewhere, as a save finds them in its rows.
+    int run(const QVariant* const* values, qsizetype count);
     // Runs with the values by name; a parameter without a value is a DataError.
     int run(const QVariantMap& params);
 

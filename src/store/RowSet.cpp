@@ -81,7 +81,8 @@ bool holdsColumnType(const ColumnDef& column, const QVariant& value)
     case ColumnType::Float:
         return value.typeId() == QMetaType::Double;
     case ColumnType::Text:
-        return value.typeId() == QMetaType::QString && value.toString().size() <= column.length;
+        return value.typeId() == QMetaType::QString &&
+               static_cast<const QString*>(value.constData())->size() <= column.length;
     case ColumnType::Memo:
         return value.typeId() == QMetaType::QString;
     case ColumnType::Date:
@@ -134,7 +135,7 @@ Row CoerceRow(const TableDef& table, const Row& row)
         if (!c)
             throw DataError(
                 QStringLiteral("Tabela %1 nie ma kolumny %2.").arg(table.name, it.key()));
-        out.set(c->name.toUpper(), CoerceValue(*c, it.value()));
+        out.set(c->key, CoerceValue(*c, it.value()));
     }
     return out;
 }
@@ -194,7 +195,7 @@ void RowSet::setValue(int i, const QString& column, const QVariant& value)
     const ColumnDef* c = m_table->column(column);
     if (!c)
         throw DataError(QStringLiteral("Tabela %1 nie ma kolumny %2.").arg(m_table->name, column));
-    m_rows[i].current.set(c->name.toUpper(), CoerceValue(*c, value));
+    m_rows[i].current.set(c->key, CoerceValue(*c, value));
 }
 
 void RowSet::update(int i, const Row& row)

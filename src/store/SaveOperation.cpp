@@ -40,7 +40,7 @@ void applyProduced(SaveStatements& statements, const TableDef& table,
     QStringList names;
     for (const QString& name : rows.columns) {
         columns << table.column(name);
-        names << columns.last()->name.toUpper();
+        names << columns.last()->key;
     }
     PreparedStatement& insert = statements.insert(table, names);
     QVariantList values;

@@ -18,7 +18,7 @@ struct SaveStatements::RowShape
     QVarLengthArray<const QString*, kTypical> sets;
     QVarLengthArray<const QString*, kTypical> keys;
     QVarLengthArray<bool, kTypical> nulls;
-    QVariantList values;
+    QVarLengthArray<const QVariant*, kTypical> values;
 };
 
 struct SaveStatements::Shape
@@ -53,27 +53,37 @@ using RowShape = SaveStatements::RowShape;
 RowShape foundShape(const RowSet::Change& c, bool update)
 {
     RowShape s;
+    QVarLengthArray<const QVariant*, RowShape::kTypical> found;
     const QVariantMap& read = c.original.values();
-    s.values.reserve(read.size() * (update ? 2 : 1));
+    auto was = read.constBegin();
+    const auto findBy = [&] {
+        s.keys.append(&was.key());
+        s.nulls.append(was.value().isNull());
+        if (!was.value().isNull())
+            found.append(&was.value());
+        ++was;
+    };
     if (update) {
-        // Both rows keep their keys sorted: one walk finds the values that changed.
-        auto was = read.constBegin();
+        // Both rows keep their keys sorted: one walk over both finds the values that changed
+        // and the values the row is found by.
         const QVariantMap& now = c.current.values();
         for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
-            while (was != read.constEnd() && was.key() < it.key())
-                ++was;
-            if (was != read.constEnd() && was.key() == it.key() && was.value() == it.value())
-                continue;
+            int order = -1;
+            while (was != read.constEnd() && (order = QString::compare(was.key(), it.key())) < 0)
+                findBy();
+            if (was != read.constEnd() && order == 0) {
+                const bool same = was.value() == it.value();
+                findBy();
+                if (same)
+                    continue;
+            }
             s.sets.append(&it.key());
-            s.values.append(it.value());
+            s.values.append(&it.value());
         }
     }
-    for (auto it = read.constBegin(); it != read.constEnd(); ++it) {
-        s.keys.append(&it.key());
-        s.nulls.append(it.value().isNull());
-        if (!it.value().isNull())
-            s.values.append(it.value());
-    }
+    while (was != read.constEnd())
+        findBy();
+    s.values.append(found.constData(), found.size());
     return s;
 }
 
@@ -84,13 +94,12 @@ RowShape insertedShape(const RowSet::Change& c)
 {
     RowShape s;
     const QVariantMap& all = c.current.values();
-    s.values.reserve(all.size());
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
         if (it.value().isNull())
             continue;
         s.keys.append(&it.key());
         s.nulls.append(false);
-        s.values.append(it.value());
+        s.values.append(&it.value());
     }
     return s;
 }
@@ -207,7 +216,7 @@ int SaveStatements::apply(const TableDef& table, const RowSet::Change& change)
     const bool update = change.kind == RowSet::Change::Update;
     const RowShape row = insert ? insertedShape(change) : foundShape(change, update);
     const QChar verb = insert ? u'I' : update ? u'U' : u'D';
-    return shapeOf(table, verb, row).statement->run(row.values);
+    return shapeOf(table, verb, row).statement->run(row.values.constData(), row.values.size());
 }
 
 PreparedStatement& SaveStatements::insert(const TableDef& table, const QStringList& columns)

@@ -39,9 +39,9 @@ class NativeStatement
 {
 public:
     virtual ~NativeStatement() = default;
-    // Runs with the values of the parameters, in the order their names first appear, each in
-    // the form toDb() gives it; the rows the statement changed. Throws SqlFailure.
-    virtual int run(const QVariantList& values) = 0;
+    // Runs with the values of the parameters, in the order their names first appear, each
+    // bound in the form toDb() gives it; the rows the statement changed. Throws SqlFailure.
+    virtual int run(const QVariant* const* values, qsizetype count) = 0;
 };
 
 // Everything that differs between database engines. The services use only this and

@@ -23,7 +23,7 @@ struct TableSource
 ColumnDef parseColumn(const QString& name, const QString& type)
 {
     static const QRegularExpression text(QStringLiteral("^text\\((\\d+)\\)$"));
-    ColumnDef c{name, ColumnType::Integer, 0};
+    ColumnDef c{name, ColumnType::Integer, 0, {}};
     if (type == QLatin1String("int"))
         c.type = ColumnType::Integer;
     else if (type == QLatin1String("float"))
@@ -204,8 +204,10 @@ void TableDef::indexColumns()
     columnPositions.clear();
     upperNamesSorted.clear();
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        columnPositions.insert(columns.at(i).name, i);
-        upperNamesSorted.append({columns.at(i).name.toUpper(), i});
+        ColumnDef& c = columns[i];
+        c.key = c.name.toUpper();
+        columnPositions.insert(c.name, i);
+        upperNamesSorted.append({c.key, i});
     }
     std::sort(upperNamesSorted.begin(), upperNamesSorted.end());
 }

@@ -26,6 +26,7 @@ struct ColumnDef
     QString name;
     ColumnType type = ColumnType::Integer;
     int length = 0; // Text only
+    QString key;    // the name in upper case, as rows key their values
 };
 
 struct IndexDef

@@ -203,7 +203,7 @@ TEST_F(SaveOperationTest, RowsWithOtherNullsKeepTheirOwnColumnsAndChecks)
 
 // A save of many rows in more shapes than it keeps at hand, the shapes coming round again
 // and again, and with more moments than it keeps written: every row keeps its own values in
-// its own columns, its moments to the millisecond.
+// its own columns, its moments to the millisecond and its own text.
 TEST_F(SaveOperationTest, ManyShapesAndMomentsComingRoundAgain)
 {
     const QDateTime recorded(QDate(2024, 2, 29), QTime(13, 5, 7, 250));
@@ -215,7 +215,8 @@ TEST_F(SaveOperationTest, ManyShapesAndMomentsComingRoundAgain)
                            {"TYP", 4},
                            {QStringLiteral("KWOTA%1").arg(k), 0.5 * i},
                            {"DATA", recorded.addSecs(i % 7)},
-                           {"DATA1", QDate(2024, 1, 1).addDays(i % 6)}}));
+                           {"DATA1", QDate(2024, 1, 1).addDays(i % 6)},
+                           {"KOMENTARZ", QStringLiteral("Wpis nr %1 żółć").arg(i)}}));
     }
     ASSERT_TRUE(SaveOperation(*mine, {&events}, true, false, messages));
     const QList<Row> stored =
@@ -233,6 +234,7 @@ TEST_F(SaveOperationTest, ManyShapesAndMomentsComingRoundAgain)
         }
         EXPECT_EQ(r.value("DATA").toDateTime(), recorded.addSecs(i % 7));
         EXPECT_EQ(r.date("DATA1"), QDate(2024, 1, 1).addDays(i % 6));
+        EXPECT_EQ(r.value("KOMENTARZ").toString(), QStringLiteral("Wpis nr %1 żółć").arg(i));
     }
 }
 
