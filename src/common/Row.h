@@ -18,24 +18,23 @@ public:
     explicit Row(QVariantMap values) : m_values(std::move(values)) {}
 
     bool has(const QString& column) const { return m_values.contains(column); }
-    bool isNull(const QString& column) const
-    {
-        const auto it = m_values.constFind(column);
-        return it == m_values.constEnd() || !it->isValid() || it->isNull();
-    }
+    bool isNull(const QString& column) const { return !held(column); }
     QVariant value(const QString& column) const { return m_values.value(column); }
 
     double num(const QString& column, double fallback = 0.0) const
     {
-        return isNull(column) ? fallback : m_values.value(column).toDouble();
+        const QVariant* v = held(column);
+        return v ? v->toDouble() : fallback;
     }
     qint64 integer(const QString& column, qint64 fallback = 0) const
     {
-        return isNull(column) ? fallback : m_values.value(column).toLongLong();
+        const QVariant* v = held(column);
+        return v ? v->toLongLong() : fallback;
     }
     QString str(const QString& column) const
     {
-        return isNull(column) ? QString() : m_values.value(column).toString();
+        const QVariant* v = held(column);
+        return v ? v->toString() : QString();
     }
     QChar chr(const QString& column) const
     {
@@ -44,14 +43,14 @@ public:
     }
     QDate date(const QString& column) const
     {
-        if (isNull(column))
+        const QVariant* v = held(column);
+        if (!v)
             return {};
-        const QVariant v = m_values.value(column);
-        if (v.typeId() == QMetaType::QDateTime)
-            return v.toDateTime().date();
-        if (v.typeId() == QMetaType::QString)
-            return QDate::fromString(v.toString().left(10), Qt::ISODate);
-        return v.toDate();
+        if (v->typeId() == QMetaType::QDateTime)
+            return v->toDateTime().date();
+        if (v->typeId() == QMetaType::QString)
+            return QDate::fromString(v->toString().left(10), Qt::ISODate);
+        return v->toDate();
     }
 
     void set(const QString& column, const QVariant& value) { m_values.insert(column, value); }
@@ -62,6 +61,14 @@ public:
     bool operator==(const Row& other) const { return m_values == other.m_values; }
 
 private:
+    // The column's value when it holds one; null otherwise. One look-up serves both the
+    // null test and the value.
+    const QVariant* held(const QString& column) const
+    {
+        const auto it = m_values.constFind(column);
+        return it == m_values.constEnd() || !it->isValid() || it->isNull() ? nullptr : &*it;
+    }
+
     QVariantMap m_values;
 };
 

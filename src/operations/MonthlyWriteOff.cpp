@@ -55,6 +55,19 @@ QList<Row> periodRows(const WriteOffAsset& a, Kind kind, const FiscalYearContext
     return rows;
 }
 
+// MarkPlanRowsDone: the periods an event took its amount from are written off, saved against
+// their rows as read.
+void markPlanRowsDone(RowSet& planRows, const QList<Row>& periods, TBitSelect& writtenOff)
+{
+    const QString id = QStringLiteral("ID");
+    for (const Row& period : periods) {
+        if (period.isNull(id) || writtenOff.Get(int(period.integer(id))) != 1)
+            continue;
+        const int i = planRows.adopt(period);
+        planRows.setValue(i, QStringLiteral("UMORZENIE"), QString(kPeriodWrittenOff));
+    }
+}
+
 // The latest DATA1 of the asset's events dated after `d`.
 QDate lastOperation(const WriteOffAsset& a, const QDate& d)
 {
@@ -302,16 +315,9 @@ WriteOffOutcome MonthlyWriteOff::write(const QList<Plan>& plans)
             writer.AddEvent(events, assets, a.id,
                             kind == Kind::Book ? EventType::BookWriteOff : EventType::TaxWriteOff,
                             dialog, sources);
+            markPlanRowsDone(planRows, sources.planRows, writtenOff);
         }
     }
-    // MarkPlanRowsDone: the periods the events took their amounts from.
-    for (const Plan& p : plans)
-        for (Kind kind : kKinds)
-            for (const PlanPeriod& period : p.asset->plan(kind))
-                if (writtenOff.Get(int(period.id)) == 1) {
-                    const int i = planRows.adopt(period.stored());
-                    planRows.setValue(i, QStringLiteral("UMORZENIE"), QString(kPeriodWrittenOff));
-                }
 
     if (!saveWithOrder(events, assets, planRows, out))
         return out;

@@ -158,16 +158,82 @@ int RowSet::load(Database& db, const QString& where, const QVariantMap& params,
 
 int RowSet::adopt(const Row& stored)
 {
-    const Row r = CoerceRow(*m_table, stored);
-    m_rows.append({r, r, false, m_nextOrder++});
+    Entry e;
+    e.read = CoerceRow(*m_table, stored);
+    e.current = e.read;
+    e.order = m_nextOrder++;
+    m_rows.append(std::move(e));
     return size() - 1;
+}
+
+const Row& RowSet::currentOf(const Entry& e)
+{
+    if (e.state == Entry::Current::Stale) {
+        Row now = e.read;
+        for (const QVariantMap* columns : {&e.saved, &e.changed})
+            for (auto it = columns->constBegin(); it != columns->constEnd(); ++it)
+                now.set(it.key(), it.value());
+        e.current = std::move(now);
+        e.state = Entry::Current::Own;
+    }
+    return e.current;
+}
+
+Row RowSet::storedOf(const Entry& e)
+{
+    if (e.saved.isEmpty())
+        return e.read;
+    Row stored = e.read;
+    for (auto it = e.saved.constBegin(); it != e.saved.constEnd(); ++it)
+        stored.set(it.key(), it.value());
+    return stored;
+}
+
+const QVariant* RowSet::storedValue(const Entry& e, const QString& key)
+{
+    if (auto it = e.saved.constFind(key); it != e.saved.constEnd())
+        return &*it;
+    const QVariantMap& read = e.read.values();
+    const auto it = read.constFind(key);
+    return it == read.constEnd() ? nullptr : &*it;
+}
+
+void RowSet::setIn(Entry& e, const QString& key, const QVariant& value)
+{
+    if (e.inserted) {
+        e.current.set(key, value);
+        return;
+    }
+    const QVariant* stored = storedValue(e, key);
+    if (stored && *stored == value)
+        e.changed.remove(key);
+    else
+        e.changed.insert(key, value);
+    if (e.state == Entry::Current::Own)
+        e.current.set(key, value);
+    else if (e.changed.isEmpty() && e.saved.isEmpty())
+        drop(e); // set back as it was read
+    else
+        e.state = Entry::Current::Stale;
+}
+
+void RowSet::drop(Entry& e)
+{
+    e.changed.clear();
+    if (e.saved.isEmpty()) {
+        e.current = e.read;
+        e.state = Entry::Current::SharesRead;
+    } else {
+        e.state = Entry::Current::Stale;
+    }
 }
 
 QList<Row> RowSet::rows() const
 {
     QList<Row> out;
+    out.reserve(m_rows.size());
     for (const Entry& e : m_rows)
-        out << e.current;
+        out << currentOf(e);
     return out;
 }
 
@@ -176,16 +242,27 @@ int RowSet::indexOfId(qint64 id) const
     // An operation looks a row up mostly right after it added or adopted it: from the end,
     // a set of many rows is not walked through once per row.
     const QString key = QStringLiteral("ID");
-    for (int i = size() - 1; i >= 0; --i)
-        if (!m_rows[i].current.isNull(key) && m_rows[i].current.integer(key) == id)
+    for (int i = size() - 1; i >= 0; --i) {
+        const Entry& e = m_rows[i];
+        const QVariant* value = nullptr;
+        if (e.inserted) {
+            const auto it = e.current.values().constFind(key);
+            value = it == e.current.values().constEnd() ? nullptr : &*it;
+        } else if (auto it = e.changed.constFind(key); it != e.changed.constEnd()) {
+            value = &*it;
+        } else {
+            value = storedValue(e, key);
+        }
+        if (value && value->isValid() && !value->isNull() && value->toLongLong() == id)
             return i;
+    }
     return -1;
 }
 
 int RowSet::indexWhere(const std::function<bool(const Row&)>& test, int from) const
 {
     for (int i = std::max(from, 0); i < size(); ++i)
-        if (test(m_rows[i].current))
+        if (test(at(i)))
             return i;
     return -1;
 }
@@ -195,19 +272,25 @@ void RowSet::setValue(int i, const QString& column, const QVariant& value)
     const ColumnDef* c = m_table->column(column);
     if (!c)
         throw DataError(QStringLiteral("Tabela %1 nie ma kolumny %2.").arg(m_table->name, column));
-    m_rows[i].current.set(c->key, CoerceValue(*c, value));
+    setIn(m_rows[i], c->key, CoerceValue(*c, value));
 }
 
 void RowSet::update(int i, const Row& row)
 {
     const Row r = CoerceRow(*m_table, row);
+    Entry& e = m_rows[i];
     for (auto it = r.values().constBegin(); it != r.values().constEnd(); ++it)
-        m_rows[i].current.set(it.key(), it.value());
+        setIn(e, it.key(), it.value());
 }
 
 int RowSet::append(const Row& row)
 {
-    m_rows.append({Row(), CoerceRow(*m_table, row), true, m_nextOrder++});
+    Entry e;
+    e.current = CoerceRow(*m_table, row);
+    e.state = Entry::Current::Own;
+    e.inserted = true;
+    e.order = m_nextOrder++;
+    m_rows.append(std::move(e));
     return size() - 1;
 }
 
@@ -215,7 +298,7 @@ void RowSet::remove(int i)
 {
     Entry e = m_rows.takeAt(i);
     if (!e.inserted)
-        m_removed.append(e);
+        m_removed.append(std::move(e));
 }
 
 void RowSet::clear()
@@ -259,7 +342,7 @@ bool RowSet::hasChanges() const
     if (!m_removed.isEmpty() || !m_produced.isEmpty())
         return true;
     for (const Entry& e : m_rows)
-        if (e.inserted || !(e.current == e.original))
+        if (e.inserted || !e.changed.isEmpty())
             return true;
     return false;
 }
@@ -267,11 +350,13 @@ bool RowSet::hasChanges() const
 QList<RowSet::Change> RowSet::changes() const
 {
     QList<Change> out;
-    for (const Entry& e : m_removed)
-        out.append({Change::Delete, e.original, e.original});
+    for (const Entry& e : m_removed) {
+        const Row stored = storedOf(e);
+        out.append({Change::Delete, stored, stored});
+    }
     for (const Entry& e : m_rows)
-        if (!e.inserted && !(e.current == e.original))
-            out.append({Change::Update, e.original, e.current});
+        if (!e.inserted && !e.changed.isEmpty())
+            out.append({Change::Update, storedOf(e), Row(e.changed)});
     for (const Entry& e : m_rows)
         if (e.inserted)
             out.append({Change::Insert, Row(), e.current});
@@ -281,17 +366,20 @@ QList<RowSet::Change> RowSet::changes() const
 void RowSet::cancel()
 {
     QList<Entry> kept;
+    kept.reserve(m_rows.size() + m_removed.size());
     for (Entry& e : m_rows) {
         if (e.inserted)
             continue;
-        e.current = e.original;
-        kept.append(e);
+        drop(e);
+        kept.append(std::move(e));
     }
-    for (const Entry& e : m_removed)
-        kept.append(e);
+    for (Entry& e : m_removed) {
+        drop(e);
+        kept.append(std::move(e));
+    }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    m_rows = kept;
+    m_rows = std::move(kept);
     m_removed.clear();
     m_produced.clear();
     m_completion = nullptr;
@@ -300,7 +388,18 @@ void RowSet::cancel()
 void RowSet::accept()
 {
     for (Entry& e : m_rows) {
-        e.original = e.current;
+        if (e.inserted || e.state == Entry::Current::Own) {
+            // The row as it stands is the row as stored.
+            currentOf(e);
+            e.read = e.current;
+            e.saved.clear();
+            e.state = Entry::Current::SharesRead;
+        } else if (!e.changed.isEmpty()) {
+            // Kept beside the row as read, not merged into a copy of it.
+            for (auto it = e.changed.constBegin(); it != e.changed.constEnd(); ++it)
+                e.saved.insert(it.key(), it.value());
+        }
+        e.changed.clear();
         e.inserted = false;
     }
     m_removed.clear();

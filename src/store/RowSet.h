@@ -33,7 +33,7 @@ public:
             Delete
         } kind;
         Row original; // as read: the optimistic check of Update and Delete
-        Row current;
+        Row current;  // an insert's row; an update's columns set, with their new values
     };
 
     explicit RowSet(const QString& table);
@@ -49,7 +49,8 @@ public:
 
     int size() const { return static_cast<int>(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
-    const Row& at(int i) const { return m_rows.at(i).current; }
+    // The row as it now stands; the reference holds until the row is next changed.
+    const Row& at(int i) const { return currentOf(m_rows.at(i)); }
     QList<Row> rows() const;
     // Position of the row whose ID is given; -1 when none.
     int indexOfId(qint64 id) const;
@@ -102,13 +103,31 @@ public:
     void accept();
 
 private:
+    // A stored row is kept as read, with the columns set since beside it: a row changed in a
+    // column or two is not copied whole, and the save finds the columns to set without
+    // comparing every value. The row as it now stands is put together only when asked for.
     struct Entry
     {
-        Row original;
-        Row current;
+        Row read;            // as read, or as last saved together with `saved`
+        QVariantMap saved;   // columns saved since the row was read
+        QVariantMap changed; // columns set since the last save, each unlike its stored value
+        enum class Current
+        {
+            SharesRead, // `current` is `read`: nothing saved or changed since
+            Own,        // `current` is the row as it now stands
+            Stale       // `current` is to be put together when asked for
+        };
+        mutable Row current; // a new row itself
+        mutable Current state = Current::SharesRead;
         bool inserted = false;
         int order = 0; // place among the stored rows, kept through a cancel
     };
+    static const Row& currentOf(const Entry& e);
+    static Row storedOf(const Entry& e);
+    static const QVariant* storedValue(const Entry& e, const QString& key);
+    static void setIn(Entry& e, const QString& key, const QVariant& value);
+    static void drop(Entry& e); // back to the row as stored
+
     const TableDef* m_table;
     QList<Entry> m_rows;
     QList<Entry> m_removed;

@@ -95,6 +95,39 @@ TEST_F(SaveOperationTest, CommitWritesEveryRowSetTogether)
     EXPECT_DOUBLE_EQ(umorzenie(), 120.0);
 }
 
+// A row's edits stand beside it as read until saved or cancelled: the row as it stands shows
+// them, a value set back as it was read is no change, a save keeps the saved values through
+// a later cancel, and a removed row comes back as last saved.
+TEST_F(SaveOperationTest, EditsStandBesideTheStoredRowUntilSavedOrCancelled)
+{
+    assets.load(*mine);
+    assets.setValue(0, "ZAKTUAL_UMORZ", 110.0);
+    EXPECT_DOUBLE_EQ(assets.at(0).num("ZAKTUAL_UMORZ"), 110.0);
+    EXPECT_TRUE(assets.hasChanges());
+    assets.setValue(0, "ZAKTUAL_UMORZ", 100.0);
+    EXPECT_FALSE(assets.hasChanges());
+    EXPECT_DOUBLE_EQ(assets.at(0).num("ZAKTUAL_UMORZ"), 100.0);
+
+    assets.update(0, row({{"ZAKTUAL_UMORZ", 110.0}, {"OKRESLENIE", "Tokarka"}}));
+    ASSERT_TRUE(SaveOperation(*mine, {&assets}, true, false, messages));
+    EXPECT_DOUBLE_EQ(umorzenie(), 110.0);
+    EXPECT_DOUBLE_EQ(assets.at(0).num("ZAKTUAL_UMORZ"), 110.0);
+
+    assets.setValue(0, "OKRESLENIE", "Tokarka CNC");
+    assets.cancel();
+    EXPECT_EQ(assets.at(0).str("OKRESLENIE"), "Tokarka");
+    EXPECT_DOUBLE_EQ(assets.at(0).num("ZAKTUAL_UMORZ"), 110.0);
+    EXPECT_EQ(assets.indexOfId(1), 0);
+
+    assets.remove(0);
+    assets.cancel();
+    ASSERT_EQ(assets.size(), 1);
+    EXPECT_DOUBLE_EQ(assets.at(0).num("ZAKTUAL_UMORZ"), 110.0);
+    assets.remove(0);
+    ASSERT_TRUE(SaveOperation(*mine, {&assets}, true, false, messages));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00004ST"), 0);
+}
+
 struct FailureCase
 {
     const char* name;
