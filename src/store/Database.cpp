@@ -16,20 +16,45 @@ QString nextConnectionName()
     return QStringLiteral("vorn-store-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
-QVariant readValue(const SqlDialect& dialect, const QVariant& raw, const QString& column,
-                   const TableDef* table)
+// A column of a query's result: the key its rows hold it by and, when the table has it, its
+// definition. The keys are the table's own names, so the rows of a query share them.
+struct ReadColumn
 {
-    if (table) {
-        if (const ColumnDef* c = table->column(column))
-            return dialect.fromDb(raw, c->type);
+    QString key;
+    const ColumnDef* def = nullptr;
+};
+
+QList<ReadColumn> readColumns(const QSqlRecord& record, const TableDef* table)
+{
+    QList<ReadColumn> out;
+    out.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i).toUpper();
+        const ColumnDef* def = table ? table->column(name) : nullptr;
+        out.append({def ? def->key : name, def});
     }
+    return out;
+}
+
+QVariant readValue(const SqlDialect& dialect, const QVariant& raw, const ReadColumn& column)
+{
+    if (column.def)
+        return dialect.fromDb(raw, column.def->type);
     if (raw.isNull())
         return QVariant();
-    if (raw.typeId() == QMetaType::QString && IsDateColumnName(column)) {
+    if (raw.typeId() == QMetaType::QString && IsDateColumnName(column.key)) {
         const QString s = raw.toString();
         return dialect.fromDb(raw, s.size() > 10 ? ColumnType::DateTime : ColumnType::Date);
     }
     return raw;
+}
+
+Row rowOf(const SqlDialect& dialect, const QSqlQuery& query, const QList<ReadColumn>& columns)
+{
+    Row row;
+    for (int i = 0; i < columns.size(); ++i)
+        row.set(columns.at(i).key, readValue(dialect, query.value(i), columns.at(i)));
+    return row;
 }
 
 } // namespace
@@ -143,21 +168,19 @@ QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
 
 Row Database::rowFromRecord(const QSqlQuery& query, const TableDef* table) const
 {
-    const QSqlRecord rec = query.record();
-    Row row;
-    for (int i = 0; i < rec.count(); ++i) {
-        const QString name = rec.fieldName(i).toUpper();
-        row.set(name, readValue(*m_dialect, query.value(i), name, table));
-    }
-    return row;
+    return rowOf(*m_dialect, query, readColumns(query.record(), table));
 }
 
 QList<Row> Database::rows(const QString& sql, const QVariantMap& params, const TableDef* table)
 {
     QSqlQuery q = exec(sql, params);
     QList<Row> out;
-    while (q.next())
-        out << rowFromRecord(q, table);
+    QList<ReadColumn> columns;
+    while (q.next()) {
+        if (out.isEmpty())
+            columns = readColumns(q.record(), table);
+        out << rowOf(*m_dialect, q, columns);
+    }
     return out;
 }
 

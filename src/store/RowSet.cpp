@@ -106,8 +106,16 @@ std::optional<Row> coercedByName(const TableDef& table, const Row& row)
     const QVariantMap& values = row.values();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         int order = -1;
-        while (column != last && (order = QString::compare(column->first, it.key())) < 0)
+        // Keys made from the table's own names share their text: no comparison needed.
+        const auto shared = [&] {
+            return column->first.constData() == it.key().constData() &&
+                   column->first.size() == it.key().size();
+        };
+        while (column != last && !shared() &&
+               (order = QString::compare(column->first, it.key())) < 0)
             ++column;
+        if (column != last && shared())
+            order = 0;
         if (column == last || order != 0)
             return std::nullopt;
         const ColumnDef& def = table.columns.at(column->second);
@@ -394,8 +402,10 @@ void RowSet::accept()
             e.read = e.current;
             e.saved.clear();
             e.state = Entry::Current::SharesRead;
-        } else if (!e.changed.isEmpty()) {
+        } else if (e.saved.isEmpty()) {
             // Kept beside the row as read, not merged into a copy of it.
+            e.saved = std::move(e.changed);
+        } else {
             for (auto it = e.changed.constBegin(); it != e.changed.constEnd(); ++it)
                 e.saved.insert(it.key(), it.value());
         }
