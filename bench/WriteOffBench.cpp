@@ -186,6 +186,15 @@ struct Place
     }
 };
 
+// A firm with its workplace and a write-off on it. Each benchmark keeps the last round's
+// until the next round has paused the clock: closing a firm is no part of what is measured.
+struct Round
+{
+    Firm firm;
+    Place place{*firm.db};
+    MonthlyWriteOff writeOff{place.workplace};
+};
+
 // Every asset of the firm checked and locked for the write-off, as the date window opens.
 void beginAll(Firm& firm, MonthlyWriteOff& w, benchmark::State& state)
 {
@@ -216,15 +225,15 @@ long long writeAll(MonthlyWriteOff& w, benchmark::State& state)
 void BM_WriteOffMonth(benchmark::State& state)
 {
     long long events = 0;
+    std::unique_ptr<Round> round;
     for (auto _ : state) {
         state.PauseTiming();
-        Firm firm;
-        Place place(*firm.db);
-        MonthlyWriteOff w(place.workplace);
-        beginAll(firm, w, state);
+        round.reset();
+        round = std::make_unique<Round>();
+        beginAll(round->firm, round->writeOff, state);
         state.ResumeTiming();
-        confirmJanuary(w, state);
-        events = writeAll(w, state);
+        confirmJanuary(round->writeOff, state);
+        events = writeAll(round->writeOff, state);
     }
     state.SetItemsProcessed(state.iterations() * events);
 }
@@ -235,15 +244,15 @@ void BM_WriteOffMonth(benchmark::State& state)
 void BM_WriteOffSave(benchmark::State& state)
 {
     long long events = 0;
+    std::unique_ptr<Round> round;
     for (auto _ : state) {
         state.PauseTiming();
-        Firm firm;
-        Place place(*firm.db);
-        MonthlyWriteOff w(place.workplace);
-        beginAll(firm, w, state);
-        confirmJanuary(w, state);
+        round.reset(); // the last round's firm closed outside the measured part
+        round = std::make_unique<Round>();
+        beginAll(round->firm, round->writeOff, state);
+        confirmJanuary(round->writeOff, state);
         state.ResumeTiming();
-        events = writeAll(w, state);
+        events = writeAll(round->writeOff, state);
     }
     state.SetItemsProcessed(state.iterations() * events);
 }
@@ -253,10 +262,12 @@ void BM_WriteOffSave(benchmark::State& state)
 void BM_RawWriteOfTheSameRows(benchmark::State& state)
 {
     long long events = 0;
+    std::unique_ptr<Firm> firm;
     for (auto _ : state) {
         state.PauseTiming();
-        Firm firm;
-        Database& db = *firm.db;
+        firm.reset();
+        firm = std::make_unique<Firm>();
+        Database& db = *firm->db;
         // The plan rows of January: the first of each kind's twelve.
         std::vector<qint64> januaryRows;
         for (const Row& r : db.rows(QStringLiteral(
