@@ -3,6 +3,7 @@
 // rollback journal): every row through the asset card and its checks, then one save. Beside
 // it, the raw database work the import cannot do without: the same 10 000 asset rows and their
 // purchase documents inserted in one transaction.
+#include "SilentMessages.h"
 #include "common/Messages.h"
 #include "common/UserRights.h"
 #include "register/AssetImport.h"
@@ -23,17 +24,6 @@ using namespace vorn;
 namespace {
 
 constexpr int AssetCount = 10000;
-
-class Silent : public UserMessages
-{
-public:
-    void error(const QString&, const QString&) override {}
-    void warning(const QString&) override {}
-    void information(const QString&) override {}
-    bool question(const QString&, DefaultAnswer, QuestionIcon) override { return false; }
-    void infoWindow(const InfoWindowRequest&) override {}
-    using UserMessages::error;
-};
 
 const FiscalYearRow kYear{2024, QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2023, 12, 31)};
 
@@ -126,7 +116,7 @@ void BM_ImportRegister(benchmark::State& state)
 {
     const QByteArray file = RegisterFile();
     AllRights rights;
-    Silent messages;
+    SilentMessages messages;
     for (auto _ : state) {
         state.PauseTiming();
         Installation inst;

@@ -8,6 +8,7 @@
 //
 // Memory: every allocation of the process is counted; "peak_MB" is the most held at once
 // during the measured work, "B_per_row" that peak over the plan rows written.
+#include "SilentMessages.h"
 #include "common/Messages.h"
 #include "common/UserRights.h"
 #include "operations/AnnualPlans.h"
@@ -73,17 +74,6 @@ namespace {
 
 constexpr int AssetCount = 10000;
 constexpr int Months = 12;
-
-class Silent : public UserMessages
-{
-public:
-    void error(const QString&, const QString&) override {}
-    void warning(const QString&) override {}
-    void information(const QString&) override {}
-    bool question(const QString&, DefaultAnswer, QuestionIcon) override { return false; }
-    void infoWindow(const InfoWindowRequest&) override {}
-    using UserMessages::error;
-};
 
 const FiscalYearRow kYear{2024, QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2023, 12, 31)};
 
@@ -170,7 +160,7 @@ struct Firm
 struct Place
 {
     AllRights rights;
-    Silent messages;
+    SilentMessages messages;
     Workplace workplace;
 
     explicit Place(Database& db)

@@ -6,6 +6,7 @@
 // the same events inserted and the same plan rows and assets updated with prepared
 // statements in one transaction. The precondition checks with their locks, taken one asset
 // at a time before the date window opens, are measured on their own.
+#include "SilentMessages.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/UserRights.h"
@@ -32,17 +33,6 @@ const int AssetCount = qEnvironmentVariableIsSet("VORN_BENCH_ASSETS")
                            : 10000;
 constexpr int Months = 12;
 const QDate kJanuary(2024, 1, 31);
-
-class Silent : public UserMessages
-{
-public:
-    void error(const QString&, const QString&) override {}
-    void warning(const QString&) override {}
-    void information(const QString&) override {}
-    bool question(const QString&, DefaultAnswer, QuestionIcon) override { return false; }
-    void infoWindow(const InfoWindowRequest&) override {}
-    using UserMessages::error;
-};
 
 const FiscalYearRow kYear{2024, QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2023, 12, 31)};
 
@@ -172,7 +162,7 @@ void lockWithoutSync(Database& db, bool on)
 struct Place
 {
     AllRights rights;
-    Silent messages;
+    SilentMessages messages;
     Workplace workplace;
 
     explicit Place(Database& db)

@@ -1,4 +1,4 @@
-#include "AdminTool.h"
+#include "CliRun.h"
 
 #include <QDate>
 #include <QFile>
@@ -37,18 +37,7 @@ protected:
                    {QStringLiteral("id"), id}});
     }
 
-    ToolResult cli(const QStringList& args) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORN_CLI_PROGRAM),
-                QStringList{QStringLiteral("--root"), tool.root()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    ToolResult cli(const QStringList& args) const { return RunCli(tool, args); }
 
     QString date(int month, int day) const
     {

@@ -1,4 +1,4 @@
-#include "AdminTool.h"
+#include "CliRun.h"
 
 #include "common/UserRights.h"
 #include "register/AssetCard.h"
@@ -28,17 +28,7 @@ protected:
 
     ToolResult cli(const QStringList& args, const QByteArray& input = {}) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORN_CLI_PROGRAM),
-                QStringList{QStringLiteral("--root"), tool.root()} + args);
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(tool, args, input);
     }
 
     static QString year() { return QString::number(QDate::currentDate().year()); }

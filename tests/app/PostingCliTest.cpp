@@ -1,4 +1,4 @@
-#include "AdminTool.h"
+#include "CliRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,18 +17,7 @@ class PostingCliTest : public ::testing::Test
 protected:
     PostingCliTest() { tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--demo")}); }
 
-    ToolResult cli(const QStringList& args) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORN_CLI_PROGRAM),
-                QStringList{QStringLiteral("--root"), tool.root()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    ToolResult cli(const QStringList& args) const { return RunCli(tool, args); }
 
     QString stored(const QString& sql) const { return tool.firm(1)->scalar(sql).toString(); }
 

@@ -1,4 +1,4 @@
-#include "AdminTool.h"
+#include "CliRun.h"
 #include "ScenarioDump.h"
 #include "ScenarioScript.h"
 
@@ -85,17 +85,7 @@ protected:
 
     ToolResult cli(const QStringList& args, const QByteArray& input) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORN_CLI_PROGRAM),
-                QStringList{"--root", tool.root(), "--firm", "1"} + args);
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(tool, QStringList{"--firm", "1"} + args, input);
     }
 
     // One run of a step (`round` of its repeats); false stops the scenario.

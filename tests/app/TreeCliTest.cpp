@@ -1,4 +1,4 @@
-#include "AdminTool.h"
+#include "CliRun.h"
 
 #include "support/TestEnv.h"
 
@@ -25,19 +25,7 @@ class TreeCliTest : public ::testing::Test
 protected:
     TreeCliTest() { tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--demo")}); }
 
-    ToolResult cli(const QStringList& args) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORN_CLI_PROGRAM),
-                QStringList{QStringLiteral("--root"), tool.root()} + args);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    ToolResult cli(const QStringList& args) const { return RunCli(tool, args); }
 
     QJsonArray list(const QStringList& args) const
     {

@@ -1,4 +1,4 @@
-#include "AdminTool.h"
+#include "CliRun.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -41,17 +41,7 @@ protected:
 
     ToolResult cli(const QStringList& args, const QByteArray& input = {}) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORN_CLI_PROGRAM),
-                QStringList{"--root", tool.root(), "--firm", "1"} + args);
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(tool, QStringList{"--firm", "1"} + args, input);
     }
 
     ToolResult ok(const QStringList& args, const QByteArray& input = {}) const

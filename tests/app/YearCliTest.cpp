@@ -1,4 +1,4 @@
-#include "AdminTool.h"
+#include "CliRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,16 +18,8 @@ protected:
 
     ToolResult cli(const QStringList& args) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir());
-        env.insert(QStringLiteral("VORN_TEST_PASSWORD_ITERATIONS"), QStringLiteral("1000"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORN_CLI_PROGRAM),
-                QStringList{QStringLiteral("--root"), tool.root()} + args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return RunCli(tool, args, {},
+                      {{QStringLiteral("VORN_TEST_PASSWORD_ITERATIONS"), QStringLiteral("1000")}});
     }
 
     int loggedIn() const

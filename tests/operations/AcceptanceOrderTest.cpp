@@ -38,24 +38,9 @@ protected:
     AcceptanceOrderTest()
     {
         acceptanceNumbering('A');
-        InsertRow(*db, QStringLiteral("F00015ST"),
-                  {{"ID", 1},
-                   {"SYMBOL", "PK"},
-                   {"NAZWA", "PK"},
-                   {"NUMERSTARTOWY", 1},
-                   {"MASKADOKUMENTU", "$$$$/@@/PK/####"},
-                   {"NUMERAUTO", "A"},
-                   {"NUMERNARAST", "M"}});
-        InsertRow(*db, QStringLiteral("F00016ST"), {{"ID", 1}, {"NAZWA_WZORCA", "PRZYJĘCIA"}});
-        InsertRow(*db, QStringLiteral("F00014ST"),
-                  {{"ID", 1},
-                   {"ID_WZORCA", 1},
-                   {"WYDARZENIE", 1},
-                   {"KWOTA", "P"},
-                   {"KONTO_WINIEN", "010"},
-                   {"KONTO_MA", "080"},
-                   {"MNOZNIK", 1.0},
-                   {"OPIS_OPERACJI", "Przyjęcie #"}});
+        InsertOrderNumbering(*db);
+        InsertPostingScheme(*db, 1, QStringLiteral("PRZYJĘCIA"),
+                            {{1, "P", "010", "080", "Przyjęcie #"}});
     }
     OrderAnswers always() { return OrderAnswers{{true, false}, &face}; }
     int rows(const char* table, const QString& where = {})

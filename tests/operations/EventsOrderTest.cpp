@@ -16,27 +16,10 @@ class EventsOrderTest : public OperationFixture
 protected:
     EventsOrderTest()
     {
-        InsertRow(*db, QStringLiteral("F00015ST"),
-                  {{"ID", 1},
-                   {"SYMBOL", "PK"},
-                   {"NAZWA", "PK"},
-                   {"NUMERSTARTOWY", 1},
-                   {"MASKADOKUMENTU", "$$$$/@@/PK/####"},
-                   {"NUMERAUTO", "A"},
-                   {"NUMERNARAST", "M"}});
-        InsertRow(*db, QStringLiteral("F00016ST"), {{"ID", 1}, {"NAZWA_WZORCA", "WSZYSTKO"}});
-        int id = 0;
-        for (const auto& [event, code, debit, credit] :
-             {std::tuple{1, "P", "010", "080"}, std::tuple{5, "U", "401", "071"}})
-            InsertRow(*db, QStringLiteral("F00014ST"),
-                      {{"ID", ++id},
-                       {"ID_WZORCA", 1},
-                       {"WYDARZENIE", event},
-                       {"KWOTA", code},
-                       {"KONTO_WINIEN", debit},
-                       {"KONTO_MA", credit},
-                       {"MNOZNIK", 1.0},
-                       {"OPIS_OPERACJI", "Pozycja #"}});
+        InsertOrderNumbering(*db);
+        InsertPostingScheme(
+            *db, 1, QStringLiteral("WSZYSTKO"),
+            {{1, "P", "010", "080", "Pozycja #"}, {5, "U", "401", "071", "Pozycja #"}});
         a = accepted();
     }
 

@@ -43,24 +43,9 @@ protected:
         acceptanceNumbering('A');
         // Orders "$$$$/@@/PK/####" by month, and the scheme of acceptances: debit "010",
         // credit "080" with the initial value.
-        InsertRow(*db, QStringLiteral("F00015ST"),
-                  {{"ID", 1},
-                   {"SYMBOL", "PK"},
-                   {"NAZWA", "PK"},
-                   {"NUMERSTARTOWY", 1},
-                   {"MASKADOKUMENTU", "$$$$/@@/PK/####"},
-                   {"NUMERAUTO", "A"},
-                   {"NUMERNARAST", "M"}});
-        InsertRow(*db, QStringLiteral("F00016ST"), {{"ID", 1}, {"NAZWA_WZORCA", "PRZYJĘCIA"}});
-        InsertRow(*db, QStringLiteral("F00014ST"),
-                  {{"ID", 1},
-                   {"ID_WZORCA", 1},
-                   {"WYDARZENIE", 1},
-                   {"KWOTA", "P"},
-                   {"KONTO_WINIEN", "010"},
-                   {"KONTO_MA", "080"},
-                   {"MNOZNIK", 1.0},
-                   {"OPIS_OPERACJI", "Przyjęcie #"}});
+        InsertOrderNumbering(*db);
+        InsertPostingScheme(*db, 1, QStringLiteral("PRZYJĘCIA"),
+                            {{1, "P", "010", "080", "Przyjęcie #"}});
         const QDate march(2010, 3, 1);
         for (int i = 1; i <= kAssets; ++i)
             asset({{"NUMER_EWID", QStringLiteral("E/%1").arg(i)},

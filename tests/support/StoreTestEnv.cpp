@@ -194,4 +194,33 @@ void InsertRow(Database& db, const QString& table, const QVariantMap& values)
             values);
 }
 
+void InsertOrderNumbering(Database& db)
+{
+    InsertRow(db, QStringLiteral("F00015ST"),
+              {{"ID", 1},
+               {"SYMBOL", "PK"},
+               {"NAZWA", "PK"},
+               {"NUMERSTARTOWY", 1},
+               {"MASKADOKUMENTU", "$$$$/@@/PK/####"},
+               {"NUMERAUTO", "A"},
+               {"NUMERNARAST", "M"}});
+}
+
+void InsertPostingScheme(Database& db, qint64 id, const QString& name,
+                         std::initializer_list<SchemeLine> lines, qint64 firstLine)
+{
+    InsertRow(db, QStringLiteral("F00016ST"), {{"ID", id}, {"NAZWA_WZORCA", name}});
+    qint64 line = firstLine;
+    for (const SchemeLine& l : lines)
+        InsertRow(db, QStringLiteral("F00014ST"),
+                  {{"ID", line++},
+                   {"ID_WZORCA", id},
+                   {"WYDARZENIE", l.event},
+                   {"KWOTA", l.amount},
+                   {"KONTO_WINIEN", l.debit},
+                   {"KONTO_MA", l.credit},
+                   {"MNOZNIK", 1.0},
+                   {"OPIS_OPERACJI", QString::fromUtf8(l.text)}});
+}
+
 } // namespace vorn::test

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 
 namespace vorn::test {
@@ -45,6 +46,24 @@ int EngineBusyTimeoutMs(Database& db);
 
 // Inserts a row into a table; the values keyed by column names.
 void InsertRow(Database& db, const QString& table, const QVariantMap& values);
+
+// The numbering of accounting orders: mask "$$$$/@@/PK/####" from 1, automatic, restarting
+// every month.
+void InsertOrderNumbering(Database& db);
+
+// One line of a posting scheme: the event type, its amount code, the accounts debited and
+// credited, and the description mask; the multiplier is 1.
+struct SchemeLine
+{
+    int event;
+    const char* amount;
+    const char* debit;
+    const char* credit;
+    const char* text;
+};
+// A posting scheme with its lines, numbered from `firstLine` on.
+void InsertPostingScheme(Database& db, qint64 id, const QString& name,
+                         std::initializer_list<SchemeLine> lines, qint64 firstLine = 1);
 
 // Keeps what a check shows in its progress box: the caption with the step count, then
 // every text.

@@ -53,24 +53,9 @@ protected:
     {
         FiscalYearRow y{2003, QDate(2003, 1, 1), QDate(2003, 12, 31), QDate(2003, 2, 28)};
         workplace.year = FiscalYearContext::fromRow(y);
-        InsertRow(*firm, "F00015ST",
-                  {{"ID", 1},
-                   {"SYMBOL", "PK"},
-                   {"NAZWA", "PK"},
-                   {"NUMERSTARTOWY", 1},
-                   {"MASKADOKUMENTU", "$$$$/@@/PK/####"},
-                   {"NUMERAUTO", "A"},
-                   {"NUMERNARAST", "M"}});
-        InsertRow(*firm, "F00016ST", {{"ID", 1}, {"NAZWA_WZORCA", "UMORZENIA"}});
-        InsertRow(*firm, "F00014ST",
-                  {{"ID", 1},
-                   {"ID_WZORCA", 1},
-                   {"WYDARZENIE", 5},
-                   {"KWOTA", "U"},
-                   {"KONTO_WINIEN", "401"},
-                   {"KONTO_MA", "071"},
-                   {"MNOZNIK", 1.0},
-                   {"OPIS_OPERACJI", "Umorzenie #"}});
+        InsertOrderNumbering(*firm);
+        InsertPostingScheme(*firm, 1, QStringLiteral("UMORZENIA"),
+                            {{5, "U", "401", "071", "Umorzenie #"}});
         InsertRow(*firm, "F00004ST", {{"ID", 1}, {"OKRESLENIE", "Koparka"}, {"KOD", "P"}});
         for (const auto& [id, amount] : {std::pair{101, 120.00}, std::pair{102, 35.50}}) {
             Row e;
