@@ -3,8 +3,8 @@
 // rollback journal): every row through the asset card and its checks, then one save. Beside
 // it, the raw database work the import cannot do without: the same 10 000 asset rows and their
 // purchase documents inserted in one transaction.
-#include "SilentMessages.h"
 #include "common/Messages.h"
+#include "common/QuietMessages.h"
 #include "common/UserRights.h"
 #include "register/AssetImport.h"
 #include "store/Database.h"
@@ -116,7 +116,7 @@ void BM_ImportRegister(benchmark::State& state)
 {
     const QByteArray file = RegisterFile();
     AllRights rights;
-    SilentMessages messages;
+    QuietMessages messages;
     for (auto _ : state) {
         state.PauseTiming();
         Installation inst;

@@ -8,8 +8,8 @@
 //
 // Memory: every allocation of the process is counted; "peak_MB" is the most held at once
 // during the measured work, "B_per_row" that peak over the plan rows written.
-#include "SilentMessages.h"
 #include "common/Messages.h"
+#include "common/QuietMessages.h"
 #include "common/UserRights.h"
 #include "operations/AnnualPlans.h"
 #include "operations/OperationRun.h"
@@ -160,7 +160,7 @@ struct Firm
 struct Place
 {
     AllRights rights;
-    SilentMessages messages;
+    QuietMessages messages;
     Workplace workplace;
 
     explicit Place(Database& db)

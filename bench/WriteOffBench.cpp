@@ -6,9 +6,9 @@
 // the same events inserted and the same plan rows and assets updated with prepared
 // statements in one transaction. The precondition checks with their locks, taken one asset
 // at a time before the date window opens, are measured on their own.
-#include "SilentMessages.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "common/QuietMessages.h"
 #include "common/UserRights.h"
 #include "operations/MonthlyWriteOff.h"
 #include "store/Database.h"
@@ -162,7 +162,7 @@ void lockWithoutSync(Database& db, bool on)
 struct Place
 {
     AllRights rights;
-    SilentMessages messages;
+    QuietMessages messages;
     Workplace workplace;
 
     explicit Place(Database& db)

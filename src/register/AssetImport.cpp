@@ -5,6 +5,7 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "common/QuietMessages.h"
 #include "common/UserRights.h"
 #include "register/AssetCard.h"
 #include "register/AssetCardInput.h"
@@ -34,19 +35,6 @@ QString ImportProblem::text() const
 }
 
 namespace {
-
-// Rows entered without a user at hand: what the card would tell is kept, its questions are
-// answered No.
-class QuietMessages : public UserMessages
-{
-public:
-    void error(const QString&, const QString&) override {}
-    void warning(const QString&) override {}
-    void information(const QString&) override {}
-    bool question(const QString&, DefaultAnswer, QuestionIcon) override { return false; }
-    void infoWindow(const InfoWindowRequest&) override {}
-    using UserMessages::error;
-};
 
 // Names of a tree's nodes, looked up case-insensitively; a number names the node's ID.
 class NodeNames

@@ -4,8 +4,9 @@
 
 namespace vorn {
 
-// Messages nobody reads and questions answered No: a benchmark measures the work, not a user.
-class SilentMessages : public UserMessages
+// Work done without a user at hand (an import, a benchmark): its messages go unseen and its
+// questions are answered No.
+class QuietMessages : public UserMessages
 {
 public:
     void error(const QString&, const QString&) override {}
