@@ -398,7 +398,6 @@ void RowSet::accept()
     for (Entry& e : m_rows) {
         if (e.inserted || e.state == Entry::Current::Own) {
             // The row as it stands is the row as stored.
-            currentOf(e);
             e.read = e.current;
             e.saved.clear();
             e.state = Entry::Current::SharesRead;
