@@ -177,10 +177,9 @@ int RowSet::adopt(const Row& stored)
 const Row& RowSet::currentOf(const Entry& e)
 {
     if (e.state == Entry::Current::Stale) {
-        Row now = e.read;
-        for (const QVariantMap* columns : {&e.saved, &e.changed})
-            for (auto it = columns->constBegin(); it != columns->constEnd(); ++it)
-                now.set(it.key(), it.value());
+        Row now = storedOf(e);
+        for (auto it = e.changed.constBegin(); it != e.changed.constEnd(); ++it)
+            now.set(it.key(), it.value());
         e.current = std::move(now);
         e.state = Entry::Current::Own;
     }
@@ -204,6 +203,18 @@ const QVariant* RowSet::storedValue(const Entry& e, const QString& key)
     const QVariantMap& read = e.read.values();
     const auto it = read.constFind(key);
     return it == read.constEnd() ? nullptr : &*it;
+}
+
+const QVariant* RowSet::currentValue(const Entry& e, const QString& key)
+{
+    if (e.inserted) {
+        const QVariantMap& values = e.current.values();
+        const auto it = values.constFind(key);
+        return it == values.constEnd() ? nullptr : &*it;
+    }
+    if (const auto it = e.changed.constFind(key); it != e.changed.constEnd())
+        return &*it;
+    return storedValue(e, key);
 }
 
 void RowSet::setIn(Entry& e, const QString& key, const QVariant& value)
@@ -251,16 +262,7 @@ int RowSet::indexOfId(qint64 id) const
     // a set of many rows is not walked through once per row.
     const QString key = QStringLiteral("ID");
     for (int i = size() - 1; i >= 0; --i) {
-        const Entry& e = m_rows[i];
-        const QVariant* value = nullptr;
-        if (e.inserted) {
-            const auto it = e.current.values().constFind(key);
-            value = it == e.current.values().constEnd() ? nullptr : &*it;
-        } else if (auto it = e.changed.constFind(key); it != e.changed.constEnd()) {
-            value = &*it;
-        } else {
-            value = storedValue(e, key);
-        }
+        const QVariant* value = currentValue(m_rows[i], key);
         if (value && value->isValid() && !value->isNull() && value->toLongLong() == id)
             return i;
     }

@@ -117,7 +117,7 @@ private:
             Own,        // `current` is the row as it now stands
             Stale       // `current` is to be put together when asked for
         };
-        mutable Row current; // a new row itself
+        mutable Row current; // a new row itself; a stored row as `state` says
         mutable Current state = Current::SharesRead;
         bool inserted = false;
         int order = 0; // place among the stored rows, kept through a cancel
@@ -125,6 +125,8 @@ private:
     static const Row& currentOf(const Entry& e);
     static Row storedOf(const Entry& e);
     static const QVariant* storedValue(const Entry& e, const QString& key);
+    // A column's value as the row now stands, without putting the row together.
+    static const QVariant* currentValue(const Entry& e, const QString& key);
     static void setIn(Entry& e, const QString& key, const QVariant& value);
     static void drop(Entry& e); // back to the row as stored
 
