@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -165,6 +166,14 @@ protected:
     std::unique_ptr<Session> session;
 };
 
+bool hasCtrlF4(QMdiSubWindow& sub)
+{
+    for (QAction* item : sub.systemMenu()->actions())
+        if (item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4)))
+            return true;
+    return false;
+}
+
 void runCommand(TfrmMainST& window, const char* id)
 {
     QAction* action = window.commands().action(QString::fromLatin1(id));
@@ -214,6 +223,7 @@ TEST_F(ChildWindowsCloseTest, EveryChildClosesByEveryRoute)
             ASSERT_EQ(window.area().subWindowList().size(), 1);
             QMdiSubWindow* sub = window.area().subWindowList().first();
             window.area().setActiveSubWindow(sub);
+            EXPECT_TRUE(hasCtrlF4(*sub)); // whatever the platform's own close keys are
             closeBy(route, window, sub, child);
             EXPECT_TRUE(window.area().subWindowList().isEmpty());
             EXPECT_FALSE(window.commandContext().anyChildOpen);
