@@ -1,5 +1,7 @@
 #include "ui/grid/DialogKeys.h"
 
+#include "ui/grid/DateField.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -49,6 +51,9 @@ bool moveFocus(QWidget* dialog, QWidget* focused, bool forward)
 {
     if (auto* combo = qobject_cast<QComboBox*>(focused))
         combo->hidePopup();
+    // A date field with no such day keeps the focus; the key is spent.
+    if (auto* date = qobject_cast<DateField*>(focused); date && !date->leave())
+        return true;
     QWidget* target = neighbour(dialog, focused, forward);
     if (!target)
         return false;

@@ -2,10 +2,12 @@
 
 #include "common/Messages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 namespace vorn {
 
@@ -20,6 +22,20 @@ struct HourGlass
 QMdiSubWindow* subWindowOf(QWidget* w)
 {
     return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+}
+
+// Ctrl+F4 closes a child window on every platform: Qt gives the frame's close item only the
+// platform's own close keys, which on X11 are not Ctrl+F4.
+void closeByCtrlF4(QMdiSubWindow& sub)
+{
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    const QList<QKeySequence> platform = QKeySequence::keyBindings(QKeySequence::Close);
+    QMenu* menu = sub.systemMenu();
+    if (!menu || platform.contains(ctrlF4))
+        return;
+    for (QAction* item : menu->actions())
+        if (!platform.isEmpty() && item->shortcuts() == platform)
+            item->setShortcuts(QList<QKeySequence>{ctrlF4} + platform);
 }
 
 } // namespace
@@ -68,6 +84,7 @@ void WindowHelpers::ShowChild(QWidget* window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = m_area.addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    closeByCtrlF4(*sub);
     sub->resize(m_area.viewport()->size());
     sub->move(0, 0);
     sub->show();

@@ -7,8 +7,8 @@
 #include "store/Workplace.h"
 #include "ui/DialogButtons.h"
 #include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/DateField.h"
 #include "ui/grid/FocusLabels.h"
-#include "ui/operations/DateField.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -59,7 +59,7 @@ TfrmDataPrzyjecia::TfrmDataPrzyjecia(SingleAcceptance& acceptance, QWidget* pare
                   shown(FormatDate(a.date(QStringLiteral("POD_POCZ_AMORT_R"))),
                         QStringLiteral("lblPodPoczAmortR")));
 
-    detData = MakeDateField(QStringLiteral("detData"));
+    detData = new DateField(QStringLiteral("detData"));
     edtNumer = new QLineEdit;
     edtNumer->setObjectName(QStringLiteral("edtNumer"));
     edtNumer->setValidator(new QIntValidator(0, 999999999, edtNumer));
@@ -88,7 +88,7 @@ TfrmDataPrzyjecia::TfrmDataPrzyjecia(SingleAcceptance& acceptance, QWidget* pare
     layout->addLayout(form);
     layout->addLayout(buttons.row);
 
-    detData->setText(FormatDate(acceptance.proposedDate()));
+    detData->setDate(acceptance.proposedDate());
     // An asset taken over with the opening balance gets no document.
     const bool document = acceptance.documentAllowed();
     lblNumer->setEnabled(document);
@@ -108,7 +108,7 @@ void TfrmDataPrzyjecia::updateNumber()
         lblNumerDok->clear();
         return;
     }
-    const QDate date = ParseDate(detData->text());
+    const QDate date = detData->date();
     if (!date.isValid())
         return;
     bool typed = false;
@@ -129,7 +129,7 @@ void TfrmDataPrzyjecia::updateNumber()
 void TfrmDataPrzyjecia::confirm()
 {
     SingleAcceptance::Input input;
-    input.date = ParseDate(detData->text());
+    input.date = detData->date();
     input.typedNumber = edtNumer->text().toLongLong();
     try {
         const SingleAcceptance::Outcome out = m_acceptance.Accept(input);

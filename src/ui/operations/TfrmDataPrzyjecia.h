@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/grid/DateField.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -22,7 +24,7 @@ public:
     TfrmDataPrzyjecia(SingleAcceptance& acceptance, QWidget* parent = nullptr);
 
     void confirm();
-    QLineEdit* dateEdit() const { return detData; }
+    DateField* dateEdit() const { return detData; }
     QLineEdit* numberEdit() const { return edtNumer; }
     QLabel* documentNumberLabel() const { return lblNumerDok; }
     QCheckBox* printBox() const { return cbxDrukuj; }
@@ -31,7 +33,7 @@ private:
     void updateNumber();
 
     SingleAcceptance& m_acceptance;
-    QLineEdit* detData;
+    DateField* detData;
     QLineEdit* edtNumer;
     QLabel* lblNumer;
     QLabel* lblNumerDok;

@@ -6,8 +6,8 @@
 #include "operations/OperationDate.h"
 #include "ui/DialogButtons.h"
 #include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/DateField.h"
 #include "ui/grid/FocusLabels.h"
-#include "ui/operations/DateField.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -23,8 +23,8 @@ TfrmDlgData::TfrmDlgData(OperationDateQuestion& question, QWidget* parent)
     setObjectName(QStringLiteral("frmDlgData"));
     const DateDialogLook look = question.look();
     setWindowTitle(look.title);
-    detData = MakeDateField(QStringLiteral("detData"));
-    detData->setText(FormatDate(question.proposed()));
+    detData = new DateField(QStringLiteral("detData"));
+    detData->setDate(question.proposed());
     auto* form = new QFormLayout;
     form->addRow(FieldLabel(QStringLiteral("Data operacji :"), detData), detData);
     auto* layout = new QVBoxLayout(this);
@@ -46,8 +46,7 @@ TfrmDlgData::TfrmDlgData(OperationDateQuestion& question, QWidget* parent)
 void TfrmDlgData::confirm()
 {
     try {
-        if (m_question.Confirm(ParseDate(detData->text()),
-                               cbxProtokol && cbxProtokol->isChecked())) {
+        if (m_question.Confirm(detData->date(), cbxProtokol && cbxProtokol->isChecked())) {
             QDialog::accept();
             return;
         }

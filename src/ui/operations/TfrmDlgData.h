@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/grid/DateField.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -20,11 +22,11 @@ public:
 
     void confirm();
     void reject() override;
-    QLineEdit* dateEdit() const { return detData; }
+    DateField* dateEdit() const { return detData; }
 
 private:
     OperationDateQuestion& m_question;
-    QLineEdit* detData;
+    DateField* detData;
     QCheckBox* cbxProtokol = nullptr;
 };
 

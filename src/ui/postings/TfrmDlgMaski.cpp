@@ -3,10 +3,10 @@
 #include "postings/DocumentNumbering.h"
 #include "ui/DialogButtons.h"
 #include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/DateField.h"
 #include "ui/grid/FocusLabels.h"
 #include "ui/postings/MaskLegend.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,10 +28,9 @@ TfrmDlgMaski::TfrmDlgMaski(const QString& mask, int maxLength, QWidget* parent) 
     edtMaska->setText(mask);
     QLabel* lblMaska = FieldLabel(QStringLiteral("Maska numeracji :"), edtMaska);
 
-    detData = new QDateEdit(QDate::currentDate());
-    detData->setObjectName(QStringLiteral("detData"));
-    detData->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    detData->setCalendarPopup(true);
+    detData = new DateField(QStringLiteral("detData"));
+    detData->setDate(QDate::currentDate());
+    detData->addCalendar(QStringLiteral("Wybierz datę"));
     edtNumer = new QLineEdit(QStringLiteral("0"));
     edtNumer->setObjectName(QStringLiteral("edtNumer"));
     edtNumer->setValidator(new QRegularExpressionValidator(
@@ -67,7 +66,7 @@ TfrmDlgMaski::TfrmDlgMaski(const QString& mask, int maxLength, QWidget* parent) 
     PrepareDataEntryDialog(this);
 
     connect(edtMaska, &QLineEdit::textChanged, this, &TfrmDlgMaski::evaluate);
-    connect(detData, &QDateEdit::dateChanged, this, &TfrmDlgMaski::evaluate);
+    connect(detData, &DateField::dateChanged, this, &TfrmDlgMaski::evaluate);
     connect(edtNumer, &QLineEdit::textChanged, this, &TfrmDlgMaski::evaluate);
     evaluate();
     resize(440, sizeHint().height());

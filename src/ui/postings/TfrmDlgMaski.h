@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/grid/DateField.h"
+
 #include <QDialog>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -18,7 +19,7 @@ public:
 
     QString mask() const;
     QLineEdit* maskEdit() const { return edtMaska; }
-    QDateEdit* dateEdit() const { return detData; }
+    DateField* dateEdit() const { return detData; }
     QLineEdit* numberEdit() const { return edtNumer; }
     QString result() const;
 
@@ -26,7 +27,7 @@ private:
     void evaluate();
 
     QLineEdit* edtMaska;
-    QDateEdit* detData;
+    DateField* detData;
     QLineEdit* edtNumer;
     QLabel* lblWynik;
 };

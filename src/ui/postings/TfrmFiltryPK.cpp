@@ -4,8 +4,8 @@
 #include "common/Messages.h"
 #include "ui/DialogButtons.h"
 #include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/DateField.h"
 #include "ui/grid/FocusLabels.h"
-#include "ui/operations/DateField.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -58,8 +58,8 @@ TfrmFiltryPK::TfrmFiltryPK(const OrderFilterInput& shown, const FiscalYearContex
 
     const auto show = [](const Frame& f, bool all, const QDate& from, const QDate& to) {
         f.all->setChecked(all);
-        f.from->setText(FormatDate(from));
-        f.to->setText(FormatDate(to));
+        f.from->setDate(from);
+        f.to->setDate(to);
         follow(f);
     };
     show(m_issued, shown.allIssued, shown.issuedFrom, shown.issuedTo);
@@ -72,8 +72,8 @@ TfrmFiltryPK::Frame TfrmFiltryPK::makeFrame(const QString& suffix)
     Frame f;
     f.all = new QCheckBox(QStringLiteral("Wszystkie"));
     f.all->setObjectName(QStringLiteral("cbxWszystkie") + suffix);
-    f.from = MakeDateField(QStringLiteral("detOd") + suffix);
-    f.to = MakeDateField(QStringLiteral("detDo") + suffix);
+    f.from = new DateField(QStringLiteral("detOd") + suffix);
+    f.to = new DateField(QStringLiteral("detDo") + suffix);
     f.month = new QPushButton(QStringLiteral("Obecny miesiąc"));
     f.month->setObjectName(QStringLiteral("btnMiesiac") + suffix);
     f.year = new QPushButton(QStringLiteral("Obecny rok"));
@@ -96,19 +96,19 @@ void TfrmFiltryPK::follow(const Frame& f)
 void TfrmFiltryPK::fill(const Frame& f, const DateRange& range)
 {
     f.all->setChecked(false);
-    f.from->setText(FormatDate(range.first));
-    f.to->setText(FormatDate(range.last));
+    f.from->setDate(range.first);
+    f.to->setDate(range.last);
 }
 
 OrderFilterInput TfrmFiltryPK::input() const
 {
     OrderFilterInput in;
     in.allIssued = m_issued.all->isChecked();
-    in.issuedFrom = ParseDate(m_issued.from->text());
-    in.issuedTo = ParseDate(m_issued.to->text());
+    in.issuedFrom = m_issued.from->date();
+    in.issuedTo = m_issued.to->date();
     in.allPosted = m_posted.all->isChecked();
-    in.postedFrom = ParseDate(m_posted.from->text());
-    in.postedTo = ParseDate(m_posted.to->text());
+    in.postedFrom = m_posted.from->date();
+    in.postedTo = m_posted.to->date();
     return in;
 }
 

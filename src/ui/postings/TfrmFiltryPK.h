@@ -2,6 +2,7 @@
 
 #include "common/FiscalYear.h"
 #include "postings/OrderRegister.h"
+#include "ui/grid/DateField.h"
 
 #include <QDialog>
 #include <functional>
@@ -36,8 +37,8 @@ public:
     struct Frame
     {
         QCheckBox* all;
-        QLineEdit* from;
-        QLineEdit* to;
+        DateField* from;
+        DateField* to;
         QPushButton* month;
         QPushButton* year;
     };

@@ -7,8 +7,8 @@
 #include "store/Workplace.h"
 #include "ui/DialogButtons.h"
 #include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/DateField.h"
 #include "ui/grid/FocusLabels.h"
-#include "ui/operations/DateField.h"
 #include "ui/postings/TfrmSchemat.h"
 
 #include <QAction>
@@ -39,8 +39,8 @@ TfrmPolecenieKs::TfrmPolecenieKs(OrderDraft& draft, QWidget* parent)
     lblNumerDok->setFrameShape(QFrame::StyledPanel);
     lblNumerDok->setMinimumWidth(lblNumerDok->fontMetrics().horizontalAdvance(QLatin1Char('W')) *
                                  14);
-    detDataWyst = MakeDateField(QStringLiteral("detDataWyst"));
-    detDataKsieg = MakeDateField(QStringLiteral("detDataKsieg"));
+    detDataWyst = new DateField(QStringLiteral("detDataWyst"));
+    detDataKsieg = new DateField(QStringLiteral("detDataKsieg"));
     cbxWzorzec = new QComboBox;
     cbxWzorzec->setObjectName(QStringLiteral("cbxWzorzec"));
     cbxWzorzec->setMinimumWidth(cbxWzorzec->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
@@ -97,8 +97,8 @@ TfrmPolecenieKs::TfrmPolecenieKs(OrderDraft& draft, QWidget* parent)
     const OrderInput proposal = draft.proposal();
     edtNumer->setText(proposal.number);
     edtNumer->setEnabled(!draft.automaticNumbering());
-    detDataWyst->setText(FormatDate(proposal.issueDate));
-    detDataKsieg->setText(FormatDate(proposal.postingDate));
+    detDataWyst->setDate(proposal.issueDate);
+    detDataKsieg->setDate(proposal.postingDate);
     cbxDrukuj->setChecked(proposal.print);
     for (const PostingScheme& s : draft.schemes())
         cbxWzorzec->addItem(s.name, s.id);
@@ -114,7 +114,7 @@ TfrmPolecenieKs::TfrmPolecenieKs(OrderDraft& draft, QWidget* parent)
 
 void TfrmPolecenieKs::updateNumber()
 {
-    const QDate issue = ParseDate(detDataWyst->text());
+    const QDate issue = detDataWyst->date();
     if (!issue.isValid())
         return;
     bool typed = false;
@@ -160,8 +160,8 @@ void TfrmPolecenieKs::confirm()
 {
     OrderInput in;
     in.number = edtNumer->text();
-    in.issueDate = ParseDate(detDataWyst->text());
-    in.postingDate = ParseDate(detDataKsieg->text());
+    in.issueDate = detDataWyst->date();
+    in.postingDate = detDataKsieg->date();
     if (cbxWzorzec->currentIndex() >= 0)
         in.scheme = cbxWzorzec->currentData().toLongLong();
     in.print = cbxDrukuj->isChecked();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "postings/OrderOffer.h"
+#include "ui/grid/DateField.h"
 
 #include <QDialog>
 #include <functional>
@@ -48,8 +49,8 @@ private:
     OrderDraft& m_draft;
     QLineEdit* edtNumer;
     QLabel* lblNumerDok;
-    QLineEdit* detDataWyst;
-    QLineEdit* detDataKsieg;
+    DateField* detDataWyst;
+    DateField* detDataKsieg;
     QComboBox* cbxWzorzec;
     QPushButton* btnWzorzec;
     QCheckBox* cbxDrukuj;

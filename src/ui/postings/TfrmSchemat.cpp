@@ -14,6 +14,7 @@
 #include "ui/postings/TfrmWzorzec.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -92,6 +93,7 @@ TfrmSchemat::TfrmSchemat(const Workplace& workplace, Mode mode, QWidget* parent)
     btnUsunPoz->setToolTip(QStringLiteral("Usunięcie wzorca (Del)"));
     btnWybierz = new QPushButton(QStringLiteral("Wy&bierz"));
     btnZamknij = new QPushButton(QStringLiteral("Za&mknij"));
+    btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
 
     m_schemes =
         new RowListModel({{QStringLiteral("NAZWA_WZORCA"), QStringLiteral("SCHEMAT")}}, this);
@@ -414,6 +416,17 @@ void TfrmSchemat::closeWindow()
 void TfrmSchemat::reject()
 {
     closeWindow();
+}
+
+// As a child window it goes with its frame, whichever way the frame is closed; reject() here
+// would close the frame again while it is closing, and keep both open.
+void TfrmSchemat::closeEvent(QCloseEvent* event)
+{
+    if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 } // namespace vorn

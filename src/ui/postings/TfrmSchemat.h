@@ -67,6 +67,9 @@ public:
     QPushButton* lineEditButton() const { return btnEdycjaPoz; }
     QPushButton* lineDeleteButton() const { return btnUsunPoz; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void reloadLines(std::optional<qint64> keep = std::nullopt);
     void updateButtons();

@@ -7,6 +7,7 @@
 #include "store/Database.h"
 #include "store/Tables.h"
 #include "store/Workplace.h"
+#include "ui/grid/DateField.h"
 #include "ui/grid/RowListModel.h"
 #include "ui/grid/TDBGridSel.h"
 #include "ui/grid/TGridSearch.h"
@@ -93,14 +94,8 @@ TfrmFiltrSrodkow::TfrmFiltrSrodkow(const AssetListFilter& filter, UserMessages& 
     cbxUmorzone = check(QStringLiteral("cbxUmorzone"), QStringLiteral("Pokazuj umorzone"));
 
     auto* dates = new QGroupBox(QStringLiteral(" Data przyjęcia do użytkowania "));
-    edtOd = new QLineEdit;
-    edtOd->setObjectName(QStringLiteral("edtOd"));
-    edtDo = new QLineEdit;
-    edtDo->setObjectName(QStringLiteral("edtDo"));
-    for (QLineEdit* e : {edtOd, edtDo}) {
-        e->setInputMask(QStringLiteral("99-99-9999"));
-        e->setMaximumWidth(100);
-    }
+    edtOd = new DateField(QStringLiteral("edtOd"));
+    edtDo = new DateField(QStringLiteral("edtDo"));
     auto* month = button(QStringLiteral("btnMiesiac"), QStringLiteral("Obecny miesiąc"));
     auto* year = button(QStringLiteral("btnRok"), QStringLiteral("Obecny rok"));
     cbxWszystkieDaty = check(QStringLiteral("cbxWszystkieDaty"), QStringLiteral("wszystkie"));
@@ -118,13 +113,13 @@ TfrmFiltrSrodkow::TfrmFiltrSrodkow(const AssetListFilter& filter, UserMessages& 
     d->addWidget(cbxWszystkieDaty, 2, 0);
     connect(month, &QPushButton::clicked, this, [this] {
         const QDate today = QDate::currentDate();
-        edtOd->setText(FormatDate(QDate(today.year(), today.month(), 1)));
-        edtDo->setText(FormatDate(QDate(today.year(), today.month(), today.daysInMonth())));
+        edtOd->setDate(QDate(today.year(), today.month(), 1));
+        edtDo->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
     });
     connect(year, &QPushButton::clicked, this, [this] {
         const int y = QDate::currentDate().year();
-        edtOd->setText(FormatDate(QDate(y, 1, 1)));
-        edtDo->setText(FormatDate(QDate(y, 12, 31)));
+        edtOd->setDate(QDate(y, 1, 1));
+        edtDo->setDate(QDate(y, 12, 31));
     });
 
     auto* ok = button(QStringLiteral("btnZatwierdz"), QStringLiteral("&Zatwierdź"));
@@ -168,8 +163,8 @@ void TfrmFiltrSrodkow::showFilter(const AssetListFilter& f)
     cbxZlikwidowane->setChecked(f.liquidated);
     cbxUmorzone->setChecked(f.showDepreciated);
     cbxWszystkieDaty->setChecked(f.allDates);
-    edtOd->setText(dateText(f.from));
-    edtDo->setText(dateText(f.to));
+    edtOd->setDate(f.from);
+    edtDo->setDate(f.to);
     updateStates();
 }
 
@@ -204,8 +199,8 @@ AssetListFilter TfrmFiltrSrodkow::filter() const
     f.liquidated = cbxZlikwidowane->isChecked();
     f.showDepreciated = cbxUmorzone->isChecked();
     f.allDates = cbxWszystkieDaty->isChecked();
-    f.from = ParseDate(edtOd->text());
-    f.to = ParseDate(edtDo->text());
+    f.from = edtOd->date();
+    f.to = edtDo->date();
     return f;
 }
 

@@ -2,6 +2,7 @@
 
 #include "register/AssetListQuery.h"
 #include "store/BitSelect.h"
+#include "ui/grid/DateField.h"
 #include "ui/register/RegisterWindowEnv.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -56,8 +56,8 @@ private:
     QCheckBox* cbxZlikwidowane;
     QCheckBox* cbxUmorzone;
     QCheckBox* cbxWszystkieDaty;
-    QLineEdit* edtOd;
-    QLineEdit* edtDo;
+    DateField* edtOd;
+    DateField* edtDo;
 };
 
 // The settings of "FILTR ŚRODKÓW" of one firm, kept in the user's profile.

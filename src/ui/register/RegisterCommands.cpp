@@ -75,6 +75,11 @@ void RegisterCommands::openAssetBrowser()
         m_window.dispatcher().run(id, m_window.commandContext(), m_session.state().user,
                                   m_window.messages());
     };
+    env.commandEnabled = [this](const QString& id) {
+        const std::optional<CommandDef> command = FindCommand(id);
+        return command && m_window.dispatcher().enabled(*command, m_window.commandContext(),
+                                                        m_session.state().user);
+    };
     env.stateChanged = [this] { m_window.commands().updateStates(); };
     if (m_window.windows().OpenOnce(m_browser,
                                     [&env]() -> QWidget* { return new TfrmSrodkiKart(env); }))

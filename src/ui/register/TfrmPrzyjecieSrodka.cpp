@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -542,6 +543,11 @@ void TfrmPrzyjecieSrodka::showCard()
 bool TfrmPrzyjecieSrodka::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
+        // A date field is not left while its "Błędna data." box or its calendar is up.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (qobject_cast<DateField*>(watched) &&
+            (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason))
+            return QDialog::eventFilter(watched, event);
         const QString column = m_columns.value(static_cast<QWidget*>(watched));
         if (!column.isEmpty())
             // After the field itself has taken in what was typed.

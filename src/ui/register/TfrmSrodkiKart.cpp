@@ -78,28 +78,28 @@ public:
     }
 };
 
-// The operations of the pop-up menu: the main window's command, its right, and whether it
-// acts on the current asset only (then nothing may be marked).
+// The operations of the pop-up menu: the main window's command and its right. An item is
+// enabled as the main window's menu item is (AssetBrowserEnv::commandEnabled), and only with
+// the right.
 struct PopupOperation
 {
     const char* command;
     const char* title;
     int right;
-    bool currentOnly;
 };
 
 const PopupOperation kOperations[] = {
-    {"przyjecie", "Przyjęcie do programu", 11, false},
-    {"planWyznaczenie", "Wyznaczanie planu amortyzacji", 12, false},
-    {"planKorekta", "Korekta planu amortyzacji", 13, false},
-    {"umorzenie", "Umorzenie miesięczne", 14, false},
-    {"aktualizacja", "Aktualizacja wartości", 15, false},
-    {"zmianaWartosci", "Zmiana wartości początkowej", 16, true},
-    {"acnOdpisAkt", "Odpis aktualizujący", 0, false},
-    {"acnStornoOdp", "Storno odpisu", 0, false},
-    {"likwidacja", "Likwidacja środka", 17, true},
-    {"sprzedaz", "Sprzedaż środka", 18, true},
-    {"zmianaMiejsca", "Zmiana miejsca użytkowania", 19, false},
+    {"przyjecie", "Przyjęcie do programu", 11},
+    {"planWyznaczenie", "Wyznaczanie planu amortyzacji", 12},
+    {"planKorekta", "Korekta planu amortyzacji", 13},
+    {"umorzenie", "Umorzenie miesięczne", 14},
+    {"aktualizacja", "Aktualizacja wartości", 15},
+    {"zmianaWartosci", "Zmiana wartości początkowej", 16},
+    {"acnOdpisAkt", "Odpis aktualizujący", 0},
+    {"acnStornoOdp", "Storno odpisu", 0},
+    {"likwidacja", "Likwidacja środka", 17},
+    {"sprzedaz", "Sprzedaż środka", 18},
+    {"zmianaMiejsca", "Zmiana miejsca użytkowania", 19},
 };
 
 QPushButton* pushButton(const QString& name, const QString& text, const QString& hint = {})
@@ -463,13 +463,13 @@ void TfrmSrodkiKart::popupAtCentre()
 
 void TfrmSrodkiKart::preparePopup()
 {
-    const bool any = assetCount() > 0;
-    const bool marked = markedCount() > 0;
     for (const PopupOperation& op : kOperations) {
         QAction* a = m_popup->findChild<QAction*>(QString::fromLatin1(op.command));
         if (!a)
             continue;
-        a->setEnabled(any && (op.right == 0 || hasRight(op.right)) && !(op.currentOnly && marked));
+        const QString command = QString::fromLatin1(op.command);
+        a->setEnabled(m_env.commandEnabled && m_env.commandEnabled(command) &&
+                      (op.right == 0 || hasRight(op.right)));
     }
     m_popup->findChild<QAction*>(QStringLiteral("pmEdycja"))->setEnabled(btnEdycja->isEnabled());
     m_popup->findChild<QAction*>(QStringLiteral("pmNowy"))->setEnabled(btnNowy->isEnabled());

@@ -42,6 +42,9 @@ struct AssetBrowserEnv
     QString browsersProfile;
     // Runs a command of the main window ("przyjecie", "likwidacja", ...).
     std::function<void(const QString&)> runCommand;
+    // Whether the main window would run that command now: its menu item's enabled rule (a
+    // command not built yet never is). Unset: no command runs from the browser.
+    std::function<bool(const QString&)> commandEnabled;
     // The main window's menus follow the list and the marks.
     std::function<void()> stateChanged;
 };

@@ -169,11 +169,11 @@ TV2Preview1::TV2Preview1(Report report, UserMessages& messages, QWidget* parent)
 
     askSaveFile = [this](QString* filter) {
         return QFileDialog::getSaveFileName(
-            this, QStringLiteral("Save report"), m_title,
+            this, QStringLiteral("Zapisz raport"), m_title,
             saveFilters(m_report != nullptr).join(QStringLiteral(";;")), filter);
     };
     askOpenFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Load report"), QString(),
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz raport"), QString(),
                                             allFilters().first());
     };
 
@@ -306,7 +306,7 @@ void TV2Preview1::showPage(int page)
 
 QString TV2Preview1::statusText() const
 {
-    return QStringLiteral("Strona ") + QString::number(m_page) + QStringLiteral(" of ") +
+    return QStringLiteral("Strona ") + QString::number(m_page) + QStringLiteral(" z ") +
            QString::number(pageCount());
 }
 

@@ -43,7 +43,7 @@ public:
         Percent
     };
 
-    // File choices; by default the file dialogs "Save report" and "Load report". An empty
+    // File choices; by default the file dialogs "Zapisz raport" and "Otwórz raport". An empty
     // answer cancels. The save dialog also tells which filter was chosen.
     std::function<QString(QString* filter)> askSaveFile;
     std::function<QString()> askOpenFile;

@@ -6,6 +6,7 @@
 #include "shell/FiscalYears.h"
 #include "ui/DialogButtons.h"
 #include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/DateField.h"
 #include "ui/grid/FocusLabels.h"
 
 #include <QFormLayout>
@@ -18,18 +19,6 @@
 
 namespace vorn {
 
-namespace {
-
-QLineEdit* dateEdit(const QString& name)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setInputMask(QStringLiteral("99-99-9999;_"));
-    return edit;
-}
-
-} // namespace
-
 TfrmEditRok::TfrmEditRok(FiscalYearService& years, UserMessages& messages, QWidget* parent)
     : QDialog(parent), m_years(years), m_messages(messages)
 {
@@ -38,8 +27,8 @@ TfrmEditRok::TfrmEditRok(FiscalYearService& years, UserMessages& messages, QWidg
     edtRok = new QLineEdit;
     edtRok->setObjectName(QStringLiteral("edtRok"));
     edtRok->setValidator(new QIntValidator(1, 9999, edtRok));
-    edtPoczatek = dateEdit(QStringLiteral("edtPoczatek"));
-    edtKoniec = dateEdit(QStringLiteral("edtKoniec"));
+    edtPoczatek = new DateField(QStringLiteral("edtPoczatek"));
+    edtKoniec = new DateField(QStringLiteral("edtKoniec"));
     lblPoczatek = FieldLabel(QStringLiteral("Początek roku:"), edtPoczatek);
     auto* form = new QFormLayout;
     form->addRow(FieldLabel(QStringLiteral("Rok obrachunkowy:"), edtRok), edtRok);
@@ -54,8 +43,8 @@ TfrmEditRok::TfrmEditRok(FiscalYearService& years, UserMessages& messages, QWidg
 
     const NewYearProposal proposal = m_years.ProposeNewYear();
     edtRok->setText(proposal.input.rok ? QString::number(*proposal.input.rok) : QString());
-    edtPoczatek->setText(FormatDate(proposal.input.start));
-    edtKoniec->setText(FormatDate(proposal.input.end));
+    edtPoczatek->setDate(proposal.input.start);
+    edtKoniec->setDate(proposal.input.end);
     edtPoczatek->setEnabled(proposal.startEditable);
     lblPoczatek->setEnabled(proposal.startEditable);
     PrepareDataEntryDialog(this);
@@ -68,8 +57,8 @@ void TfrmEditRok::confirm()
     const int rok = edtRok->text().trimmed().toInt(&ok);
     if (ok)
         input.rok = rok;
-    input.start = ParseDate(edtPoczatek->text());
-    input.end = ParseDate(edtKoniec->text());
+    input.start = edtPoczatek->date();
+    input.end = edtKoniec->date();
     try {
         const auto refusal = m_years.CreateYear(input);
         if (!refusal) {

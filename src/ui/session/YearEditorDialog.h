@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/grid/DateField.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -28,8 +30,8 @@ private:
     FiscalYearService& m_years;
     UserMessages& m_messages;
     QLineEdit* edtRok;
-    QLineEdit* edtPoczatek;
-    QLineEdit* edtKoniec;
+    DateField* edtPoczatek;
+    DateField* edtKoniec;
     QLabel* lblPoczatek;
 };
 

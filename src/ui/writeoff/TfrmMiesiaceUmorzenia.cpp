@@ -6,8 +6,8 @@
 #include "operations/MonthlyWriteOff.h"
 #include "ui/DialogButtons.h"
 #include "ui/grid/DataEntryDialog.h"
+#include "ui/grid/DateField.h"
 #include "ui/grid/FocusLabels.h"
-#include "ui/operations/DateField.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -21,8 +21,8 @@ TfrmMiesiaceUmorzenia::TfrmMiesiaceUmorzenia(MonthlyWriteOff& writeOff, QWidget*
 {
     setObjectName(QStringLiteral("frmMiesiaceUmorzenia"));
     setWindowTitle(kWriteOffCaption);
-    detDataUmorzenia = MakeDateField(QStringLiteral("detDataUmorzenia"));
-    detDataUmorzenia->setText(FormatDate(writeOff.proposedDate()));
+    detDataUmorzenia = new DateField(QStringLiteral("detDataUmorzenia"));
+    detDataUmorzenia->setDate(writeOff.proposedDate());
     auto* form = new QFormLayout;
     form->addRow(FieldLabel(QStringLiteral("Data umorzenia:"), detDataUmorzenia), detDataUmorzenia);
     auto* layout = new QVBoxLayout(this);
@@ -41,7 +41,7 @@ void TfrmMiesiaceUmorzenia::confirm()
 {
     UserMessages& messages = m_writeOff.run().messages();
     try {
-        if (m_writeOff.ConfirmDate(ParseDate(detDataUmorzenia->text()))) {
+        if (m_writeOff.ConfirmDate(detDataUmorzenia->date())) {
             QDialog::accept();
             return;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/grid/DateField.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -18,11 +20,11 @@ public:
 
     void confirm();
     void reject() override;
-    QLineEdit* dateEdit() const { return detDataUmorzenia; }
+    DateField* dateEdit() const { return detDataUmorzenia; }
 
 private:
     MonthlyWriteOff& m_writeOff;
-    QLineEdit* detDataUmorzenia;
+    DateField* detDataUmorzenia;
 };
 
 } // namespace vorn

@@ -11,9 +11,9 @@
 #include "ui/postings/TfrmSchemat.h"
 #include "ui/postings/TfrmWzorzec.h"
 
+#include "ui/grid/DateField.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,7 @@
 #include "RegisterFixture.h"
 
+#include "shell/Commands.h"
+#include "shell/UserAndFirm.h"
 #include "store/Workplace.h"
 #include "support/StoreTestEnv.h"
 #include "support/TestEnv.h"
@@ -66,6 +68,18 @@ protected:
             return Workplace{*firm, dictionaries.get(), year, {"JAN", "Jan"}, all, messages};
         };
         e.runCommand = [this](const QString& id) { commands << id; };
+        // The main window's rule over the browser as the active window, every command built.
+        e.commandEnabled = [this](const QString& id) {
+            CommandContext c;
+            c.yearLabel = QStringLiteral("2024");
+            c.assetBrowserExists = true;
+            c.active = ActiveWindow::AssetBrowser;
+            c.assetCount = browser->assetCount();
+            c.markedCount = browser->markedCount();
+            return dispatcher.enabled(*FindCommand(id), c, TV2User{});
+        };
+        for (const CommandDef& command : CommandTable())
+            dispatcher.bind(command.id, [] {});
         browser = std::make_unique<TfrmSrodkiKart>(e);
         browser->resize(1000, 500);
         browser->show();
@@ -88,6 +102,7 @@ protected:
     }
 
     FiscalYearContext year;
+    CommandDispatcher dispatcher;
     QStringList commands;
     std::unique_ptr<TfrmSrodkiKart> browser;
 };

@@ -6,6 +6,7 @@
 #include "shell/Session.h"
 #include "store/Schema.h"
 #include "store/Scope.h"
+#include "support/StoreTestEnv.h"
 #include "support/TestEnv.h"
 #include "ui/main/CommandBinder.h"
 #include "ui/main/MainCommands.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -124,6 +126,45 @@ TEST_F(RegisterCommandsTest, NoticeAtStartAndAtEveryChangeOfFirm)
     window.commands().action(QStringLiteral("zmianaFirmy"))->trigger();
     EXPECT_EQ(notices(), 2);
     EXPECT_EQ(session->state().classification, ClassificationTable::Kst2000);
+    window.setTag(1);
+    window.close();
+}
+
+// The browser's pop-up offers an operation exactly when the main menu does: an operation not
+// built yet ("Likwidacja środka") is disabled in both, a built one ("Przyjęcie do programu")
+// enabled in both.
+TEST_F(RegisterCommandsTest, PopupOperationsFollowTheMainMenu)
+{
+    InsertRow(*OpenScope(Scope::Firm, FirmFolder(root, 1)), "F00004ST",
+              {{"ID", 1}, {"OKRESLENIE", "Biurko"}, {"DATA_NABYCIA", QDate(2026, 2, 1)}});
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.show();
+    QTest::qWait(20);
+    ASSERT_EQ(window.area().subWindowList().size(), 1);
+    auto* browser = qobject_cast<TfrmSrodkiKart*>(window.area().subWindowList().first()->widget());
+    ASSERT_TRUE(browser);
+    ASSERT_GT(browser->assetCount(), 0);
+    window.commands().updateStates();
+    browser->preparePopup();
+    int operations = 0;
+    for (QAction* item : browser->popupMenu()->actions()) {
+        QAction* menu = window.commands().action(item->objectName());
+        if (!menu)
+            continue;
+        ++operations;
+        EXPECT_EQ(item->isEnabled(), menu->isEnabled()) << item->objectName().toStdString();
+    }
+    EXPECT_EQ(operations, 11);
+    const auto popupItem = [&](const char* id) {
+        return browser->popupMenu()->findChild<QAction*>(QString::fromLatin1(id));
+    };
+    EXPECT_TRUE(popupItem("przyjecie")->isEnabled());
+    EXPECT_FALSE(popupItem("likwidacja")->isEnabled());
+    window.closeAllChildren();
     window.setTag(1);
     window.close();
 }

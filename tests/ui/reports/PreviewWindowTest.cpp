@@ -4,10 +4,13 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -89,7 +92,7 @@ TEST_F(PreviewWindowTest, FirstPageShowsWhileTheRestIsMade)
     const int pages = w->pageCount();
     EXPECT_GT(pages, 200);
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblStrona"))->text(),
-              QStringLiteral("Strona 1 of %1").arg(pages));
+              QStringLiteral("Strona 1 z %1").arg(pages));
     EXPECT_FALSE(action(*w, "sbnPoprzednia")->isEnabled());
     EXPECT_TRUE(action(*w, "sbnNastepna")->isEnabled());
     w->close();
@@ -114,7 +117,7 @@ TEST_F(PreviewWindowTest, KeysTurnPagesAndEscapeCloses)
         QTest::keyClick(w.data(), s.key, s.modifiers);
         EXPECT_EQ(w->currentPage(), s.page) << s.key;
     }
-    EXPECT_EQ(w->statusText(), QStringLiteral("Strona 1 of 4"));
+    EXPECT_EQ(w->statusText(), QStringLiteral("Strona 1 z 4"));
 
     action(*w, "sbn100")->trigger();
     EXPECT_EQ(w->zoomPercent(), 100);
@@ -180,6 +183,28 @@ TEST_F(PreviewWindowTest, SavedPagesLoadAgainAndExportsWriteTheRows)
     EXPECT_EQ(TV2Preview1::saveFilters(false).size(), 2);
     w->close();
     loaded->close();
+}
+
+// The file dialogs the preview opens are titled in Polish, whatever the environment's
+// language (the tests run under C.UTF-8).
+TEST_F(PreviewWindowTest, FileDialogsArePolish)
+{
+    QPointer<TV2Preview1> w = open(1);
+    const auto titleOfDialog = [](const std::function<void()>& ask) {
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        ask();
+        return title;
+    };
+    QString filter;
+    EXPECT_EQ(titleOfDialog([&] { w->askSaveFile(&filter); }), QStringLiteral("Zapisz raport"));
+    EXPECT_EQ(titleOfDialog([&] { w->askOpenFile(); }), QStringLiteral("Otwórz raport"));
+    w->close();
 }
 
 } // namespace
