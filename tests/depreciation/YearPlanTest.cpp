@@ -303,9 +303,10 @@ class MarkedPlan : public ::testing::TestWithParam<MarkedPlanCase>
 {
 };
 
-// The stored plan row of a period is planned ("U") exactly when MIESAMORT is "T", so an
-// amount to write off is always "T" and a "T" always carries an amount; a write-off month
-// with nothing to write off is "D", any other period "N" with nothing in it.
+// The marks follow the month in which the year's depreciation ends: an amount to write off
+// is always "T"; a write-off month after the depreciation is complete is "D", a write-off
+// month before it stays "T" even when its amount rounds to nothing; any other period is "N"
+// with nothing in it.
 TEST_P(MarkedPlan, AmountsAndMarksAgree)
 {
     const MarkedPlanCase& c = GetParam();
@@ -314,9 +315,11 @@ TEST_P(MarkedPlan, AmountsAndMarksAgree)
     EXPECT_EQ(Marks(plan, plan.monthCount), QString::fromLatin1(c.marks));
     EXPECT_DOUBLE_EQ(plan.yearTotal, c.total);
     EXPECT_DOUBLE_EQ(plan.endAccumulated, plan.startAccumulated + c.total);
-    for (int i = 1; i <= plan.monthCount; ++i)
-        EXPECT_EQ(plan.mark(i) == PeriodMark::WriteOff, RoundAmount(2, plan.amount(i)) != 0.0)
-            << "period " << i;
+    for (int i = 1; i <= plan.monthCount; ++i) {
+        if (RoundAmount(2, plan.amount(i)) != 0.0) {
+            EXPECT_EQ(plan.mark(i), PeriodMark::WriteOff) << "period " << i;
+        }
+    }
 }
 
 const AssetBuilder Base;
@@ -362,13 +365,20 @@ INSTANTIATE_TEST_SUITE_P(
             AssetBuilder(Base).frequency("K").start(QDate(2024, 10, 1)).oneOff(3000.0, 1),
             YearOf(QDate(2024, 1, 1), QDate(2024, 11, 30)), Periods(11, {{11, 3000.0}}),
             "NNNNNNNNNNT", 3000.0},
-        // Rate 0 %: 0,00 a year, nothing to write off in any month.
+        // Rate 0 %: 0,00 a year, nothing to write off in any month, yet the depreciation is
+        // not complete: December, the last month of use, closes the year.
         MarkedPlanCase{"zero_rate", AssetBuilder(Base).rate(0.0), CalendarYear(2024),
-                       Periods(12, {}), "DDDDDDDDDDDD", 0.0},
+                       Periods(12, {}), "TTTTTTTTTTTT", 0.0},
         // 0,40 x 10 % = 0,04 a year: 0,04 / 12 rounds to 0,00 a month, December takes the
-        // remainder 0,04.
+        // remainder 0,04; the months before it are write-off months of nothing.
         MarkedPlanCase{"monthly_share_rounds_to_nothing", AssetBuilder(Base).gross(0.40),
-                       CalendarYear(2024), Periods(12, {{12, 0.04}}), "DDDDDDDDDDDT", 0.04},
+                       CalendarYear(2024), Periods(12, {{12, 0.04}}), "TTTTTTTTTTTT", 0.04},
+        // Quarterly from 31 December with months of use January to November: no month of use
+        // from the start, so nothing is planned, but December closes the year's last quarter
+        // and the depreciation is far from complete.
+        MarkedPlanCase{"quarterly_start_on_last_day_without_december",
+                       AssetBuilder(Base).frequency("K").start(QDate(2024, 12, 31)).useMonths(2047),
+                       CalendarYear(2024), Periods(12, {}), "NNNNNNNNNNNT", 0.0},
         // Depreciation from 1 February 2025 has nothing to plan in 2024.
         MarkedPlanCase{"start_after_year_monthly", AssetBuilder(Base).start(QDate(2025, 2, 1)),
                        CalendarYear(2024), Periods(12, {}), "NNNNNNNNNNNN", 0.0},
