@@ -24,6 +24,15 @@ QDate firstDay(const YearMonth& ym)
     return QDate(ym.year, ym.month, 1);
 }
 
+// A period's share of the year's amount is never negative: a rounded monthly amount above
+// the exact one leaves a negative remainder, and the period that would take the year below
+// its shares so far takes nothing instead. The year's total is then that much above the
+// year's amount, by less than the rounding of the periods.
+double nonNegative(long double value)
+{
+    return value < 0 ? 0.0 : static_cast<double>(value);
+}
+
 // The state of one distribution: the remaining value R, the adjustment r still to be
 // given to the first written period, and the final date E: the month in which the
 // year's depreciation ends, by using up R or by the period that closes the year's amount.
@@ -100,7 +109,7 @@ void Distribution::monthly(const MonthlyShare& share, int firstPeriod,
             value = m_remaining;
             m_final = firstDay(ym);
         } else if (last && *last == ym) {
-            value = static_cast<double>(m_opening + remainder + monthly);
+            value = nonNegative(m_opening + remainder + monthly);
             m_final = firstDay(ym);
         } else {
             value = static_cast<double>(monthly + m_opening);
@@ -140,19 +149,22 @@ void Distribution::quarterly(const MonthlyShare& share, int firstPeriod)
             if (i == n) {
                 // The remainder of the year closes the last quarter; it is part of the
                 // year's total like every other amount written.
-                amount(i) = static_cast<double>(value + remainder);
-                m_remaining = RoundAmount(2, static_cast<long double>(m_remaining) - remainder);
+                const double closing = nonNegative(value + remainder);
+                amount(i) = closing;
+                m_remaining = RoundAmount(2, static_cast<long double>(m_remaining) -
+                                                 (static_cast<long double>(closing) - value));
                 m_final = firstDay(ym);
             }
             k = 3;
             openMonths = 0;
         } else if (i == n) {
-            long double due = openMonths * monthly + remainder + m_opening;
+            const long double due = openMonths * monthly + remainder + m_opening;
+            double value = nonNegative(due);
             if (std::fabs(due) + Slack >= m_remaining) {
-                due = m_remaining;
+                value = m_remaining;
                 m_final = firstDay(ym);
             }
-            book(i, static_cast<double>(due));
+            book(i, value);
         }
     }
 }

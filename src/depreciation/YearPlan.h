@@ -43,9 +43,9 @@ struct YearPlan
 };
 
 // The year plan of one asset and kind. What is left to depreciate is spread by the kind's
-// method and frequency; an asset depreciated beyond its value gets the excess back as one
-// negative amount in its first write-off period; depreciation that starts after the year
-// plans nothing in it.
+// method and frequency, never a negative share in a period; an asset depreciated beyond its value
+// gets the excess back as one negative amount in its first write-off period; depreciation that
+// starts after the year plans nothing in it.
 YearPlan ComputeYearPlan(const PlanYear& year, const AssetKindInput& in);
 
 } // namespace vorn
