@@ -14,9 +14,30 @@ namespace {
 // Tolerance that lets the last regular write-off take a remainder of a few grosze.
 constexpr long double Slack = 0.1L;
 
-// The state of one distribution: the remaining value R and the adjustment r still to be
-// given to the first written period. R may start below zero: an asset depreciated beyond
-// its value gets that excess back as one negative write-off in its first write-off period.
+int monthKey(const YearMonth& ym)
+{
+    return ym.year * 12 + ym.month - 1;
+}
+
+QDate firstDay(const YearMonth& ym)
+{
+    return QDate(ym.year, ym.month, 1);
+}
+
+// A period's share of the year's amount is never negative: a rounded monthly amount above
+// the exact one leaves a negative remainder, and the period that would take the year below
+// its shares so far takes nothing instead. The year's total is then that much above the
+// year's amount, by less than the rounding of the periods.
+double nonNegative(long double value)
+{
+    return value < 0 ? 0.0 : static_cast<double>(value);
+}
+
+// The state of one distribution: the remaining value R, the adjustment r still to be
+// given to the first written period, and the final date E: the month in which the
+// year's depreciation ends, by using up R or by the period that closes the year's amount.
+// R may start below zero: an asset depreciated beyond its value gets that excess back as
+// one negative write-off in its first write-off period.
 class Distribution
 {
 public:
@@ -37,6 +58,7 @@ public:
             return *m_fixedTotal;
         return RoundAmount(2, static_cast<long double>(m_start) - m_remaining);
     }
+    const QDate& finalDate() const { return m_final; }
 
 private:
     double& amount(int period) { return m_plan.amounts[static_cast<size_t>(period - 1)]; }
@@ -59,6 +81,7 @@ private:
     double m_remaining;
     double m_start;
     double m_opening;
+    QDate m_final;
     std::optional<double> m_fixedTotal;
 };
 
@@ -69,6 +92,7 @@ void Distribution::yearly(long double annual)
     amount(last) = value;
     m_remaining = static_cast<double>(static_cast<long double>(m_remaining) - value);
     m_fixedTotal = RoundAmount(2, value);
+    m_final = m_year.context.EndDate;
 }
 
 void Distribution::monthly(const MonthlyShare& share, int firstPeriod,
@@ -81,12 +105,15 @@ void Distribution::monthly(const MonthlyShare& share, int firstPeriod,
         if (!share.months.has(ym.month))
             continue;
         double value;
-        if (std::fabs(remainder) + monthly + m_opening + Slack >= m_remaining)
+        if (std::fabs(remainder) + monthly + m_opening + Slack >= m_remaining) {
             value = m_remaining;
-        else if (last && *last == ym)
-            value = static_cast<double>(m_opening + remainder + monthly);
-        else
+            m_final = firstDay(ym);
+        } else if (last && *last == ym) {
+            value = nonNegative(m_opening + remainder + monthly);
+            m_final = firstDay(ym);
+        } else {
             value = static_cast<double>(monthly + m_opening);
+        }
         if (!book(i, value))
             break;
     }
@@ -109,26 +136,35 @@ void Distribution::quarterly(const MonthlyShare& share, int firstPeriod)
             double value;
             if (m_remaining <= monthly + std::fabs(remainder) + m_opening + Slack) {
                 value = m_remaining;
+                m_final = firstDay(ym);
             } else {
                 value = static_cast<double>(k * monthly + m_opening);
-                if (std::fabs(remainder) + value + Slack >= m_remaining)
+                if (std::fabs(remainder) + value + Slack >= m_remaining) {
                     value = m_remaining;
+                    m_final = firstDay(ym);
+                }
             }
             if (!book(i, value))
                 break;
             if (i == n) {
                 // The remainder of the year closes the last quarter; it is part of the
                 // year's total like every other amount written.
-                amount(i) = static_cast<double>(value + remainder);
-                m_remaining = RoundAmount(2, static_cast<long double>(m_remaining) - remainder);
+                const double closing = nonNegative(value + remainder);
+                amount(i) = closing;
+                m_remaining = RoundAmount(2, static_cast<long double>(m_remaining) -
+                                                 (static_cast<long double>(closing) - value));
+                m_final = firstDay(ym);
             }
             k = 3;
             openMonths = 0;
         } else if (i == n) {
-            long double due = openMonths * monthly + remainder + m_opening;
-            if (std::fabs(due) + Slack >= m_remaining)
-                due = m_remaining;
-            book(i, static_cast<double>(due));
+            const long double due = openMonths * monthly + remainder + m_opening;
+            double value = nonNegative(due);
+            if (std::fabs(due) + Slack >= m_remaining) {
+                value = m_remaining;
+                m_final = firstDay(ym);
+            }
+            book(i, value);
         }
     }
 }
@@ -139,6 +175,7 @@ void Distribution::quarterly(const MonthlyShare& share, int firstPeriod)
 // the year starts; `firstPeriod` when no period of the year takes it.
 int Distribution::oneOff(const KindParameters& p, int firstPeriod)
 {
+    m_final = m_year.context.EndDate;
     for (int i = firstPeriod; i <= m_plan.monthCount; ++i) {
         const YearMonth ym = m_year.periodMonth(i);
         if (!IsFrequencyMonth(m_year.context, p, ym.month, ym.year))
@@ -151,10 +188,13 @@ int Distribution::oneOff(const KindParameters& p, int firstPeriod)
     return firstPeriod;
 }
 
-// MIESAMORT from the amounts planned, so that a stored plan never holds a planned write-off
-// of nothing: from the first plan period on, a write-off month with an amount is 'T', a
-// write-off month with nothing (left) to write off is 'D'; every other period stays 'N'.
-void markPeriods(const PlanYear& year, const KindParameters& p, YearPlan& plan, int firstPeriod)
+// MIESAMORT: from the first plan period on, a write-off month is 'T' up to the month of the
+// final date and 'D' after it, when the depreciation is complete; after a one-off write-off
+// every write-off month past its period is 'D'. Without a final date every write-off month
+// is 'T'. A write-off month whose amount rounds to nothing is still 'T' while the asset is
+// not fully depreciated; every other period stays 'N'.
+void markPeriods(const PlanYear& year, const KindParameters& p, YearPlan& plan, int firstPeriod,
+                 const QDate& final, bool oneOffRule)
 {
     if (IsFullyDepreciated(p))
         return;
@@ -162,8 +202,9 @@ void markPeriods(const PlanYear& year, const KindParameters& p, YearPlan& plan, 
         const YearMonth ym = year.periodMonth(i);
         if (!IsFrequencyMonth(year.context, p, ym.month, ym.year))
             continue;
-        plan.marks[static_cast<size_t>(i - 1)] =
-            RoundAmount(2, plan.amount(i)) != 0.0 ? PeriodMark::WriteOff : PeriodMark::Done;
+        const bool afterFinal = monthKey(ym) > monthKey(YearMonth{final.year(), final.month()});
+        const bool done = final.isValid() && (afterFinal || (oneOffRule && i > firstPeriod));
+        plan.marks[static_cast<size_t>(i - 1)] = done ? PeriodMark::Done : PeriodMark::WriteOff;
     }
 }
 
@@ -239,8 +280,9 @@ YearPlan ComputeYearPlan(const PlanYear& year, const AssetKindInput& in)
     Distribution d(year, plan, in.openingAdjustment);
     long double annual = 0.0L;
     int firstPeriod = 1;
+    const bool oneOffPeriod = p.oneOffAmount > 0 && firstYear && p.oneOffMode == 1;
 
-    if (p.oneOffAmount > 0 && firstYear && p.oneOffMode == 1) {
+    if (oneOffPeriod) {
         firstPeriod = d.oneOff(p, FirstPlanPeriod(year, in));
     } else {
         if (p.oneOffAmount > 0) {
@@ -263,7 +305,7 @@ YearPlan ComputeYearPlan(const PlanYear& year, const AssetKindInput& in)
                 d.quarterly(share, firstPeriod);
         }
     }
-    markPeriods(year, p, plan, firstPeriod);
+    markPeriods(year, p, plan, firstPeriod, d.finalDate(), oneOffPeriod);
 
     plan.yearTotal = d.total();
     plan.endAccumulated = x0 + plan.yearTotal;

@@ -7,8 +7,9 @@
 namespace vorn {
 
 // Marks of a period in a year plan (MIESAMORT), stored as the plan row's state: a write-off
-// month with an amount to write off (planned, "U"), a write-off month with nothing (left) to
-// write off, not a write-off month. A period with an amount is always a write-off month.
+// month up to the one in which the year's depreciation ends (planned, "U", even when its
+// amount rounds to nothing), a write-off month after the depreciation is complete, not a
+// write-off month. A period with an amount is always a write-off month.
 namespace PeriodMark {
 constexpr char WriteOff = 'T';
 constexpr char Done = 'D';
@@ -42,9 +43,9 @@ struct YearPlan
 };
 
 // The year plan of one asset and kind. What is left to depreciate is spread by the kind's
-// method and frequency; an asset depreciated beyond its value gets the excess back as one
-// negative amount in its first write-off period; depreciation that starts after the year
-// plans nothing in it.
+// method and frequency, never a negative share in a period; an asset depreciated beyond its value
+// gets the excess back as one negative amount in its first write-off period; depreciation that
+// starts after the year plans nothing in it.
 YearPlan ComputeYearPlan(const PlanYear& year, const AssetKindInput& in);
 
 } // namespace vorn

@@ -170,31 +170,57 @@ bool OrderDraft::checkScheme(qint64 scheme, QList<TemplateLine>& lines, QList<Ro
     return check.ok;
 }
 
-// The asset rows of the events: as the operation leaves them when it holds them, otherwise
-// as stored (read a batch at a time).
-QHash<qint64, Row> OrderDraft::assetsOf(const QList<Row>& events)
+namespace {
+
+// The columns the masks read of the assets, as stored, a batch at a time.
+QHash<qint64, Row> storedPostingFacts(Database& firm, const QList<qint64>& ids)
 {
     QHash<qint64, Row> out;
-    QList<qint64> missing;
+    const QString columns = PostingAnalytics::AssetColumns().join(QStringLiteral(", "));
+    for (qsizetype from = 0; from < ids.size(); from += kBatch) {
+        QStringList list;
+        for (qsizetype i = from; i < std::min(ids.size(), from + kBatch); ++i)
+            list << QString::number(ids.at(i));
+        // Only numbers are placed in the statement.
+        for (const Row& a :
+             firm.rows(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID IN (%3)")
+                           .arg(columns, tables::Assets, list.join(QLatin1Char(','))),
+                       {}, FindTable(tables::Assets)))
+            out.insert(a.integer(kId), a);
+    }
+    return out;
+}
+
+} // namespace
+
+// The asset facts an order's lines are built from, the same whichever way the order is
+// made: the columns the masks read, as stored, with the values the operation gives its
+// assets put over them (a change of place moves the asset). An operation may hold only the
+// columns it reads and writes itself; what it does not hold is taken as stored.
+QHash<qint64, Row> OrderDraft::assetsOf(const QList<Row>& events)
+{
+    QList<qint64> ids;
+    QSet<qint64> seen;
     for (const Row& e : events) {
         const qint64 asset = e.integer(QStringLiteral("ID_SRODKA"));
-        if (out.contains(asset) || missing.contains(asset))
-            continue;
-        const int i = m_source.assets ? m_source.assets->indexOfId(asset) : -1;
-        if (i >= 0)
-            out.insert(asset, m_source.assets->at(i));
-        else
-            missing << asset;
+        if (!seen.contains(asset)) {
+            seen.insert(asset);
+            ids << asset;
+        }
     }
-    for (qsizetype from = 0; from < missing.size(); from += kBatch) {
-        QStringList ids;
-        for (qsizetype i = from; i < std::min(missing.size(), from + kBatch); ++i)
-            ids << QString::number(missing.at(i));
-        // Only numbers are placed in the statement.
-        for (const Row& a : m_place.firm.rows(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)")
-                                                  .arg(tables::Assets, ids.join(QLatin1Char(','))),
-                                              {}, FindTable(tables::Assets)))
-            out.insert(a.integer(kId), a);
+    QHash<qint64, Row> out = storedPostingFacts(m_place.firm, ids);
+    if (!m_source.assets)
+        return out;
+    for (int i = 0; i < m_source.assets->size(); ++i) {
+        const Row held = m_source.assets->at(i);
+        const qint64 id = held.integer(kId);
+        if (!seen.contains(id))
+            continue;
+        Row& facts = out[id];
+        facts.set(kId, id);
+        for (const QString& c : PostingAnalytics::AssetColumns())
+            if (held.has(c))
+                facts.set(c, held.value(c));
     }
     return out;
 }

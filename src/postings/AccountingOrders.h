@@ -59,7 +59,9 @@ struct OrderInput
 struct OrderSource
 {
     RowSet* events = nullptr;
-    const RowSet* assets = nullptr; // the assets as the operation leaves them; others are read
+    // The assets as the operation leaves them, whole or only the columns it reads: the values
+    // it holds of the columns the masks read stand over the stored ones.
+    const RowSet* assets = nullptr;
     QList<int> templateCodes;
     QDate eventDate;        // the operation date; the issue date may not precede it
     QSet<qint64> only = {}; // when not empty, only these events of `events` are posted

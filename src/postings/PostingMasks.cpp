@@ -60,6 +60,14 @@ bool AccountMaskHasAssetAnalytics(const QString& mask)
     return mask.contains(QLatin1Char('@')) || mask.contains(QLatin1Char('#'));
 }
 
+const QStringList& PostingAnalytics::AssetColumns()
+{
+    static const QStringList columns{QStringLiteral("IDRODZ"), QStringLiteral("NR_ANALIT"),
+                                     QStringLiteral("NUMER_EWID"), QStringLiteral("OKRESLENIE"),
+                                     QStringLiteral("IDUZYT")};
+    return columns;
+}
+
 void PostingAnalytics::load()
 {
     if (m_loaded)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vorn {
@@ -42,6 +43,10 @@ class PostingAnalytics
 {
 public:
     explicit PostingAnalytics(Database& firm) : m_firm(firm) {}
+
+    // The columns of the asset row that `of` reads: whoever hands it an asset hands at least
+    // these, so that the lines of an order never depend on how much of the row was read.
+    static const QStringList& AssetColumns();
 
     // The asset row (F00004ST) and its event (F00007ST; an empty row: no event). A change of
     // place (type 11) takes both places from the event: without LONG4, from the first and

@@ -194,4 +194,54 @@ TEST_F(WriteOffCliTest, TwoYearsOfWriteOffsMatchThePlansToTheGrosz)
     EXPECT_EQ(assetField("POD_DOT_UMORZ"), "3666.67");
 }
 
+// The accounts of a write-off's order do not depend on how the order is made: with the
+// write-off ("writeoff --order-scheme") or later of its stored event ("order make"). The
+// scheme "PODSTAWOWY" posts a book write-off as 401-$$$ / 071-$$$, "$$$" being the analytic
+// number of the asset's kind, here 11: both orders post to 401-011 / 071-011.
+TEST_F(WriteOffCliTest, OrderWithTheWriteOffOrMadeLaterPostsToTheKindsAccounts)
+{
+    ok({"year", "add", "--rok", "2024", "--start", "01-01-2024", "--end", "31-12-2024"});
+    ok({"tree", "add", "places", "--parent", "0", "--name", "Hala", "--analytic", "1"});
+    const ToolResult kind = ok({"--json", "tree", "add", "kinds", "--parent", "1", "--name",
+                                "Obrabiarki", "--analytic", "11"});
+    const qint64 kindId = QJsonDocument::fromJson(kind.out.toUtf8()).object()["ID"].toInteger();
+    const ToolResult added =
+        ok({"--year", "2024", "--json", "asset", "add"},
+           QStringLiteral(R"({"OKRESLENIE": "Tokarka", "NUMER_EWID": "ST/1", "KRST": "809",
+            "IDUZYT": 1, "IDRODZ": %1, "WARTOSC_POCZ": 12000, "STAWKA": 10,
+            "DATA_NABYCIA": "2024-02-10", "DATA_PRZYJ": "2024-02-10",
+            "POCZ_AMORTYZACJI": "2024-03-01", "POCZ_AMORT_R": "2024-03-01"})")
+               .arg(kindId)
+               .toUtf8());
+    const QString id =
+        QString::number(QJsonDocument::fromJson(added.out.toUtf8()).object()["ID"].toInteger());
+    ok({"--year", "2024", "asset", "accept", id});
+    ok({"--year", "2024", "plan", "determine", id});
+    // March with its order, April without one; then April's order made of its event.
+    ok({"--year", "2024", "writeoff", "--all", "--order-scheme", "PODSTAWOWY"});
+    ok({"--year", "2024", "writeoff", "--all"});
+    const QString april = QString::number(
+        tool.firm(1)
+            ->scalar(QStringLiteral("SELECT ID FROM F00007ST WHERE TYP = 4 AND DATA1 = :d"),
+                     {{"d", QDate(2024, 4, 30)}})
+            .toLongLong());
+    ok({"--year", "2024", "order", "make", april, "--order-scheme", "PODSTAWOWY"});
+
+    // 12 000,00 x 10 % / 12 = 100,00 a month.
+    const QJsonArray orders =
+        QJsonDocument::fromJson(ok({"--json", "order", "list"}).out.toUtf8()).array();
+    ASSERT_EQ(orders.size(), 2);
+    for (const QJsonValue& o : orders) {
+        const QString order = QString::number(o.toObject()["ID"].toInteger());
+        SCOPED_TRACE(order.toStdString());
+        const QJsonObject shown =
+            QJsonDocument::fromJson(ok({"--json", "order", "show", order}).out.toUtf8()).object();
+        const QJsonArray lines = shown["POZYCJE"].toArray();
+        ASSERT_EQ(lines.size(), 1) << QJsonDocument(shown).toJson().toStdString();
+        EXPECT_DOUBLE_EQ(lines[0].toObject()["KWOTA"].toDouble(), 100.0);
+        EXPECT_EQ(lines[0].toObject()["KONTOWN"].toString(), "401-011");
+        EXPECT_EQ(lines[0].toObject()["KONTOMA"].toString(), "071-011");
+    }
+}
+
 } // namespace

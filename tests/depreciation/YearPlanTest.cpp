@@ -303,9 +303,10 @@ class MarkedPlan : public ::testing::TestWithParam<MarkedPlanCase>
 {
 };
 
-// The stored plan row of a period is planned ("U") exactly when MIESAMORT is "T", so an
-// amount to write off is always "T" and a "T" always carries an amount; a write-off month
-// with nothing to write off is "D", any other period "N" with nothing in it.
+// The marks follow the month in which the year's depreciation ends: an amount to write off
+// is always "T"; a write-off month after the depreciation is complete is "D", a write-off
+// month before it stays "T" even when its amount rounds to nothing; any other period is "N"
+// with nothing in it.
 TEST_P(MarkedPlan, AmountsAndMarksAgree)
 {
     const MarkedPlanCase& c = GetParam();
@@ -314,9 +315,11 @@ TEST_P(MarkedPlan, AmountsAndMarksAgree)
     EXPECT_EQ(Marks(plan, plan.monthCount), QString::fromLatin1(c.marks));
     EXPECT_DOUBLE_EQ(plan.yearTotal, c.total);
     EXPECT_DOUBLE_EQ(plan.endAccumulated, plan.startAccumulated + c.total);
-    for (int i = 1; i <= plan.monthCount; ++i)
-        EXPECT_EQ(plan.mark(i) == PeriodMark::WriteOff, RoundAmount(2, plan.amount(i)) != 0.0)
-            << "period " << i;
+    for (int i = 1; i <= plan.monthCount; ++i) {
+        if (RoundAmount(2, plan.amount(i)) != 0.0) {
+            EXPECT_EQ(plan.mark(i), PeriodMark::WriteOff) << "period " << i;
+        }
+    }
 }
 
 const AssetBuilder Base;
@@ -362,13 +365,20 @@ INSTANTIATE_TEST_SUITE_P(
             AssetBuilder(Base).frequency("K").start(QDate(2024, 10, 1)).oneOff(3000.0, 1),
             YearOf(QDate(2024, 1, 1), QDate(2024, 11, 30)), Periods(11, {{11, 3000.0}}),
             "NNNNNNNNNNT", 3000.0},
-        // Rate 0 %: 0,00 a year, nothing to write off in any month.
+        // Rate 0 %: 0,00 a year, nothing to write off in any month, yet the depreciation is
+        // not complete: December, the last month of use, closes the year.
         MarkedPlanCase{"zero_rate", AssetBuilder(Base).rate(0.0), CalendarYear(2024),
-                       Periods(12, {}), "DDDDDDDDDDDD", 0.0},
+                       Periods(12, {}), "TTTTTTTTTTTT", 0.0},
         // 0,40 x 10 % = 0,04 a year: 0,04 / 12 rounds to 0,00 a month, December takes the
-        // remainder 0,04.
+        // remainder 0,04; the months before it are write-off months of nothing.
         MarkedPlanCase{"monthly_share_rounds_to_nothing", AssetBuilder(Base).gross(0.40),
-                       CalendarYear(2024), Periods(12, {{12, 0.04}}), "DDDDDDDDDDDT", 0.04},
+                       CalendarYear(2024), Periods(12, {{12, 0.04}}), "TTTTTTTTTTTT", 0.04},
+        // Quarterly from 31 December with months of use January to November: no month of use
+        // from the start, so nothing is planned, but December closes the year's last quarter
+        // and the depreciation is far from complete.
+        MarkedPlanCase{"quarterly_start_on_last_day_without_december",
+                       AssetBuilder(Base).frequency("K").start(QDate(2024, 12, 31)).useMonths(2047),
+                       CalendarYear(2024), Periods(12, {}), "NNNNNNNNNNNT", 0.0},
         // Depreciation from 1 February 2025 has nothing to plan in 2024.
         MarkedPlanCase{"start_after_year_monthly", AssetBuilder(Base).start(QDate(2025, 2, 1)),
                        CalendarYear(2024), Periods(12, {}), "NNNNNNNNNNNN", 0.0},
@@ -381,6 +391,95 @@ INSTANTIATE_TEST_SUITE_P(
         MarkedPlanCase{"start_after_year_one_off",
                        AssetBuilder(Base).start(QDate(2025, 2, 1)).oneOff(3000.0, 1),
                        CalendarYear(2024), Periods(12, {}), "NNNNNNNNNNNN", 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TinyCase
+{
+    const char* name;
+    AssetBuilder asset;
+    std::vector<double> amounts; // rounded to grosze, as a write-off takes them
+    const char* marks;
+    double total;
+};
+
+void PrintTo(const TinyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TinyValue : public ::testing::TestWithParam<TinyCase>
+{
+};
+
+// No period of a plan takes a negative amount, however small the asset: a period whose
+// share would be below zero takes nothing.
+TEST_P(TinyValue, NoPeriodIsNegative)
+{
+    const TinyCase& c = GetParam();
+    const YearPlan plan = c.asset.plan(CalendarYear(2024));
+    std::vector<double> rounded;
+    for (double a : Amounts(plan))
+        rounded.push_back(RoundAmount(2, a));
+    EXPECT_THAT(rounded, Pointwise(Grosz, c.amounts));
+    EXPECT_EQ(Marks(plan), QString::fromLatin1(c.marks));
+    EXPECT_DOUBLE_EQ(plan.yearTotal, c.total);
+    for (int i = 1; i <= plan.monthCount; ++i)
+        EXPECT_GE(plan.amount(i), 0.0) << "period " << i;
+}
+
+// 1,00 from 1 February 2024: eleven months. At 20 % the year's amount is
+// 1,00 x 20 % x 11/12 = 0,1833, 0,02 a month, and 0,1833 - 11 x 0,02 = -0,04 left over; at
+// 7 % (or degressive 3,5 % x 2) it is 0,0642, 0,01 a month and -0,05 left over. The month
+// of use or the quarter closing the year would take the negative remainder with its own
+// share and takes nothing instead.
+const AssetBuilder Tiny = AssetBuilder().gross(1.0).start(QDate(2024, 2, 1));
+const AssetBuilder TinyDegressive = AssetBuilder(Tiny).method("D").rate(3.5).coefficient(2.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TinyValue,
+    ::testing::Values(
+        // February to November 0,02; December -0,04 + 0,02 = -0,02 takes 0.
+        TinyCase{"linear_monthly", AssetBuilder(Tiny).rate(20.0),
+                 Periods(12, {{2, 0.02},
+                              {3, 0.02},
+                              {4, 0.02},
+                              {5, 0.02},
+                              {6, 0.02},
+                              {7, 0.02},
+                              {8, 0.02},
+                              {9, 0.02},
+                              {10, 0.02},
+                              {11, 0.02}}),
+                 "NTTTTTTTTTTT", 0.20},
+        // March 2 x 0,01, June and September 3 x 0,01; December 0,03 - 0,05 takes 0.
+        TinyCase{"linear_quarterly", AssetBuilder(Tiny).rate(7.0).frequency("K"),
+                 Periods(12, {{3, 0.02}, {6, 0.03}, {9, 0.03}}), "NNTNNTNNTNNT", 0.08},
+        TinyCase{"linear_yearly", AssetBuilder(Tiny).rate(20.0).frequency("R"),
+                 Periods(12, {{12, 0.18}}), "NNNNNNNNNNNT", 0.18},
+        // The degressive 1,00 x 3,5 % x 2 x 11/12 = 0,0642 is above the linear 0,0321.
+        TinyCase{"degressive_monthly", AssetBuilder(TinyDegressive),
+                 Periods(12, {{2, 0.01},
+                              {3, 0.01},
+                              {4, 0.01},
+                              {5, 0.01},
+                              {6, 0.01},
+                              {7, 0.01},
+                              {8, 0.01},
+                              {9, 0.01},
+                              {10, 0.01},
+                              {11, 0.01}}),
+                 "NTTTTTTTTTTT", 0.10},
+        TinyCase{"degressive_quarterly", AssetBuilder(TinyDegressive).frequency("K"),
+                 Periods(12, {{3, 0.02}, {6, 0.03}, {9, 0.03}}), "NNTNNTNNTNNT", 0.08},
+        TinyCase{"degressive_yearly", AssetBuilder(TinyDegressive).frequency("R"),
+                 Periods(12, {{12, 0.06}}), "NNNNNNNNNNNT", 0.06},
+        // The one-off method is written off whole by the write-off: its plan spreads nothing.
+        TinyCase{"one_off_monthly", AssetBuilder(Tiny).method("J").rate(20.0), Periods(12, {}),
+                 "NTTTTTTTTTTT", 0.0},
+        TinyCase{"one_off_quarterly", AssetBuilder(Tiny).method("J").rate(20.0).frequency("K"),
+                 Periods(12, {}), "NNTNNTNNTNNT", 0.0},
+        TinyCase{"one_off_yearly", AssetBuilder(Tiny).method("J").rate(20.0).frequency("R"),
+                 Periods(12, {}), "NNNNNNNNNNNT", 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(YearPlan, StartAccumulatedComesFromTheStoredAsset)

@@ -264,6 +264,31 @@ TEST_F(MonthlyWriteOffTest, OneOffWritesWhatIsLeftInItsMonthOnly)
     EXPECT_EQ(messages.texts(), QStringList{kWrongWriteOffDate});
 }
 
+// 1,00 at 20 % from February, book and tax: 1,00 x 20 % x 11/12 = 0,1833 a year, 0,02 a
+// month and -0,04 left over. December would take -0,04 + 0,02 = -0,02 and takes nothing:
+// a year of write-offs never writes a negative amount and ends at 0,20.
+TEST_F(MonthlyWriteOffTest, TinyAssetNeverWritesOffBelowZero)
+{
+    const qint64 a = plannedAsset({{"WARTOSC_POCZ", 1.0},
+                                   {"WART_ZAKT", 1.0},
+                                   {"STAWKA", 20.0},
+                                   {"POD_WARTOSC_POCZ", 1.0},
+                                   {"POD_WARTOSC_ZAKT", 1.0}});
+    for (int month = 2; month <= 12; ++month) {
+        SCOPED_TRACE(month);
+        ASSERT_TRUE(writeOff(a, QDate(2010, month, 1).addMonths(1).addDays(-1)).saved);
+    }
+    for (int type : {EventType::BookWriteOff, EventType::TaxWriteOff}) {
+        const QList<Row> written = eventsOf(a, type);
+        ASSERT_EQ(written.size(), 11);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_DOUBLE_EQ(written[i].num(QStringLiteral("KWOTA1")), 0.02) << "month " << i + 2;
+        EXPECT_DOUBLE_EQ(written.last().num(QStringLiteral("KWOTA1")), 0.0);
+    }
+    EXPECT_DOUBLE_EQ(assetRow(a).num(QStringLiteral("ZAKTUAL_UMORZ")), 0.20);
+    EXPECT_DOUBLE_EQ(assetRow(a).num(QStringLiteral("POD_ZAKTUAL_UMORZ")), 0.20);
+}
+
 TEST_F(MonthlyWriteOffTest, LaterEventRefusesTheCurrentRowAlone)
 {
     const qint64 a = plannedAsset();
