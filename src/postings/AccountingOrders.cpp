@@ -29,6 +29,17 @@ const QString kIssued = QStringLiteral("DATA3");
 const QString kPosted = QStringLiteral("DATA4");
 constexpr int kBatch = 500;
 
+// What the masks of a template line read of an asset (PostingAnalytics).
+const QStringList kMaskColumns{QStringLiteral("IDRODZ"), QStringLiteral("IDUZYT"),
+                               QStringLiteral("NR_ANALIT"), QStringLiteral("NUMER_EWID"),
+                               QStringLiteral("OKRESLENIE")};
+
+bool holdsMaskColumns(const Row& asset)
+{
+    return std::all_of(kMaskColumns.cbegin(), kMaskColumns.cend(),
+                       [&asset](const QString& column) { return asset.has(column); });
+}
+
 bool awaitsOrder(const Row& event)
 {
     return event.integer(kOrder) == 0;
@@ -170,8 +181,9 @@ bool OrderDraft::checkScheme(qint64 scheme, QList<TemplateLine>& lines, QList<Ro
     return check.ok;
 }
 
-// The asset rows of the events: as the operation leaves them when it holds them, otherwise
-// as stored (read a batch at a time).
+// The asset rows of the events: as the operation leaves them when it holds them whole enough
+// for the masks (a write-off holds only the depreciation fields), otherwise as stored (read a
+// batch at a time).
 QHash<qint64, Row> OrderDraft::assetsOf(const QList<Row>& events)
 {
     QHash<qint64, Row> out;
@@ -181,7 +193,7 @@ QHash<qint64, Row> OrderDraft::assetsOf(const QList<Row>& events)
         if (out.contains(asset) || missing.contains(asset))
             continue;
         const int i = m_source.assets ? m_source.assets->indexOfId(asset) : -1;
-        if (i >= 0)
+        if (i >= 0 && holdsMaskColumns(m_source.assets->at(i)))
             out.insert(asset, m_source.assets->at(i));
         else
             missing << asset;
