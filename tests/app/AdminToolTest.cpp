@@ -559,14 +559,15 @@ TEST(AdminClassification, ImportMergesKeepingIdsAndHangsNodesUnderTheirAncestors
 
     const QString good = tool.dir() + QStringLiteral("/good.csv");
     writeFile(good, "\xEF\xBB\xBFSymbol;Nazwa;StopOd;StopDo\r\n"
-                    "487;Zespoły komputerowe;0;30\r\n"
+                    "4871;Zespoły komputerowe przenośne;0;30\r\n"
                     "4;MASZYNY, URZĄDZENIA I APARATY OGÓLNEGO ZASTOSOWANIA;0;10\r\n"
                     "\r\n"
-                    "48;MASZYNY POZOSTAŁE;0;18\r\n");
+                    "48;MASZYNY POZOSTAŁE;0;18\r\n"
+                    "901;Konie;0;\r\n");
     const ToolResult r = tool.ok({QStringLiteral("kst"), QStringLiteral("import"), good,
                                   QStringLiteral("--table"), QStringLiteral("2002")});
-    // 487 is new; 4 and 48 are shipped.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("dodano 1, zmieniono 2"))) << r.out.toStdString();
+    // 4871 and 901 are new; 4 and 48 are shipped.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("dodano 2, zmieniono 2"))) << r.out.toStdString();
 
     global = tool.global();
     EXPECT_EQ(global->scalar(QStringLiteral("SELECT ID FROM D00005ST WHERE Symbol='4'")).toInt(),
@@ -579,10 +580,11 @@ TEST(AdminClassification, ImportMergesKeepingIdsAndHangsNodesUnderTheirAncestors
             .toString();
     };
     EXPECT_EQ(parentOf("48"), QStringLiteral("4"));
-    EXPECT_EQ(parentOf("487"), QStringLiteral("48")); // listed before its parent in the file
-    EXPECT_EQ(parentOf("226"), QStringLiteral("2"));  // its subgroup 22 is not known
+    EXPECT_EQ(parentOf("4871"), QStringLiteral("487")); // listed before the file's 48
+    EXPECT_EQ(parentOf("901"), QStringLiteral("9"));    // its subgroup 90 is not known
     EXPECT_DOUBLE_EQ(
-        global->scalar(QStringLiteral("SELECT StopDo FROM D00005ST WHERE Symbol='487'")).toDouble(),
+        global->scalar(QStringLiteral("SELECT StopDo FROM D00005ST WHERE Symbol='4871'"))
+            .toDouble(),
         30.0);
     // Only the table asked for.
     EXPECT_EQ(count(*global, QStringLiteral("SELECT COUNT(*) FROM D00001ST")), rows2000);
