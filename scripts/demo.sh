@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine when needed, builds, creates a demo installation under demo/
+# Sets up the machine when needed, builds the three programs (not the tests and benchmarks,
+# which scripts/test.sh builds), creates a demo installation under demo/
 # (embedded SQLite, its own registry folder) and starts the desktop program on it.
 #
 #   scripts/demo.sh [PROGRAM OPTIONS...]   the desktop program (needs a display)
@@ -30,7 +31,7 @@ cli=$build_dir/src/app/cli/vornst-cli
 admin=$build_dir/src/app/admin/vornst-admin
 
 if [ "$build" = 1 ]; then
-  "$here/scripts/setup.sh"
+  "$here/scripts/setup.sh" vornst vornst-cli vornst-admin
 fi
 export VORN_REGISTRY_DIR="$demo_dir/registry"
 if [ ! -d "$demo_dir/root" ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prepares a Debian 12 machine for building VORN ST and builds it.
 # Idempotent and non-interactive; installs only what is missing.
-#   scripts/setup.sh            install packages, configure, build (build/)
+#   scripts/setup.sh            install packages, configure, build everything (build/)
+#   scripts/setup.sh TARGET...  the same, building only the targets named (and what they need)
 #   scripts/setup.sh --deps     install packages only
 #   WITH_POSTGRESQL=1 ...       also the PostgreSQL server, for the tests on a server
 set -euo pipefail
@@ -42,4 +43,5 @@ fi
 extra=(${VORN_CMAKE_ARGS:-})
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${extra[@]}"
-cmake --build "$build_dir"
+targets=("$@")
+cmake --build "$build_dir" ${targets[@]:+--target "${targets[@]}"}

@@ -1,5 +1,7 @@
 #include "common/TextExport.h"
 
+#include "common/Money.h"
+
 #include <QHash>
 
 namespace vorn {
@@ -64,12 +66,23 @@ QString DecodeWindows1250(const QByteArray& bytes)
     return out;
 }
 
+QString SpreadsheetText(const QString& value)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (value.isEmpty() || !formulaStarts.contains(value.front()))
+        return value;
+    double number = 0;
+    if (ParseAmount(value, &number))
+        return value;
+    return QLatin1Char('\'') + value;
+}
+
 QByteArray TabSeparatedText(const QStringList& titles, const QList<QStringList>& rows)
 {
     QString text;
     auto line = [&text](const QStringList& values) {
         for (const QString& v : values)
-            text += v + QLatin1Char('\t');
+            text += SpreadsheetText(v) + QLatin1Char('\t');
         text += QStringLiteral("\r\n");
     };
     line(titles);

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Money.h"
+#include "common/TextExport.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,9 +46,10 @@ QString csvText(const ReportColumn& column, const QVariant& value)
     return CellText(column, value);
 }
 
-QString csvField(const QString& text)
+QString csvField(const QString& value)
 {
     static const QString special = QStringLiteral(";\"\r\n");
+    const QString text = SpreadsheetText(value);
     bool quote = text != text.trimmed();
     for (const QChar c : text)
         quote = quote || special.contains(c);

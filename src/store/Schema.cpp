@@ -1,4 +1,5 @@
 #include "store/Schema.h"
+#include "store/SchemaContents.h"
 
 #include "store/KeyCheck.h"
 #include "store/TableDef.h"
@@ -187,7 +188,12 @@ QList<SchemaStep> stepsOf(Scope scope)
                             uniqueFirmsAndUsers};
     if (scope == Scope::Global)
         steps << SchemaStep{2, QStringLiteral("Tabela KŚT 2016"),
-                            [](Database& db) { createTableStep(db, tables::Classification2016); }};
+                            [](Database& db) { createTableStep(db, tables::Classification2016); }}
+              // The layout stays; the administrator tool adds the symbols as the step's
+              // contents.
+              << SchemaStep{
+                     3, QStringLiteral("Symbole wykazu stawek amortyzacyjnych w tabeli KŚT 2016"),
+                     [](Database&) {}};
     return steps;
 }
 
@@ -260,6 +266,11 @@ void CreateScopeSchema(Database& db)
 
 void UpgradeScopeSchema(Database& db)
 {
+    UpgradeScopeSchema(db, StepContents{});
+}
+
+void UpgradeScopeSchema(Database& db, const StepContents& contents)
+{
     // A new database gets all its steps in one write; an existing one each step in its own.
     if (StoredSchemaVersion(db) == 0) {
         try {
@@ -290,6 +301,8 @@ void UpgradeScopeSchema(Database& db)
         if (step.version <= StoredSchemaVersion(db))
             continue;
         step.apply(db);
+        if (const auto content = contents.constFind(step.version); content != contents.constEnd())
+            (*content)(db);
         writeVersion(db, step.version);
         tx.commit();
     }

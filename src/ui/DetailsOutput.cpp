@@ -1,6 +1,7 @@
 #include "ui/DetailsOutput.h"
 
 #include "common/Messages.h"
+#include "common/TextExport.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -19,7 +20,7 @@ bool WriteTextLines(const QString& fileName, const QStringList& lines, QString* 
         return false;
     }
     for (const QString& line : lines) {
-        if (file.write(line.toUtf8() + "\r\n") < 0) {
+        if (file.write(SpreadsheetText(line).toUtf8() + "\r\n") < 0) {
             *error = file.errorString();
             return false;
         }

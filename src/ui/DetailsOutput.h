@@ -24,7 +24,8 @@ public:
     void exportToFile(QWidget* parent, const QStringList& lines) override;
 };
 
-// Writes the lines with CRLF line ends; false when the file cannot be written.
+// Writes the lines with CRLF line ends, each as SpreadsheetText (a spreadsheet opening the
+// file takes no line for a formula); false when the file cannot be written.
 bool WriteTextLines(const QString& fileName, const QStringList& lines, QString* error);
 
 } // namespace vorn

@@ -151,7 +151,7 @@ TEST_F(AcceptanceCliTest, BadInputIsToldAndNothingIsAccepted)
 }
 
 // The demo's "PK" numbering asks before an order ("Wyświetlaj potwierdzenie") and its one
-// scheme "PODSTAWOWY" posts an acceptance as "P", the initial value, 010-kind / 080.
+// scheme "PODSTAWOWY" posts an acceptance as "P", the initial value, 010-place / 080.
 TEST_F(AcceptanceCliTest, AnOrderNamedOnTheCommandLineIsSavedWithTheAcceptanceAndRunsItsCourse)
 {
     auto accepted =
@@ -178,7 +178,7 @@ TEST_F(AcceptanceCliTest, AnOrderNamedOnTheCommandLineIsSavedWithTheAcceptanceAn
     EXPECT_EQ(orders[0].toObject().value(QStringLiteral("DATAKSIEG")).toString(),
               QDate(rok, 2, 1).toString(Qt::ISODate));
 
-    // One line: the initial value of the copier, 8 500.00, debit 010-kind, credit 080.
+    // One line: the initial value of the copier, 8 500.00, debit 010-place, credit 080.
     auto show =
         cli({QStringLiteral("--json"), QStringLiteral("order"), QStringLiteral("show"), id});
     ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
@@ -187,7 +187,7 @@ TEST_F(AcceptanceCliTest, AnOrderNamedOnTheCommandLineIsSavedWithTheAcceptanceAn
     ASSERT_EQ(lines.size(), 1) << show.out.toStdString();
     EXPECT_DOUBLE_EQ(lines[0].toObject().value(QStringLiteral("KWOTA")).toDouble(), 8500.00);
     EXPECT_EQ(lines[0].toObject().value(QStringLiteral("OPERACJA")).toString(),
-              QStringLiteral("Przyjęcie środka ST/0002"));
+              QStringLiteral("Przyjęcie ST/0002"));
     EXPECT_TRUE(lines[0]
                     .toObject()
                     .value(QStringLiteral("KONTOWN"))

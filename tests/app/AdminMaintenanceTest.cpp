@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -39,6 +41,50 @@ std::unique_ptr<Database> openArchived(const QString& copy)
     const QString folder = FreshDir(QStringLiteral("restored"));
     WriteServerPlacement(Scope::Firm, folder, {server, QStringLiteral("f00001")});
     return OpenScope(Scope::Firm, folder);
+}
+
+// The rate list of the act (data/stawki-zalacznik1.csv, "Pozycja;Stawka;Symbol;Opis"): each
+// symbol with its highest rate, as a symbol listed twice gives its kind the upper bound.
+QMap<QString, double> annexRates()
+{
+    QFile file(qEnvironmentVariable("VORN_TEST_SOURCE_DIR") +
+               QStringLiteral("/data/stawki-zalacznik1.csv"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QMap<QString, double> rates;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(1)) {
+        const QStringList f = line.split(QLatin1Char(';'));
+        if (f.size() == 4)
+            rates[f[2]] = qMax(rates.value(f[2]), f[1].toDouble());
+    }
+    return rates;
+}
+
+// Every symbol of the rate list is in "Tabela 2016" with its rate, under its parent (the
+// symbol without its last character), and so on up to its group. Arable land 010 keeps 0:
+// land is not depreciated (data/README.md). Symbols in `userRows` are the user's own.
+void expectAnnexSymbols(Database& global, const QSet<QString>& userRows = {})
+{
+    const QMap<QString, double> rates = annexRates();
+    ASSERT_EQ(rates.size(), 134);
+    for (auto it = rates.cbegin(); it != rates.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const auto row =
+            global.firstRow(QStringLiteral("SELECT StopDo FROM D00006ST WHERE Symbol = :s"),
+                            {{QStringLiteral("s"), it.key()}});
+        ASSERT_TRUE(row);
+        if (!userRows.contains(it.key()) && it.key() != QLatin1String("010")) {
+            EXPECT_DOUBLE_EQ(row->num("STOPDO"), it.value());
+        }
+        for (QString symbol = it.key(); symbol.size() > 1; symbol.chop(1)) {
+            const auto up = global.firstRow(
+                QStringLiteral("SELECT P.Symbol AS PARENT FROM D00006ST C, D00006ST P WHERE "
+                               "P.ID = C.IDParent AND C.Symbol = :s"),
+                {{QStringLiteral("s"), symbol}});
+            ASSERT_TRUE(up) << symbol.toStdString();
+            EXPECT_EQ(up->str("PARENT"), symbol.chopped(1));
+        }
+    }
 }
 
 class AdminMaintenance : public ::testing::Test
@@ -116,7 +162,7 @@ TEST_F(AdminMaintenance, UpgradeAddsAndFillsThe2016Classification)
     QFile::remove(tool.root() + QStringLiteral("/Data/ST/KST16Info.txt"));
     const ToolResult r = tool.ok({QStringLiteral("upgrade")});
     EXPECT_TRUE(r.out.contains(QStringLiteral("Słowniki wspólne: układ tabel uaktualniony z "
-                                              "wersji 1 do 2.")))
+                                              "wersji 1 do 3.")))
         << r.out.toStdString();
     auto global = tool.global();
     const int shipped = global->scalar(QStringLiteral("SELECT COUNT(*) FROM D00001ST")).toInt();
@@ -127,6 +173,87 @@ TEST_F(AdminMaintenance, UpgradeAddsAndFillsThe2016Classification)
     // A second upgrade finds everything in place and adds nothing.
     const ToolResult again = tool.ok({QStringLiteral("upgrade")});
     EXPECT_FALSE(again.out.contains(QStringLiteral("D00006ST"))) << again.out.toStdString();
+}
+
+// A new installation has every symbol of the rate list, e.g. computer sets 487 (30 %) and cars
+// 741 (20 %), with the list's own text where no verified name exists.
+TEST_F(AdminMaintenance, Table2016HoldsEverySymbolOfTheRateList)
+{
+    auto global = tool.global();
+    expectAnnexSymbols(*global);
+    const struct
+    {
+        const char* symbol;
+        const char* name;
+        double rate;
+    } known[] = {{"487", "Zespoły komputerowe", 30},
+                 {"741", "Samochody osobowe", 20},
+                 {"41", "OBRABIARKI DO METALI", 14},
+                 {"510", "Maszyny i urządzenia wiertnicze", 20}};
+    for (const auto& k : known) {
+        const auto row = global->firstRow(QStringLiteral("SELECT * FROM D00006ST WHERE Symbol=:s"),
+                                          {{QStringLiteral("s"), QString::fromUtf8(k.symbol)}});
+        ASSERT_TRUE(row) << k.symbol;
+        EXPECT_EQ(row->str("NAZWA"), QString::fromUtf8(k.name));
+        EXPECT_DOUBLE_EQ(row->num("STOPDO"), k.rate);
+    }
+}
+
+// An installation laid out with a smaller table, where the user renamed 803 and entered 487
+// himself, gets the missing symbols once; the user's rows keep their IDs, names and rates, and
+// his 487 moves under the subgroup 48 that now exists.
+TEST_F(AdminMaintenance, UpgradeAddsTheRateListSymbolsAndKeepsTheUsersRows)
+{
+    qint64 office = 0, computers = 0;
+    {
+        auto global = tool.global();
+        global->exec(QStringLiteral("DELETE FROM D00006ST WHERE LENGTH(Symbol) > 1 AND "
+                                    "Symbol <> '803'"));
+        global->exec(QStringLiteral("UPDATE D00006ST SET Nazwa = 'Maszyny biurowe', StopDo = 12 "
+                                    "WHERE Symbol = '803'"));
+        office = global->scalar(QStringLiteral("SELECT ID FROM D00006ST WHERE Symbol = '803'"))
+                     .toLongLong();
+        computers = office + 1000;
+        const qint64 group =
+            global->scalar(QStringLiteral("SELECT ID FROM D00006ST WHERE Symbol = '4'"))
+                .toLongLong();
+        global->exec(QStringLiteral("INSERT INTO D00006ST (ID, IDParent, Symbol, Nazwa, StopOd, "
+                                    "StopDo) VALUES (:id, :up, '487', 'Komputery', 0, 25)"),
+                     {{QStringLiteral("id"), computers}, {QStringLiteral("up"), group}});
+        global->exec(QStringLiteral("UPDATE VORNSCHEMA SET VERSION = 2"));
+    }
+    const ToolResult r = tool.ok({QStringLiteral("upgrade")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Słowniki wspólne: układ tabel uaktualniony z "
+                                              "wersji 2 do 3.")))
+        << r.out.toStdString();
+    auto global = tool.global();
+    expectAnnexSymbols(*global, {QStringLiteral("487"), QStringLiteral("803")});
+    const struct
+    {
+        qint64 id;
+        const char* symbol;
+        const char* name;
+        double rate;
+    } kept[] = {{office, "803", "Maszyny biurowe", 12}, {computers, "487", "Komputery", 25}};
+    for (const auto& k : kept) {
+        const auto row = global->firstRow(QStringLiteral("SELECT * FROM D00006ST WHERE Symbol=:s"),
+                                          {{QStringLiteral("s"), QString::fromUtf8(k.symbol)}});
+        ASSERT_TRUE(row) << k.symbol;
+        EXPECT_EQ(row->integer("ID"), k.id);
+        EXPECT_EQ(row->str("NAZWA"), QString::fromUtf8(k.name));
+        EXPECT_DOUBLE_EQ(row->num("STOPDO"), k.rate);
+    }
+    EXPECT_EQ(global->scalar(QStringLiteral("SELECT COUNT(*) FROM D00006ST WHERE Symbol = '487'"))
+                  .toInt(),
+              1);
+
+    // Taken once: symbols the user deletes afterwards stay deleted.
+    global->exec(QStringLiteral("DELETE FROM D00006ST WHERE Symbol = '741'"));
+    const ToolResult again = tool.ok({QStringLiteral("upgrade")});
+    EXPECT_FALSE(again.out.contains(QStringLiteral("D00006ST"))) << again.out.toStdString();
+    EXPECT_EQ(global->scalar(QStringLiteral("SELECT COUNT(*) FROM D00006ST WHERE Symbol = '741'"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(AdminMaintenance, NewFirmWorksOnTable2016WithItsTreeRoots)

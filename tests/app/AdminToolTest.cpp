@@ -1,5 +1,6 @@
 #include "AdminTool.h"
 
+#include "postings/PostingMasks.h"
 #include "register/KstIni.h"
 #include "shell/PasswordHash.h"
 #include "store/Schema.h"
@@ -161,6 +162,69 @@ TEST(AdminFirms, NewFirmStartsWithTreesNumberingAndAPostingScheme)
     EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00004ST")), 0);
     // New kinds and places are not given the IDs of the roots.
     EXPECT_GE(count(*firm, QStringLiteral("SELECT NUMER FROM F00013ST WHERE ID=19")), 3);
+}
+
+// The basic scheme of a new firm and of the demo posts each kind to its own accounts: 010 and
+// 071 for tangible assets (and low-value items, which one digit cannot tell apart), 020 and
+// 072 for intangible ones, by the place of use; its descriptions keep the whole inventory
+// number (at most 20 characters) within the 30 characters of an order line.
+TEST(AdminFirms, BasicSchemePostsEachKindToItsAccountsWithinTheOrderLine)
+{
+    AdminTool tool;
+    tool.ok({QStringLiteral("init"), tool.root(), QStringLiteral("--demo")});
+    tool.ok({QStringLiteral("firm"), QStringLiteral("add"), QStringLiteral("7"),
+             QStringLiteral("Nowa Firma")});
+    // A = the assets' account, U = their depreciation's; place 1 now, 2 before a move.
+    const QMap<QString, QPair<QString, QString>> expected{
+        {"1P", {"A-001", "080"}},    {"5U", {"401", "U-001"}},    {"6A", {"A-001", "803"}},
+        {"6K", {"803", "U-001"}},    {"7Z", {"A-001", "080"}},    {"9N", {"761", "A-001"}},
+        {"9D", {"U-001", "A-001"}},  {"10G", {"761", "A-001"}},   {"10Q", {"U-001", "A-001"}},
+        {"11O", {"A-001", "A-002"}}, {"11H", {"U-002", "U-001"}},
+    };
+    const struct
+    {
+        int firm;
+        QList<int> tangible, intangible;
+    } firms[] = {{1, {1, 3, 4, 5, 6}, {2, 7}}, {7, {1, 3}, {2}}};
+    const QString number = QStringLiteral("ST/2026/000000012345");
+    for (const auto& f : firms) {
+        auto firm = tool.firm(f.firm);
+        const QList<Row> lines = firm->rows(QStringLiteral("SELECT * FROM F00014ST"));
+        ASSERT_EQ(lines.size(), expected.size());
+        for (const bool intangible : {false, true}) {
+            for (int kind : intangible ? f.intangible : f.tangible) {
+                AssetAnalytics asset;
+                asset.kind = firm->scalar(QStringLiteral("SELECT NRANALIT FROM F00017ST WHERE "
+                                                         "ID=:id"),
+                                          {{"id", kind}})
+                                 .toString();
+                asset.place = QStringLiteral("1");
+                asset.previousPlace = QStringLiteral("2");
+                asset.inventoryNumber = number;
+                asset.name = QString(40, QLatin1Char('N'));
+                for (const Row& l : lines) {
+                    const QString key = l.str("WYDARZENIE") + l.str("KWOTA");
+                    SCOPED_TRACE(QStringLiteral("firm %1, kind %2, line %3")
+                                     .arg(f.firm)
+                                     .arg(kind)
+                                     .arg(key)
+                                     .toStdString());
+                    auto account = [&](QString text) {
+                        return text.replace(QLatin1Char('A'), intangible ? "020" : "010")
+                            .replace(QLatin1Char('U'), intangible ? "072" : "071");
+                    };
+                    ASSERT_TRUE(expected.contains(key));
+                    EXPECT_EQ(FillAccountMask(l.str("KONTO_WINIEN"), asset),
+                              account(expected[key].first));
+                    EXPECT_EQ(FillAccountMask(l.str("KONTO_MA"), asset),
+                              account(expected[key].second));
+                    const QString text = FillDescriptionMask(l.str("OPIS_OPERACJI"), asset);
+                    EXPECT_LE(text.size(), 30) << text.toStdString();
+                    EXPECT_TRUE(text.endsWith(QLatin1Char(' ') + number)) << text.toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST(AdminInit, DictionariesHoldEveryGroupOnceEvenWhenInitRunsAgain)
@@ -495,14 +559,15 @@ TEST(AdminClassification, ImportMergesKeepingIdsAndHangsNodesUnderTheirAncestors
 
     const QString good = tool.dir() + QStringLiteral("/good.csv");
     writeFile(good, "\xEF\xBB\xBFSymbol;Nazwa;StopOd;StopDo\r\n"
-                    "487;Zespoły komputerowe;0;30\r\n"
+                    "4871;Zespoły komputerowe przenośne;0;30\r\n"
                     "4;MASZYNY, URZĄDZENIA I APARATY OGÓLNEGO ZASTOSOWANIA;0;10\r\n"
                     "\r\n"
-                    "48;MASZYNY POZOSTAŁE;0;18\r\n");
+                    "48;MASZYNY POZOSTAŁE;0;18\r\n"
+                    "901;Konie;0;\r\n");
     const ToolResult r = tool.ok({QStringLiteral("kst"), QStringLiteral("import"), good,
                                   QStringLiteral("--table"), QStringLiteral("2002")});
-    // 487 is new; 4 and 48 are shipped.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("dodano 1, zmieniono 2"))) << r.out.toStdString();
+    // 4871 and 901 are new; 4 and 48 are shipped.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("dodano 2, zmieniono 2"))) << r.out.toStdString();
 
     global = tool.global();
     EXPECT_EQ(global->scalar(QStringLiteral("SELECT ID FROM D00005ST WHERE Symbol='4'")).toInt(),
@@ -515,10 +580,11 @@ TEST(AdminClassification, ImportMergesKeepingIdsAndHangsNodesUnderTheirAncestors
             .toString();
     };
     EXPECT_EQ(parentOf("48"), QStringLiteral("4"));
-    EXPECT_EQ(parentOf("487"), QStringLiteral("48")); // listed before its parent in the file
-    EXPECT_EQ(parentOf("226"), QStringLiteral("2"));  // its subgroup 22 is not known
+    EXPECT_EQ(parentOf("4871"), QStringLiteral("487")); // listed before the file's 48
+    EXPECT_EQ(parentOf("901"), QStringLiteral("9"));    // its subgroup 90 is not known
     EXPECT_DOUBLE_EQ(
-        global->scalar(QStringLiteral("SELECT StopDo FROM D00005ST WHERE Symbol='487'")).toDouble(),
+        global->scalar(QStringLiteral("SELECT StopDo FROM D00005ST WHERE Symbol='4871'"))
+            .toDouble(),
         30.0);
     // Only the table asked for.
     EXPECT_EQ(count(*global, QStringLiteral("SELECT COUNT(*) FROM D00001ST")), rows2000);

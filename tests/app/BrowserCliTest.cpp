@@ -137,4 +137,37 @@ TEST_F(BrowserCliTest, GroupAttachAndDetach)
     EXPECT_EQ(cli({"group", "attach", "9"}).exitCode, 2);
 }
 
+// Text output shows amounts as the windows do, grouped by spaces with a decimal comma; JSON
+// keeps plain numbers. The office building is set to 1 200 000,00 with 37 500,50 written off.
+TEST_F(BrowserCliTest, TextOutputShowsAmountsInPolishForm)
+{
+    tool.firm(1)->exec("UPDATE F00004ST SET WART_ZAKT = 1200000, ZAKTUAL_UMORZ = 37500.5 "
+                       "WHERE ID = 1");
+    const ToolResult list = cli({"asset", "list"});
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    const ToolResult show = cli({"asset", "show", "1"});
+    ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
+    struct
+    {
+        const char* what;
+        QString output;
+        QString expected;
+    } cases[] = {
+        {"list", list.out, "\t1 200 000,00\t37 500,50"},
+        {"show value", show.out, "WART_ZAKT: 1 200 000,00\n"},
+        {"show depreciation", show.out, "ZAKTUAL_UMORZ: 37 500,50\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.output.contains(c.expected)) << c.what << ":\n" << c.output.toStdString();
+        EXPECT_FALSE(c.output.contains("1200000")) << c.what;
+    }
+    const QJsonArray json =
+        QJsonDocument::fromJson(cli({"asset", "list", "--json"}).out.toUtf8()).array();
+    for (const QJsonValue& v : json) {
+        if (v.toObject()["ID"].toInteger() == 1) {
+            EXPECT_EQ(v.toObject()["WART_ZAKT"].toDouble(), 1200000.0);
+        }
+    }
+}
+
 } // namespace

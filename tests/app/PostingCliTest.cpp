@@ -98,7 +98,7 @@ TEST_F(PostingCliTest, SchemesListedAndShown)
     const QJsonObject writeOff = lines[1].toObject();
     EXPECT_EQ(writeOff.value(QStringLiteral("WYDARZENIE")).toInt(), 5);
     EXPECT_EQ(writeOff.value(QStringLiteral("KWOTA")).toString(), "U");
-    EXPECT_EQ(writeOff.value(QStringLiteral("KONTO_WINIEN")).toString(), "401-$$$");
+    EXPECT_EQ(writeOff.value(QStringLiteral("KONTO_WINIEN")).toString(), "401");
     EXPECT_EQ(writeOff.value(QStringLiteral("OPIS_KWOTY")).toString(),
               "Księgowe umorzenie miesięczne");
     EXPECT_EQ(writeOff.value(QStringLiteral("OPIS_WYDARZENIA")).toString(), "Umorzenie miesięczne");

@@ -120,7 +120,7 @@ TEST_F(WriteOffCliTest, TwoYearsOfWriteOffsMatchThePlansToTheGrosz)
     const ToolResult added =
         ok({"--year", "2024", "--json", "asset", "add"},
            R"({"OKRESLENIE": "Tokarka", "NUMER_EWID": "ST/1", "KRST": "809", "IDUZYT": 1,
-            "WARTOSC_POCZ": 10000, "STAWKA": 14, "DATA_NABYCIA": "2024-02-10",
+            "IDRODZ": 1, "WARTOSC_POCZ": 10000, "STAWKA": 14, "DATA_NABYCIA": "2024-02-10",
             "DATA_PRZYJ": "2024-02-10", "POCZ_AMORTYZACJI": "2024-03-01",
             "POCZ_AMORT_R": "2024-03-01", "POD_METODA_AMORT": "L", "POD_STAWKA": 20,
             "POD_WARTOSC_POCZ": 10000, "POD_POCZ_AMORT": "2024-03-01",
@@ -143,7 +143,7 @@ TEST_F(WriteOffCliTest, TwoYearsOfWriteOffsMatchThePlansToTheGrosz)
     ok({"--year", "2025", "plan", "determine", id});
     writeOffYear(2025, 1, 116.67, 166.67, 116.63, 166.63, 6);
 
-    // June 2025's order: the book write-off of 116,67 as the scheme's 401 / 071 line (the
+    // June 2025's order: the book write-off of 116,67 as the scheme's 401 / 07$-&&& line (the
     // tax write-off is not posted), issued on the write-off's date, then approved.
     const QJsonArray orders =
         QJsonDocument::fromJson(ok({"--json", "order", "list"}).out.toUtf8()).array();
@@ -155,8 +155,11 @@ TEST_F(WriteOffCliTest, TwoYearsOfWriteOffsMatchThePlansToTheGrosz)
     const QJsonArray lines = shown["POZYCJE"].toArray();
     ASSERT_EQ(lines.size(), 1) << QJsonDocument(shown).toJson().toStdString();
     EXPECT_DOUBLE_EQ(lines[0].toObject()["KWOTA"].toDouble(), 116.67);
-    EXPECT_TRUE(lines[0].toObject()["KONTOWN"].toString().startsWith("401"));
-    EXPECT_TRUE(lines[0].toObject()["KONTOMA"].toString().startsWith("071"));
+    // The lathe's kind (tangible, 1) and place (analytic 1) as stored, though the write-off
+    // reads only the depreciation fields of the asset.
+    EXPECT_EQ(lines[0].toObject()["KONTOWN"].toString(), "401");
+    EXPECT_EQ(lines[0].toObject()["KONTOMA"].toString(), "071-001");
+    EXPECT_EQ(lines[0].toObject()["OPERACJA"].toString(), "Umorzenie ST/1");
     ok({"order", "approve", order, "--yes"});
     EXPECT_EQ(tool.firm(1)
                   ->scalar(QStringLiteral("SELECT ZAKSIEGOWANE FROM F00008ST WHERE ID = :id"),

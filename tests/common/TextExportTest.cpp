@@ -25,4 +25,32 @@ TEST(TextExport, TabAfterEveryValueAndCrLfLines)
     EXPECT_EQ(text, QByteArray("NUMER ROKU\tPOCZ\xA5TEK ROKU\t\r\n2010\t01-01-2010\t\r\n\t\t\r\n"));
 }
 
+// A spreadsheet opening the file reads a cell that begins with "=", "+", "-" or "@" as a
+// formula; such a text is kept as text by an apostrophe, a number stays a number.
+TEST(TextExport, TextThatWouldStartAFormulaStaysText)
+{
+    const struct
+    {
+        const char* value;
+        const char* exported;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\";\"Kliknij\")", "'=HYPERLINK(\"http://x\";\"Kliknij\")"},
+        {"+48 PLN", "'+48 PLN"},
+        {"-Regał", "'-Regał"},
+        {"@SUMA(A1:A9)", "'@SUMA(A1:A9)"},
+        {"\t=1+1", "'\t=1+1"},
+        {"-1 234,50", "-1 234,50"},
+        {"+5", "+5"},
+        {"-0,50", "-0,50"},
+        {"Regał = 2 m", "Regał = 2 m"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpreadsheetText(QString::fromUtf8(c.value)), QString::fromUtf8(c.exported))
+            << c.value;
+    EXPECT_EQ(TabSeparatedText({QStringLiteral("=NAZWA")},
+                               {{QStringLiteral("-1")}, {QStringLiteral("=1+1")}}),
+              QByteArray("'=NAZWA\t\r\n-1\t\r\n'=1+1\t\r\n"));
+}
+
 } // namespace

@@ -40,6 +40,20 @@ TEST(ReportExportTest, CsvIsSemicolonSeparatedUtf8WithByteOrderMark)
     EXPECT_EQ(QString::fromUtf8(csv.mid(3)), expected);
 }
 
+// A name a spreadsheet would take for a formula is written as text; negative amounts stay
+// numbers.
+TEST(ReportExportTest, CsvTextCellsNeverStartAFormula)
+{
+    ReportTable t = sampleTable();
+    t.blocks[0].header[0] = QStringLiteral("=1+1");
+    t.blocks[1].header[0] = QStringLiteral("@SUMA(A1)");
+    const QString expected = QStringLiteral("Określenie;Data;Rok;Stawka;Kwota\r\n"
+                                            "'=1+1;05-01-2024;2024;10,00;1234567,50\r\n"
+                                            "'=1+1;05-01-2024;2025;10,00;-0,50\r\n"
+                                            "'@SUMA(A1);BRAK;;;\r\n");
+    EXPECT_EQ(QString::fromUtf8(CsvBytes(t).mid(3)), expected);
+}
+
 TEST(ReportExportTest, TextAndHtmlCarryTheSameValues)
 {
     const QString text = PlainText(sampleTable());

@@ -2,6 +2,7 @@
 
 #include "store/RowSet.h"
 #include "store/SaveOperation.h"
+#include "store/SchemaContents.h"
 #include "store/ServerPlacement.h"
 #include "support/TestEnv.h"
 
@@ -389,7 +390,7 @@ TEST(Schema, UpgradeAddsThe2016Classification)
     const QString folder = FreshDir(QStringLiteral("upgrade-kst"));
     {
         auto db = OpenScope(Scope::Global, folder, TestOptions(true));
-        EXPECT_EQ(StoredSchemaVersion(*db), 2);
+        EXPECT_EQ(StoredSchemaVersion(*db), LatestSchemaVersion(Scope::Global));
         db->exec(QStringLiteral("DROP TABLE D00006ST"));
         db->exec(QStringLiteral("UPDATE VORNSCHEMA SET VERSION = 1"));
         InsertRow(*db, QStringLiteral("D00001ST"), {{"ID", 1}, {"Symbol", "0"}});
@@ -398,12 +399,41 @@ TEST(Schema, UpgradeAddsThe2016Classification)
     EXPECT_FALSE(db->hasTable(QStringLiteral("D00006ST")));
     UpgradeScopeSchema(*db);
     EXPECT_TRUE(db->hasTable(QStringLiteral("D00006ST")));
-    EXPECT_EQ(StoredSchemaVersion(*db), 2);
+    EXPECT_EQ(StoredSchemaVersion(*db), LatestSchemaVersion(Scope::Global));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM D00001ST")).toInt(), 1);
     RowSet kst(QStringLiteral("D00006ST"));
     kst.append(Row({{"ID", 1}, {"IDParent", -1}, {"Symbol", "0"}, {"StopDo", 0.0}}));
     ApplyChanges(*db, {&kst});
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Symbol FROM D00006ST")).toString(), "0");
+}
+
+// The rows a step brings are written with the step, once: not by a new database, not again
+// by a later upgrade, and not at all when the step fails (the step is then not taken).
+TEST(Schema, StepContentsAreWrittenOnceWithTheirStep)
+{
+    const QString folder = FreshDir(QStringLiteral("step-contents"));
+    int runs = 0;
+    bool fail = true;
+    const StepContents contents{{3, [&](Database& db) {
+                                     ++runs;
+                                     InsertRow(db, QStringLiteral("D00006ST"),
+                                               {{"ID", 7}, {"IDParent", -1}, {"Symbol", "487"}});
+                                     if (fail)
+                                         throw DataError(QStringLiteral("przerwano"));
+                                 }}};
+    auto db = OpenScope(Scope::Global, folder, TestOptions(true));
+    UpgradeScopeSchema(*db, contents);
+    EXPECT_EQ(runs, 0); // a new database is filled whole elsewhere
+    db->exec(QStringLiteral("UPDATE VORNSCHEMA SET VERSION = 2"));
+    EXPECT_THROW(UpgradeScopeSchema(*db, contents), DataError);
+    EXPECT_EQ(StoredSchemaVersion(*db), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM D00006ST")).toInt(), 0);
+    fail = false;
+    UpgradeScopeSchema(*db, contents);
+    UpgradeScopeSchema(*db, contents);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(StoredSchemaVersion(*db), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Symbol FROM D00006ST")).toString(), "487");
 }
 
 TEST(Schema, SharedFileKeepsTheRollbackJournal)

@@ -151,6 +151,11 @@ TEST(DetailsOutput, ExportWritesCrLfLines)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("Środek 1- zablokowany\r\nb\r\n"));
+    // A line a spreadsheet would take for a formula is written as text.
+    ASSERT_TRUE(WriteTextLines(file, {QStringLiteral("=Środek 1"), QStringLiteral("-b")}, &error));
+    QFile again(file);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(again.readAll()), QStringLiteral("'=Środek 1\r\n'-b\r\n"));
     EXPECT_FALSE(WriteTextLines(QStringLiteral("/nonexistent/dir/x.txt"), {}, &error));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -89,6 +89,60 @@ QVariant rate(const std::optional<double>& value)
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
 }
 
+QList<ClassificationEntry> shippedEntries()
+{
+    const ClassificationFile shipped = ParseClassificationCsv(ShippedClassification());
+    if (!shipped.errors.isEmpty())
+        throw DataError(QStringLiteral("Wbudowany plik klasyfikacji jest uszkodzony: ") +
+                        shipped.errors.first());
+    return shipped.entries;
+}
+
+// MergeClassification within the caller's transaction.
+ClassificationMerge mergeInto(Database& global, const QString& table,
+                              const QList<ClassificationEntry>& entries)
+{
+    ClassificationMerge result;
+    QHash<QString, int> ids;
+    for (const Row& row : global.rows(QStringLiteral("SELECT ID, Symbol FROM %1").arg(table)))
+        ids.insert(row.str(QStringLiteral("SYMBOL")).trimmed(),
+                   int(row.integer(QStringLiteral("ID"))));
+    int nextId = NextFreeId(global, table);
+    for (const ClassificationEntry& e : entries) {
+        QVariantMap values{{QStringLiteral("Nazwa"), e.name},
+                           {QStringLiteral("StopOd"), rate(e.minRate)},
+                           {QStringLiteral("StopDo"), rate(e.maxRate)},
+                           {QStringLiteral("Symbol"), e.symbol}};
+        if (const auto it = ids.constFind(e.symbol); it != ids.constEnd()) {
+            values.insert(QStringLiteral("ID"), *it);
+            global.exec(QStringLiteral("UPDATE %1 SET Nazwa=:Nazwa, StopOd=:StopOd, "
+                                       "StopDo=:StopDo, Symbol=:Symbol WHERE ID=:ID")
+                            .arg(table),
+                        values);
+            ++result.updated;
+        } else {
+            values.insert(QStringLiteral("ID"), nextId);
+            values.insert(QStringLiteral("IDParent"), -1);
+            InsertRow(global, table, values);
+            ids.insert(e.symbol, nextId++);
+            ++result.added;
+        }
+    }
+    for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
+        int parent = -1;
+        QString up = it.key();
+        for (up.chop(1); !up.isEmpty(); up.chop(1)) {
+            if (const auto p = ids.constFind(up); p != ids.constEnd()) {
+                parent = *p;
+                break;
+            }
+        }
+        global.exec(QStringLiteral("UPDATE %1 SET IDParent=:p WHERE ID=:id").arg(table),
+                    {{QStringLiteral("p"), parent}, {QStringLiteral("id"), it.value()}});
+    }
+    return result;
+}
+
 } // namespace
 
 ClassificationFile ParseClassificationCsv(const QByteArray& data)
@@ -138,45 +192,8 @@ ClassificationMerge MergeClassification(Database& global, const QString& table,
         known = known || v.table == table;
     if (!known)
         throw DataError(QStringLiteral("Nieznana tabela klasyfikacji: ") + table);
-    ClassificationMerge result;
     WriteTransaction tx(global);
-    QHash<QString, int> ids;
-    for (const Row& row : global.rows(QStringLiteral("SELECT ID, Symbol FROM %1").arg(table)))
-        ids.insert(row.str(QStringLiteral("SYMBOL")).trimmed(),
-                   int(row.integer(QStringLiteral("ID"))));
-    int nextId = NextFreeId(global, table);
-    for (const ClassificationEntry& e : entries) {
-        QVariantMap values{{QStringLiteral("Nazwa"), e.name},
-                           {QStringLiteral("StopOd"), rate(e.minRate)},
-                           {QStringLiteral("StopDo"), rate(e.maxRate)},
-                           {QStringLiteral("Symbol"), e.symbol}};
-        if (const auto it = ids.constFind(e.symbol); it != ids.constEnd()) {
-            values.insert(QStringLiteral("ID"), *it);
-            global.exec(QStringLiteral("UPDATE %1 SET Nazwa=:Nazwa, StopOd=:StopOd, "
-                                       "StopDo=:StopDo, Symbol=:Symbol WHERE ID=:ID")
-                            .arg(table),
-                        values);
-            ++result.updated;
-        } else {
-            values.insert(QStringLiteral("ID"), nextId);
-            values.insert(QStringLiteral("IDParent"), -1);
-            InsertRow(global, table, values);
-            ids.insert(e.symbol, nextId++);
-            ++result.added;
-        }
-    }
-    for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
-        int parent = -1;
-        QString up = it.key();
-        for (up.chop(1); !up.isEmpty(); up.chop(1)) {
-            if (const auto p = ids.constFind(up); p != ids.constEnd()) {
-                parent = *p;
-                break;
-            }
-        }
-        global.exec(QStringLiteral("UPDATE %1 SET IDParent=:p WHERE ID=:id").arg(table),
-                    {{QStringLiteral("p"), parent}, {QStringLiteral("id"), it.value()}});
-    }
+    const ClassificationMerge result = mergeInto(global, table, entries);
     tx.commit();
     return result;
 }
@@ -184,20 +201,36 @@ ClassificationMerge MergeClassification(Database& global, const QString& table,
 QStringList FillShippedClassification(Database& global)
 {
     QStringList done;
-    const ClassificationFile shipped = ParseClassificationCsv(ShippedClassification());
-    if (!shipped.errors.isEmpty())
-        throw DataError(QStringLiteral("Wbudowany plik klasyfikacji jest uszkodzony: ") +
-                        shipped.errors.first());
+    const QList<ClassificationEntry> shipped = shippedEntries();
     for (const ClassificationVersion& v : ClassificationVersions()) {
         if (!global.hasTable(v.table) ||
             global.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(v.table)).toInt() > 0)
             continue;
-        const ClassificationMerge merged = MergeClassification(global, v.table, shipped.entries);
+        const ClassificationMerge merged = MergeClassification(global, v.table, shipped);
         done << QStringLiteral("Tabela %1 (\"%2\"): %3 pozycji klasyfikacji środków trwałych.")
                     .arg(v.table, v.name)
                     .arg(merged.added);
     }
     return done;
+}
+
+StepContents ShippedClassificationSteps(QStringList& done)
+{
+    const auto addMissing = [&done](Database& global) {
+        const QString table = tables::Classification2016;
+        QSet<QString> present;
+        for (const Row& row : global.rows(QStringLiteral("SELECT Symbol FROM %1").arg(table)))
+            present.insert(row.str(QStringLiteral("SYMBOL")).trimmed());
+        QList<ClassificationEntry> missing;
+        for (const ClassificationEntry& e : shippedEntries())
+            if (!present.contains(e.symbol))
+                missing << e;
+        const ClassificationMerge merged = mergeInto(global, table, missing);
+        done << QStringLiteral("Tabela %1: dodano symboli klasyfikacji: %2.")
+                    .arg(table)
+                    .arg(merged.added);
+    };
+    return {{3, addMissing}};
 }
 
 QStringList InstallClassificationDescriptions(const QString& globalFolder)

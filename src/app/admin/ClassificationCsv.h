@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SchemaContents.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -45,6 +47,13 @@ struct ClassificationMerge
 // symbol is its parent's symbol and one more character); nodes without one are top nodes (-1).
 ClassificationMerge MergeClassification(Database& global, const QString& table,
                                         const QList<ClassificationEntry>& entries);
+
+// What the steps of the shared dictionaries bring into an installation laid out before them
+// (UpgradeScopeSchema): step 3 adds to "Tabela 2016" the symbols of the shipped
+// classification it lacks (the rate list's symbols and their parents), under their
+// ancestors; the rows there, as the users left them, stay. A line per table is added to
+// `done`.
+StepContents ShippedClassificationSteps(QStringList& done);
 
 // The classification shipped with the program.
 QByteArray ShippedClassification();

@@ -73,12 +73,13 @@ void DemoFirmContent::kinds(Database& firm) const
         const char* name;
         const char* analytic;
     };
-    // Under the top kinds every firm starts with.
+    // Under the top kinds every firm starts with, with their digit of the accounts
+    // (FirmStart): 1 for tangible assets, 2 for intangible ones.
     static const Kind kinds[] = {
-        {4, 1, "Budynki i lokale", "11"},
-        {5, 1, "Maszyny i urządzenia", "14"},
-        {6, 1, "Wyposażenie", "18"},
-        {7, 2, "Licencje i oprogramowanie", "21"},
+        {4, 1, "Budynki i lokale", "1"},
+        {5, 1, "Maszyny i urządzenia", "1"},
+        {6, 1, "Wyposażenie", "1"},
+        {7, 2, "Licencje i oprogramowanie", "2"},
     };
     for (const Kind& k : kinds)
         InsertRow(firm, tables::Kinds,

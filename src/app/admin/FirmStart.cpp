@@ -48,11 +48,14 @@ void FirmStart::kinds(Database& firm)
         const char* name;
         const char* analytic;
     };
-    // The top kinds 1, 2 and 3 give an asset's class "R", "W" and "N".
+    // The top kinds 1, 2 and 3 give an asset's class "R", "W" and "N". Their analytic is the
+    // digit the posting scheme puts into the accounts (0$0 and 07$): 010 and 071 for
+    // tangible assets, 020 and 072 for intangible ones. One digit cannot name both 013 and
+    // 072, so low-value items post with the tangible assets.
     static const Kind kinds[] = {
         {1, "RZECZOWY MAJĄTEK TRWAŁY", "1"},
         {2, "WARTOŚCI NIEMATERIALNE I PRAWNE", "2"},
-        {3, "NISKOCENNE SKŁADNIKI MAJĄTKU", "3"},
+        {3, "NISKOCENNE SKŁADNIKI MAJĄTKU", "1"},
     };
     for (const Kind& k : kinds)
         InsertRow(firm, tables::Kinds,
@@ -111,21 +114,24 @@ void FirmStart::postingScheme(Database& firm)
         const char* credit;
         const char* description;
     };
-    // A common Polish chart of accounts: 010 fixed assets, 071 their depreciation, 080
-    // assets under construction, 401 depreciation costs, 761 other operating costs, 803
-    // revaluation reserve; $ the kind's analytic, & and % the new and previous place's.
+    // A common Polish chart of accounts, the synthetic account by the kind ($, the kind's
+    // digit) and the analytic one by the place of use (& the place, % the previous place of a
+    // move): 010 fixed assets and 020 intangible assets (0$0), 071 and 072 their depreciation
+    // (07$), 080 assets under construction, 401 depreciation costs, 761 other operating
+    // costs, 803 revaluation reserve. A description is a short word and the inventory number
+    // (at most 20 characters), so it fits the 30 characters an order line keeps.
     static const Line lines[] = {
-        {1, "P", "010-$$$", "080", "Przyjęcie środka @"},
-        {5, "U", "401-$$$", "071-$$$", "Umorzenie księgowe środka #"},
-        {6, "A", "010-$$$", "803", "Aktualizacja wartości środka @"},
-        {6, "K", "803", "071-$$$", "Aktualizacja umorzenia środka @"},
-        {7, "Z", "010-$$$", "080", "Zmiana wartości początkowej środka @"},
-        {9, "N", "761", "010-$$$", "Likwidacja środka @ - wartość netto"},
-        {9, "D", "071-$$$", "010-$$$", "Likwidacja środka @ - umorzenie"},
-        {10, "G", "761", "010-$$$", "Sprzedaż środka @ - wartość netto"},
-        {10, "Q", "071-$$$", "010-$$$", "Sprzedaż środka @ - umorzenie"},
-        {11, "O", "010-&&&", "010-%%%", "Zmiana miejsca środka @"},
-        {11, "H", "071-%%%", "071-&&&", "Zmiana miejsca środka @ - umorzenie"},
+        {1, "P", "0$0-&&&", "080", "Przyjęcie @"},
+        {5, "U", "401", "07$-&&&", "Umorzenie @"},
+        {6, "A", "0$0-&&&", "803", "Aktualiz. @"},
+        {6, "K", "803", "07$-&&&", "Akt. um. @"},
+        {7, "Z", "0$0-&&&", "080", "Zm. wart. @"},
+        {9, "N", "761", "0$0-&&&", "Likw. @"},
+        {9, "D", "07$-&&&", "0$0-&&&", "Likw. um. @"},
+        {10, "G", "761", "0$0-&&&", "Sprzedaż @"},
+        {10, "Q", "07$-&&&", "0$0-&&&", "Sprz. um. @"},
+        {11, "O", "0$0-&&&", "0$0-%%%", "Zm. msc. @"},
+        {11, "H", "07$-%%%", "07$-&&&", "Zm.msc.um @"},
     };
     FirmCounters counters(firm);
     const int scheme = counters.next(Counter::Schemes, tables::PostingSchemes);

@@ -103,7 +103,7 @@ int init(const AdminContext& context, const Invocation& inv)
         // The reference of the reminder about firms never archived.
         AdministratorTables(*admin).recordModuleStart(ModuleST, context.now);
         auto global = installation.openGlobal(true);
-        UpgradeScopeSchema(*global);
+        UpgradeScopeSchema(*global, ShippedClassificationSteps(done));
         done << FillShippedClassification(*global);
         done << InstallClassificationDescriptions(installation.globalFolder());
     }

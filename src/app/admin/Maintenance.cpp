@@ -164,9 +164,10 @@ QStringList Maintenance::exportOrders(const QList<int>& firms) const
 QStringList Maintenance::upgrade() const
 {
     QStringList done;
-    const auto step = [&done](Database& db, const QString& what) {
+    const auto step = [&done](Database& db, const QString& what,
+                              const StepContents& contents = {}) {
         const int before = StoredSchemaVersion(db);
-        UpgradeScopeSchema(db);
+        UpgradeScopeSchema(db, contents);
         const int after = StoredSchemaVersion(db);
         done << (before == after
                      ? QStringLiteral("%1: układ tabel aktualny (wersja %2).").arg(what).arg(after)
@@ -178,7 +179,9 @@ QStringList Maintenance::upgrade() const
     step(*m_installation.openAdmin(), QStringLiteral("Baza modułu Administrator"));
     {
         auto global = m_installation.openGlobal();
-        step(*global, QStringLiteral("Słowniki wspólne"));
+        QStringList added;
+        step(*global, QStringLiteral("Słowniki wspólne"), ShippedClassificationSteps(added));
+        done << added;
         // A classification table a step has just added starts with the shipped one.
         done << FillShippedClassification(*global);
         done << InstallClassificationDescriptions(m_installation.globalFolder());

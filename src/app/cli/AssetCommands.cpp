@@ -5,6 +5,7 @@
 #include "app/cmdline/Invocation.h"
 #include "common/Dates.h"
 #include "common/Errors.h"
+#include "common/Money.h"
 #include "register/AssetCard.h"
 #include "register/AssetCardInput.h"
 #include "register/AssetImport.h"
@@ -127,6 +128,8 @@ QString plainValue(const ColumnDef& column, const QVariant& value)
         return {};
     if (column.type == ColumnType::Date)
         return FormatDate(value.toDate());
+    if (column.type == ColumnType::Float)
+        return FormatAmount(value.toDouble());
     return value.toString();
 }
 

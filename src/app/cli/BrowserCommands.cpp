@@ -5,6 +5,7 @@
 #include "app/cmdline/Invocation.h"
 #include "common/Dates.h"
 #include "common/Errors.h"
+#include "common/Money.h"
 #include "operations/AssetDeletion.h"
 #include "register/AssetListRows.h"
 #include "register/GroupMembership.h"
@@ -123,7 +124,7 @@ QString plainValue(const QVariant& v)
     if (v.typeId() == QMetaType::QDate)
         return FormatDate(v.toDate());
     if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'f', 2);
+        return FormatAmount(v.toDouble());
     return v.toString();
 }
 
