@@ -199,22 +199,26 @@ TEST_F(WriteOffCliTest, TwoYearsOfWriteOffsMatchThePlansToTheGrosz)
 
 // The accounts of a write-off's order do not depend on how the order is made: with the
 // write-off ("writeoff --order-scheme") or later of its stored event ("order make"). The
-// scheme "PODSTAWOWY" posts a book write-off as 401-$$$ / 071-$$$, "$$$" being the analytic
-// number of the asset's kind, here 11: both orders post to 401-011 / 071-011.
+// scheme "PODSTAWOWY" posts a book write-off as 401 / 07$-&&&, "$" being the analytic number
+// of the asset's kind (here 1) and "&&&" that of its place (here 3): both orders post to
+// 401 / 071-003.
 TEST_F(WriteOffCliTest, OrderWithTheWriteOffOrMadeLaterPostsToTheKindsAccounts)
 {
     ok({"year", "add", "--rok", "2024", "--start", "01-01-2024", "--end", "31-12-2024"});
-    ok({"tree", "add", "places", "--parent", "0", "--name", "Hala", "--analytic", "1"});
+    const ToolResult place = ok(
+        {"--json", "tree", "add", "places", "--parent", "0", "--name", "Hala", "--analytic", "3"});
+    const qint64 placeId = QJsonDocument::fromJson(place.out.toUtf8()).object()["ID"].toInteger();
     const ToolResult kind = ok({"--json", "tree", "add", "kinds", "--parent", "1", "--name",
-                                "Obrabiarki", "--analytic", "11"});
+                                "Obrabiarki", "--analytic", "1"});
     const qint64 kindId = QJsonDocument::fromJson(kind.out.toUtf8()).object()["ID"].toInteger();
     const ToolResult added =
         ok({"--year", "2024", "--json", "asset", "add"},
            QStringLiteral(R"({"OKRESLENIE": "Tokarka", "NUMER_EWID": "ST/1", "KRST": "809",
-            "IDUZYT": 1, "IDRODZ": %1, "WARTOSC_POCZ": 12000, "STAWKA": 10,
+            "IDUZYT": %2, "IDRODZ": %1, "WARTOSC_POCZ": 12000, "STAWKA": 10,
             "DATA_NABYCIA": "2024-02-10", "DATA_PRZYJ": "2024-02-10",
             "POCZ_AMORTYZACJI": "2024-03-01", "POCZ_AMORT_R": "2024-03-01"})")
                .arg(kindId)
+               .arg(placeId)
                .toUtf8());
     const QString id =
         QString::number(QJsonDocument::fromJson(added.out.toUtf8()).object()["ID"].toInteger());
@@ -242,8 +246,8 @@ TEST_F(WriteOffCliTest, OrderWithTheWriteOffOrMadeLaterPostsToTheKindsAccounts)
         const QJsonArray lines = shown["POZYCJE"].toArray();
         ASSERT_EQ(lines.size(), 1) << QJsonDocument(shown).toJson().toStdString();
         EXPECT_DOUBLE_EQ(lines[0].toObject()["KWOTA"].toDouble(), 100.0);
-        EXPECT_EQ(lines[0].toObject()["KONTOWN"].toString(), "401-011");
-        EXPECT_EQ(lines[0].toObject()["KONTOMA"].toString(), "071-011");
+        EXPECT_EQ(lines[0].toObject()["KONTOWN"].toString(), "401");
+        EXPECT_EQ(lines[0].toObject()["KONTOMA"].toString(), "071-003");
     }
 }
 
