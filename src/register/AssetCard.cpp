@@ -121,6 +121,8 @@ void AssetCard::openNew(const CardOpening& opening)
     a.set(QStringLiteral("BOP"), yesNo(false));
     a.set(QStringLiteral("MIESIACE_UZYTK"), kAllMonths);
     a.set(QStringLiteral("CZESTOTL_ODPISOW"), QString(kMonthly));
+    for (const Kind kind : {Kind::Book, Kind::Tax})
+        m_followingStarts << CardKindColumns::of(kind).realStart << CardKindColumns::of(kind).start;
     if (!opening.copyFrom) {
         const QDate nextMonth = MonthBounds(today).last.addDays(1);
         m_state.taxOn = false;
@@ -281,12 +283,17 @@ void AssetCard::set(const QString& column, const QVariant& value)
     if (!enabled(column))
         throw ValidationError(QStringLiteral("Pole %1 nie może być zmienione.").arg(column));
     m_state.asset.set(column, value);
+    m_followingStarts.remove(column);
 }
 
 std::optional<QString> AssetCard::leave(const QString& column)
 {
     if (column == QLatin1String("WARTOSC_POCZ")) {
         leaveInitialValue();
+        return std::nullopt;
+    }
+    if (column == QLatin1String("DATA_PRZYJ")) {
+        followAcceptance();
         return std::nullopt;
     }
     if (column == QLatin1String("KRST"))
@@ -312,6 +319,25 @@ void AssetCard::leaveInitialValue()
     for (const char* column : {"WART_ZAKT", "POD_WARTOSC_POCZ", "POD_WARTOSC_ZAKT"})
         if (a.num(QString::fromLatin1(column)) == 0)
             a.set(QString::fromLatin1(column), value);
+}
+
+void AssetCard::followAcceptance()
+{
+    Row& a = m_state.asset;
+    const QDate accepted = a.date(QStringLiteral("DATA_PRZYJ"));
+    if (!accepted.isValid())
+        return;
+    // Depreciation starts in the month after the asset is taken into use.
+    const QDate nextMonth = MonthBounds(accepted).last.addDays(1);
+    QList<Kind> kinds{Kind::Book};
+    if (m_state.taxOn)
+        kinds << Kind::Tax;
+    for (const Kind kind : kinds) {
+        const CardKindColumns& c = CardKindColumns::of(kind);
+        for (const QString& column : {c.realStart, c.start})
+            if (m_followingStarts.contains(column))
+                a.set(column, nextMonth);
+    }
 }
 
 std::optional<QString> AssetCard::leaveOpeningAmount(Kind kind)
@@ -427,6 +453,13 @@ void AssetCard::setTaxOn(bool on)
             &CardKindColumns::months};
         for (const auto member : copied)
             a.set(tax.*member, a.value(book.*member));
+        // The tax starts copied are the user's when the book starts were.
+        for (const auto member : {&CardKindColumns::realStart, &CardKindColumns::start}) {
+            if (m_followingStarts.contains(book.*member))
+                m_followingStarts.insert(tax.*member);
+            else
+                m_followingStarts.remove(tax.*member);
+        }
     }
     m_state.taxOn = on;
 }

@@ -5,6 +5,7 @@
 #include "register/PurchaseDocuments.h"
 
 #include <QDate>
+#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -81,10 +82,12 @@ public:
     ClassificationTable classification() const { return m_classification; }
     bool changed() const;
 
-    // Typing into a field, without the field's reaction.
+    // Typing into a field, without the field's reaction. A start date typed is the user's:
+    // the acceptance date no longer moves it.
     void set(const QString& column, const QVariant& value);
     // Leaving a field: its reaction. The refusal when the field refuses its value (the
-    // front end shows it and keeps the focus in the field).
+    // front end shows it and keeps the focus in the field). On a new asset the start dates
+    // the user has not set follow the acceptance date: the first day of the next month.
     std::optional<QString> leave(const QString& column);
 
     void setMethod(Kind kind, const QString& code);
@@ -140,6 +143,7 @@ private:
     void openExisting(const CardOpening& opening);
     void decideAccess();
     void leaveInitialValue();
+    void followAcceptance();
     std::optional<QString> leaveOpeningAmount(Kind kind);
     void releaseLock();
     void syncDocument(PurchaseDocuments& documents, const Row& saved);
@@ -157,6 +161,8 @@ private:
     QString m_readOnlyReason;
     bool m_locked = false;
     bool m_valueChanged = false; // the asset has a change of initial value
+    // The start dates of a new asset that the user has not set: they follow DATA_PRZYJ.
+    QSet<QString> m_followingStarts;
 };
 
 } // namespace vorn

@@ -90,6 +90,35 @@ TEST_F(AssetCliTest, AddShowAndEditAsTheCard)
     EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00012ST").toInt(), 0); // no lock left
 }
 
+// Taken into use on 20 January with no start given: depreciation starts on 1 February, book
+// and tax, not in the month after the day the command ran; a start given is kept.
+TEST_F(AssetCliTest, StartsNotGivenFollowTheAcceptanceDate)
+{
+    const QString common = QStringLiteral("\"WARTOSC_POCZ\": 3000, \"STAWKA\": 20, "
+                                          "\"DATA_NABYCIA\": \"%1-01-20\", "
+                                          "\"DATA_PRZYJ\": \"%1-01-20\", ")
+                               .arg(year());
+    ToolResult r = cli({"asset", "add", "--json"},
+                       ("{" + common +
+                        "\"OKRESLENIE\": \"Drukarka\", \"NUMER_EWID\": \"ST/0700\", "
+                        "\"POD_METODA_AMORT\": \"L\"}")
+                           .toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QJsonObject asset = shown(QJsonDocument::fromJson(r.out.toUtf8()).object()["ID"].toInteger());
+    for (const char* c : {"POCZ_AMORTYZACJI", "POCZ_AMORT_R", "POD_POCZ_AMORT", "POD_POCZ_AMORT_R"})
+        EXPECT_EQ(asset[c].toString(), year() + "-02-01") << c;
+
+    r = cli({"asset", "add", "--json"}, ("{" + common +
+                                         "\"OKRESLENIE\": \"Skaner\", \"NUMER_EWID\": \"ST/0701\", "
+                                         "\"POCZ_AMORTYZACJI\": \"" +
+                                         year() + "-03-01\"}")
+                                            .toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    asset = shown(QJsonDocument::fromJson(r.out.toUtf8()).object()["ID"].toInteger());
+    EXPECT_EQ(asset["POCZ_AMORTYZACJI"].toString(), year() + "-03-01");
+    EXPECT_EQ(asset["POCZ_AMORT_R"].toString(), year() + "-02-01");
+}
+
 TEST_F(AssetCliTest, RefusalsAndInputNotUnderstood)
 {
     // The card's own messages, exit 1.
