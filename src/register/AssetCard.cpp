@@ -288,8 +288,15 @@ void AssetCard::set(const QString& column, const QVariant& value)
 
 std::optional<QString> AssetCard::leave(const QString& column)
 {
+    if (auto refusal = EnteredValueRefusal(m_state.asset, column, m_access.accepted))
+        return refusal;
     if (column == QLatin1String("WARTOSC_POCZ")) {
         leaveInitialValue();
+        return std::nullopt;
+    }
+    const CardKindColumns& tax = CardKindColumns::of(Kind::Tax);
+    if (column == tax.initialValue) {
+        followInitialValue(Kind::Tax);
         return std::nullopt;
     }
     if (column == QLatin1String("DATA_PRZYJ")) {
@@ -316,9 +323,22 @@ void AssetCard::leaveInitialValue()
     const double value = a.num(QStringLiteral("WARTOSC_POCZ"));
     if (value == 0)
         return;
-    for (const char* column : {"WART_ZAKT", "POD_WARTOSC_POCZ", "POD_WARTOSC_ZAKT"})
+    followInitialValue(Kind::Book);
+    for (const char* column : {"WART_ZAKT", "POD_WARTOSC_POCZ"})
         if (a.num(QString::fromLatin1(column)) == 0)
             a.set(QString::fromLatin1(column), value);
+    // The tax current value is the tax initial value, typed before or just filled.
+    if (a.num(QStringLiteral("POD_WARTOSC_ZAKT")) == 0)
+        a.set(QStringLiteral("POD_WARTOSC_ZAKT"), a.value(QStringLiteral("POD_WARTOSC_POCZ")));
+}
+
+void AssetCard::followInitialValue(Kind kind)
+{
+    // Until the asset is accepted its current value is its initial value.
+    const CardKindColumns& c = CardKindColumns::of(kind);
+    Row& a = m_state.asset;
+    if (!m_access.accepted && a.num(c.initialValue) != 0)
+        a.set(c.currentValue, a.value(c.initialValue));
 }
 
 void AssetCard::followAcceptance()

@@ -143,6 +143,7 @@ private:
     void openExisting(const CardOpening& opening);
     void decideAccess();
     void leaveInitialValue();
+    void followInitialValue(Kind kind);
     void followAcceptance();
     std::optional<QString> leaveOpeningAmount(Kind kind);
     void releaseLock();

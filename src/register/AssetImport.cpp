@@ -215,9 +215,8 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
             auto card = AssetCard::Open(rowPlace, opening);
             card->setNumberTaken([&](const QString& n) { return numbers.contains(n); });
             std::optional<CardRefusal> refusal;
-            if (auto message = ApplyCardColumns(*card, given))
-                refusal = CardRefusal{*message, {}, CardTab::Registration};
-            else
+            refusal = ApplyCardColumns(*card, given);
+            if (!refusal)
                 refusal = card->check();
             if (refusal) {
                 outcome.problems << ImportProblem{record.line, refusal->field, refusal->message};

@@ -150,6 +150,28 @@ TEST_F(AssetCliTest, RefusalsAndInputNotUnderstood)
     EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), 4); // the demo's
 }
 
+// A current value below zero or other than the initial value of an asset not yet accepted is
+// refused where it is given, in the card's words, and nothing is saved.
+TEST_F(AssetCliTest, CurrentValueOtherThanTheInitialValueIsRefused)
+{
+    auto firm = tool.firm(1);
+    const int before = firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt();
+    QByteArray json = lamp("ST/0800");
+    json.replace("\"STAWKA\"", "\"WART_ZAKT\": -2147483649, \"STAWKA\"");
+    ToolResult r = cli({"asset", "add"}, json);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Ujemna wartość.")) << r.err.toStdString();
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), before);
+
+    const double stored = firm->scalar("SELECT WART_ZAKT FROM F00004ST WHERE ID = 3").toDouble();
+    r = cli({"asset", "edit", "3"}, R"({"WART_ZAKT": 1.5})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Zaktualizowana wartość początkowa środka nieprzyjętego do "
+                               "programu musi być równa wartości początkowej."))
+        << r.err.toStdString();
+    EXPECT_EQ(firm->scalar("SELECT WART_ZAKT FROM F00004ST WHERE ID = 3").toDouble(), stored);
+}
+
 TEST_F(AssetCliTest, AcceptedAssetKeepsItsValues)
 {
     auto firm = tool.firm(1);

@@ -234,7 +234,8 @@ TEST_F(AssetCardTest, FieldReactions)
     EXPECT_FALSE(card->leave("WARTOSC_POCZ"));
     EXPECT_DOUBLE_EQ(card->asset().num("WART_ZAKT"), 5000.0);
     EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_POCZ"), 4000.0);
-    EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_ZAKT"), 5000.0);
+    // The tax current value is the tax initial value typed before.
+    EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_ZAKT"), 4000.0);
     EXPECT_DOUBLE_EQ(card->valueAfterWriteDowns(Kind_::Book), 5000.0);
 
     card->set("WSPOLCZYNNIK", 0.5);
@@ -389,6 +390,7 @@ void TypeDrill(AssetCard& card, const char* number, const char* proof)
                                                  {"WARTOSC_POCZ", 3000.0},
                                                  {"STAWKA", 10.0}})
         card.set(column, value);
+    card.leave("WARTOSC_POCZ"); // the current value follows
     card.set("KRST", "491");
     card.chooseKind(5);
     if (*proof) {

@@ -100,7 +100,8 @@ TEST_P(CardInputCases, Refused)
     try {
         const auto refusal = ApplyCardColumns(*card, Row(c.given));
         EXPECT_FALSE(c.thrown) << "nothing thrown";
-        EXPECT_EQ(refusal.value_or(QString()), QString::fromUtf8(c.refusal ? c.refusal : ""));
+        EXPECT_EQ(refusal ? refusal->message : QString(),
+                  QString::fromUtf8(c.refusal ? c.refusal : ""));
     } catch (const ValidationError& e) {
         EXPECT_EQ(e.message(), QString::fromUtf8(c.thrown ? c.thrown : ""));
     }
@@ -154,6 +155,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardInputCases, ::testing::Values(
               kNotMoneyText},
     InputCase{"amount_not_a_number", {{"WARTOSC_POCZ", std::nan("")}}, false, nullptr,
               kNotMoneyText},
+    // Amounts and rates are refused as they enter, in the card's words.
+    InputCase{"current_value_negative", {{"WARTOSC_POCZ", 1000.0}, {"WART_ZAKT", -2147483649.0}},
+              false, "Ujemna wartość.", nullptr},
+    InputCase{"current_value_unrelated", {{"WARTOSC_POCZ", 1000.0}, {"WART_ZAKT", 2500.0}}, false,
+              "Zaktualizowana wartość początkowa środka nieprzyjętego do programu musi być "
+              "równa wartości początkowej.", nullptr},
+    InputCase{"current_value_as_the_initial", {{"WARTOSC_POCZ", 1000.0}, {"WART_ZAKT", 1000.0}},
+              false, nullptr, nullptr},
+    InputCase{"initial_value_negative", {{"WARTOSC_POCZ", -1000.0}}, false, "Ujemna wartość.",
+              nullptr},
+    InputCase{"tax_current_value_negative", {{"POD_METODA_AMORT", "L"}, {"WARTOSC_POCZ", 1000.0},
+              {"POD_WARTOSC_ZAKT", -5.0}}, false, "Ujemna wartość.", nullptr},
+    InputCase{"tax_initial_value_of_its_own", {{"POD_METODA_AMORT", "L"}, {"WARTOSC_POCZ", 1000.0},
+              {"POD_WARTOSC_POCZ", 900.0}}, false, nullptr, nullptr},
+    InputCase{"rate_negative", {{"STAWKA", -10.0}}, false,
+              "Ujemna stawka amortyzacji księgowej.", nullptr},
+    InputCase{"initial_write_off_negative", {{"WARTOSC_POCZ", 1000.0}, {"ODPIS_JEDN_TRYB", 1},
+              {"ODPIS_JEDN", -300.0}}, false,
+              "Kwota odpisu początkowego 30% nie może być ujemna.", nullptr},
     InputCase{"tab_in_a_name", {{"OKRESLENIE", "Prasa\tCNC"}}, false, nullptr,
               "Tekst w polu OKRESLENIE zawiera znak sterujący (podział wiersza, tabulację, "
               "znak zmiany kierunku pisma)."},
@@ -283,6 +303,25 @@ TEST_F(ImportTest, FileWithABadRowIsRefusedWhole)
                            "Wiersz 9: Wiersz ma 2 pól, a nagłówek 7."}));
     EXPECT_EQ(assets(), 1);
     EXPECT_EQ(firm->scalar("SELECT NUMER FROM F00013ST WHERE ID = 1"), counter);
+}
+
+// A value refused as it enters names its column: a negative current value, one unrelated to
+// the initial value, a negative rate.
+TEST_F(ImportTest, ValuesRefusedAsTheyEnterNameTheirColumn)
+{
+    const QByteArray file = "OKRESLENIE;NUMER_EWID;DATA_PRZYJ;WARTOSC_POCZ;WART_ZAKT;STAWKA\n"
+                            "Ujemna;ST/40;15-05-2024;1000;-2147483649;10\n"
+                            "Obca;ST/41;15-05-2024;1000;2500;10\n"
+                            "Stawka;ST/42;15-05-2024;1000;1000;-10\n"
+                            "Dobra;ST/43;15-05-2024;1000;1000;10\n";
+    const ImportOutcome outcome = import(file);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(problems(outcome),
+              QStringList({"Wiersz 2, WART_ZAKT: Ujemna wartość.",
+                           "Wiersz 3, WART_ZAKT: Zaktualizowana wartość początkowa środka "
+                           "nieprzyjętego do programu musi być równa wartości początkowej.",
+                           "Wiersz 4, STAWKA: Ujemna stawka amortyzacji księgowej."}));
+    EXPECT_EQ(assets(), 0);
 }
 
 // Another workstation stores an asset numbered ST/10 while the file is being read, after the

@@ -49,7 +49,11 @@ Row rowOnInput(const Invocation& inv)
 int fillAndSave(const Invocation& inv, CliSession& cli, AssetCard& card, const Row& given)
 {
     if (const auto refusal = ApplyCardColumns(card, given)) {
-        cli.messages().error(*refusal);
+        // The field at fault is named, as the import names it, unless the message does.
+        QString text = refusal->message;
+        if (!refusal->field.isEmpty() && !text.contains(refusal->field))
+            text = refusal->field + QStringLiteral(": ") + text;
+        cli.messages().error(text);
         return ExitFailure;
     }
     const CardSaveResult result = card.save();
