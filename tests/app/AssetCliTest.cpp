@@ -285,4 +285,25 @@ TEST_F(AssetCliTest, ImportOfTheExampleRegister)
     EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), 8);
 }
 
+// A file with no UTF-8 in it is read as Windows-1250, and the command says so.
+TEST_F(AssetCliTest, ImportTellsAFileReadAsWindows1250)
+{
+    const QString file = tool.dir() + "/rejestr-1250.csv";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(("OKRESLENIE;NUMER_EWID;DATA_NABYCIA;DATA_PRZYJ;WARTOSC_POCZ;STAWKA\r\n"
+               "W\xF3zek \xBF\xF3\xB3ty;ST/0900;02.01." +
+               year().toLatin1() + ";02.01." + year().toLatin1() + ";2 500,00 z\xB3;20\r\n"));
+    out.close();
+    const ToolResult r = cli({"asset", "import", file, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Plik nie jest zapisany w UTF-8; odczytano go w kodowaniu "
+                               "Windows-1250."))
+        << r.err.toStdString();
+    const QJsonObject cart =
+        shown(QJsonDocument::fromJson(r.out.toUtf8()).object()["ID_OD"].toInteger());
+    EXPECT_EQ(cart["OKRESLENIE"].toString(), QString::fromUtf8("Wózek żółty"));
+    EXPECT_EQ(cart["WART_ZAKT"].toDouble(), 2500.0);
+}
+
 } // namespace

@@ -174,6 +174,8 @@ int importAssets(const Invocation& inv)
     ImportOptions options;
     options.classification = FirmClassification(cli);
     const ImportOutcome outcome = ImportAssetRegister(workplace, bytes, options);
+    for (const QString& notice : outcome.notices)
+        cli.messages().information(notice);
     if (!outcome.problems.isEmpty()) {
         QStringList lines{QStringLiteral("Plik nie został wczytany; błędne wiersze: %1.")
                               .arg(outcome.problems.size())};
