@@ -643,13 +643,17 @@ void AssetCard::syncDocument(PurchaseDocuments& documents, const Row& saved)
 CardSaveResult AssetCard::save()
 {
     if (m_access.readOnly)
-        return {false, CardRefusal{m_readOnlyReason.isEmpty() ? cardtext::kUsedByAnother
-                                                              : m_readOnlyReason,
-                                   {},
-                                   CardTab::Registration}};
+        return {
+            false,
+            CardRefusal{m_readOnlyReason.isEmpty() ? cardtext::kUsedByAnother : m_readOnlyReason,
+                        {},
+                        CardTab::Registration},
+            {}};
     if (auto refusal = check())
-        return {false, refusal};
+        return {false, refusal, {}};
     const Row saved = savedRow();
+    if (const auto declined = confirmLawNotices(saved))
+        return {false, std::nullopt, declined->field};
     RowSet assets(tables::Assets);
     if (m_mode == CardMode::New)
         assets.append(saved);
@@ -681,11 +685,13 @@ CardSaveResult AssetCard::save()
         ApplyChanges(m_workplace.firm, {&assets, &members, &documents.rowSet()});
     } catch (const VornError& e) {
         if (taken)
-            return {false, CardRefusal{cardtext::kNumberNotUnique, QStringLiteral("NUMER_EWID"),
-                                       CardTab::Registration}};
+            return {false,
+                    CardRefusal{cardtext::kNumberNotUnique, QStringLiteral("NUMER_EWID"),
+                                CardTab::Registration},
+                    {}};
         ShowSaveFailure(m_workplace.firm, m_workplace.messages, e);
         m_workplace.messages.error(cardtext::kSaveFailed);
-        return {false, std::nullopt};
+        return {false, std::nullopt, {}};
     }
     if (current >= 0)
         m_document = documents.at(current).integer(QStringLiteral("ID"));
@@ -694,7 +700,33 @@ CardSaveResult AssetCard::save()
     m_facts.stored = saved;
     m_opened = m_state;
     releaseLock();
-    return {true, std::nullopt};
+    return {true, std::nullopt, {}};
+}
+
+std::optional<double> AssetCard::maxRateOf(const Row& asset) const
+{
+    const QString symbol = asset.str(QStringLiteral("KRST")).trimmed();
+    if (!m_workplace.dictionaries || symbol.isEmpty())
+        return std::nullopt;
+    // The symbol is looked up in the table it was taken from.
+    ClassificationTable table = m_classification;
+    if (const auto version =
+            VersionOfKstVer(static_cast<int>(asset.integer(QStringLiteral("KST_VER")))))
+        table = version->id;
+    return SymbolMaxRate(*m_workplace.dictionaries, table, symbol);
+}
+
+std::optional<LawNotice> AssetCard::confirmLawNotices(const Row& saved) const
+{
+    const QList<LawNotice> now = LawNotices(saved, m_state.taxOn, maxRateOf(saved));
+    // What the asset was saved with before has been confirmed then.
+    QList<LawNotice> before;
+    if (m_mode != CardMode::New) {
+        const Row& stored = m_facts.stored;
+        before = LawNotices(stored, !stored.str(QStringLiteral("POD_METODA_AMORT")).isEmpty(),
+                            maxRateOf(stored));
+    }
+    return ConfirmLawNotices(m_workplace.messages, now, before);
 }
 
 bool AssetCard::cancel()

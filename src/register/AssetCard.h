@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/AssetCardRules.h"
+#include "register/CardLawNotices.h"
 #include "register/ClassificationSymbol.h"
 #include "register/PurchaseDocuments.h"
 
@@ -43,6 +44,9 @@ struct CardSaveResult
 {
     bool saved = false;
     std::optional<CardRefusal> refusal; // the save check refused; the card stays open
+    // A notice of the tax law the user did not confirm: the field it concerns; the card stays
+    // open without a further word.
+    QString declined;
 };
 
 // The asset card: one asset of the register with its purchase documents and, for a new
@@ -124,7 +128,8 @@ public:
 
     // The save check alone.
     std::optional<CardRefusal> check() const;
-    // "&Zapisz": the check, then the save. A refusal is returned, not told; a failed save is
+    // "&Zapisz": the check, then the notices of the tax law the asset calls for anew (asked,
+    // each may be confirmed), then the save. A refusal is returned, not told; a failed save is
     // told, keeps what was typed and leaves the card open. The lock is released once saved.
     CardSaveResult save();
     // "&Anuluj": with unsaved changes asks first; false when the user stays.
@@ -147,6 +152,8 @@ private:
     void followAcceptance();
     std::optional<QString> leaveOpeningAmount(Kind kind);
     void releaseLock();
+    std::optional<double> maxRateOf(const Row& asset) const;
+    std::optional<LawNotice> confirmLawNotices(const Row& saved) const;
     void syncDocument(PurchaseDocuments& documents, const Row& saved);
 
     Workplace& m_workplace;

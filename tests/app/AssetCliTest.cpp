@@ -76,7 +76,8 @@ TEST_F(AssetCliTest, AddShowAndEditAsTheCard)
         firm->scalar(QStringLiteral("SELECT ID_G FROM F00005ST WHERE ID_S = %1").arg(id)).toInt(),
         2);
 
-    const ToolResult edited = cli({"asset", "edit", QString::number(id)},
+    // 25 % is above the 20 % of the symbol: the notice is confirmed.
+    const ToolResult edited = cli({"asset", "edit", QString::number(id), "--yes"},
                                   R"({"STAWKA": 25, "WSPOLCZYNNIK": 0, "UWAGI": "przy oknie"})");
     ASSERT_EQ(edited.exitCode, 0) << edited.err.toStdString();
     asset = shown(id);
@@ -304,6 +305,29 @@ TEST_F(AssetCliTest, ImportTellsAFileReadAsWindows1250)
         shown(QJsonDocument::fromJson(r.out.toUtf8()).object()["ID_OD"].toInteger());
     EXPECT_EQ(cart["OKRESLENIE"].toString(), QString::fromUtf8("Wózek żółty"));
     EXPECT_EQ(cart["WART_ZAKT"].toDouble(), 2500.0);
+}
+
+// The notices of the tax law are printed as the card's questions: answered No the asset is
+// not saved, with --yes it is.
+TEST_F(AssetCliTest, NoticesOfTheTaxLawGoOnWithYes)
+{
+    QByteArray json = lamp("ST/0910");
+    json.replace("\"KRST\": \"809\"", "\"KRST\": \"104\", \"METODA_AMORT\": \"D\"");
+    json.replace("\"STAWKA\": 20", "\"STAWKA\": 4.5");
+    auto firm = tool.firm(1);
+    const int before = firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt();
+    const QString notice = QString::fromUtf8(
+        "Metoda degresywna nie dotyczy budynków i budowli (art. 16k ustawy o CIT).");
+    ToolResult r = cli({"asset", "add"}, json);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(notice)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Czy mimo to zapisać środek? [Nie]")) << r.err.toStdString();
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), before);
+
+    r = cli({"asset", "add", "--yes"}, json);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Czy mimo to zapisać środek? [Tak]")) << r.err.toStdString();
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), before + 1);
 }
 
 } // namespace
