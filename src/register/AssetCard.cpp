@@ -121,6 +121,8 @@ void AssetCard::openNew(const CardOpening& opening)
     a.set(QStringLiteral("BOP"), yesNo(false));
     a.set(QStringLiteral("MIESIACE_UZYTK"), kAllMonths);
     a.set(QStringLiteral("CZESTOTL_ODPISOW"), QString(kMonthly));
+    for (const Kind kind : {Kind::Book, Kind::Tax})
+        m_followingStarts << CardKindColumns::of(kind).realStart << CardKindColumns::of(kind).start;
     if (!opening.copyFrom) {
         const QDate nextMonth = MonthBounds(today).last.addDays(1);
         m_state.taxOn = false;
@@ -281,12 +283,24 @@ void AssetCard::set(const QString& column, const QVariant& value)
     if (!enabled(column))
         throw ValidationError(QStringLiteral("Pole %1 nie może być zmienione.").arg(column));
     m_state.asset.set(column, value);
+    m_followingStarts.remove(column);
 }
 
 std::optional<QString> AssetCard::leave(const QString& column)
 {
+    if (auto refusal = EnteredValueRefusal(m_state.asset, column, m_access.accepted))
+        return refusal;
     if (column == QLatin1String("WARTOSC_POCZ")) {
         leaveInitialValue();
+        return std::nullopt;
+    }
+    const CardKindColumns& tax = CardKindColumns::of(Kind::Tax);
+    if (column == tax.initialValue) {
+        followInitialValue(Kind::Tax);
+        return std::nullopt;
+    }
+    if (column == QLatin1String("DATA_PRZYJ")) {
+        followAcceptance();
         return std::nullopt;
     }
     if (column == QLatin1String("KRST"))
@@ -309,9 +323,41 @@ void AssetCard::leaveInitialValue()
     const double value = a.num(QStringLiteral("WARTOSC_POCZ"));
     if (value == 0)
         return;
-    for (const char* column : {"WART_ZAKT", "POD_WARTOSC_POCZ", "POD_WARTOSC_ZAKT"})
+    followInitialValue(Kind::Book);
+    for (const char* column : {"WART_ZAKT", "POD_WARTOSC_POCZ"})
         if (a.num(QString::fromLatin1(column)) == 0)
             a.set(QString::fromLatin1(column), value);
+    // The tax current value is the tax initial value, typed before or just filled.
+    if (a.num(QStringLiteral("POD_WARTOSC_ZAKT")) == 0)
+        a.set(QStringLiteral("POD_WARTOSC_ZAKT"), a.value(QStringLiteral("POD_WARTOSC_POCZ")));
+}
+
+void AssetCard::followInitialValue(Kind kind)
+{
+    // Until the asset is accepted its current value is its initial value.
+    const CardKindColumns& c = CardKindColumns::of(kind);
+    Row& a = m_state.asset;
+    if (!m_access.accepted && a.num(c.initialValue) != 0)
+        a.set(c.currentValue, a.value(c.initialValue));
+}
+
+void AssetCard::followAcceptance()
+{
+    Row& a = m_state.asset;
+    const QDate accepted = a.date(QStringLiteral("DATA_PRZYJ"));
+    if (!accepted.isValid())
+        return;
+    // Depreciation starts in the month after the asset is taken into use.
+    const QDate nextMonth = MonthBounds(accepted).last.addDays(1);
+    QList<Kind> kinds{Kind::Book};
+    if (m_state.taxOn)
+        kinds << Kind::Tax;
+    for (const Kind kind : kinds) {
+        const CardKindColumns& c = CardKindColumns::of(kind);
+        for (const QString& column : {c.realStart, c.start})
+            if (m_followingStarts.contains(column))
+                a.set(column, nextMonth);
+    }
 }
 
 std::optional<QString> AssetCard::leaveOpeningAmount(Kind kind)
@@ -427,6 +473,13 @@ void AssetCard::setTaxOn(bool on)
             &CardKindColumns::months};
         for (const auto member : copied)
             a.set(tax.*member, a.value(book.*member));
+        // The tax starts copied are the user's when the book starts were.
+        for (const auto member : {&CardKindColumns::realStart, &CardKindColumns::start}) {
+            if (m_followingStarts.contains(book.*member))
+                m_followingStarts.insert(tax.*member);
+            else
+                m_followingStarts.remove(tax.*member);
+        }
     }
     m_state.taxOn = on;
 }
@@ -590,13 +643,17 @@ void AssetCard::syncDocument(PurchaseDocuments& documents, const Row& saved)
 CardSaveResult AssetCard::save()
 {
     if (m_access.readOnly)
-        return {false, CardRefusal{m_readOnlyReason.isEmpty() ? cardtext::kUsedByAnother
-                                                              : m_readOnlyReason,
-                                   {},
-                                   CardTab::Registration}};
+        return {
+            false,
+            CardRefusal{m_readOnlyReason.isEmpty() ? cardtext::kUsedByAnother : m_readOnlyReason,
+                        {},
+                        CardTab::Registration},
+            {}};
     if (auto refusal = check())
-        return {false, refusal};
+        return {false, refusal, {}};
     const Row saved = savedRow();
+    if (const auto declined = confirmLawNotices(saved))
+        return {false, std::nullopt, declined->field};
     RowSet assets(tables::Assets);
     if (m_mode == CardMode::New)
         assets.append(saved);
@@ -628,11 +685,13 @@ CardSaveResult AssetCard::save()
         ApplyChanges(m_workplace.firm, {&assets, &members, &documents.rowSet()});
     } catch (const VornError& e) {
         if (taken)
-            return {false, CardRefusal{cardtext::kNumberNotUnique, QStringLiteral("NUMER_EWID"),
-                                       CardTab::Registration}};
+            return {false,
+                    CardRefusal{cardtext::kNumberNotUnique, QStringLiteral("NUMER_EWID"),
+                                CardTab::Registration},
+                    {}};
         ShowSaveFailure(m_workplace.firm, m_workplace.messages, e);
         m_workplace.messages.error(cardtext::kSaveFailed);
-        return {false, std::nullopt};
+        return {false, std::nullopt, {}};
     }
     if (current >= 0)
         m_document = documents.at(current).integer(QStringLiteral("ID"));
@@ -641,7 +700,33 @@ CardSaveResult AssetCard::save()
     m_facts.stored = saved;
     m_opened = m_state;
     releaseLock();
-    return {true, std::nullopt};
+    return {true, std::nullopt, {}};
+}
+
+std::optional<double> AssetCard::maxRateOf(const Row& asset) const
+{
+    const QString symbol = asset.str(QStringLiteral("KRST")).trimmed();
+    if (!m_workplace.dictionaries || symbol.isEmpty())
+        return std::nullopt;
+    // The symbol is looked up in the table it was taken from.
+    ClassificationTable table = m_classification;
+    if (const auto version =
+            VersionOfKstVer(static_cast<int>(asset.integer(QStringLiteral("KST_VER")))))
+        table = version->id;
+    return SymbolMaxRate(*m_workplace.dictionaries, table, symbol);
+}
+
+std::optional<LawNotice> AssetCard::confirmLawNotices(const Row& saved) const
+{
+    const QList<LawNotice> now = LawNotices(saved, m_state.taxOn, maxRateOf(saved));
+    // What the asset was saved with before has been confirmed then.
+    QList<LawNotice> before;
+    if (m_mode != CardMode::New) {
+        const Row& stored = m_facts.stored;
+        before = LawNotices(stored, !stored.str(QStringLiteral("POD_METODA_AMORT")).isEmpty(),
+                            maxRateOf(stored));
+    }
+    return ConfirmLawNotices(m_workplace.messages, now, before);
 }
 
 bool AssetCard::cancel()

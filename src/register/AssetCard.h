@@ -1,10 +1,12 @@
 #pragma once
 
 #include "register/AssetCardRules.h"
+#include "register/CardLawNotices.h"
 #include "register/ClassificationSymbol.h"
 #include "register/PurchaseDocuments.h"
 
 #include <QDate>
+#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -42,6 +44,9 @@ struct CardSaveResult
 {
     bool saved = false;
     std::optional<CardRefusal> refusal; // the save check refused; the card stays open
+    // A notice of the tax law the user did not confirm: the field it concerns; the card stays
+    // open without a further word.
+    QString declined;
 };
 
 // The asset card: one asset of the register with its purchase documents and, for a new
@@ -81,10 +86,12 @@ public:
     ClassificationTable classification() const { return m_classification; }
     bool changed() const;
 
-    // Typing into a field, without the field's reaction.
+    // Typing into a field, without the field's reaction. A start date typed is the user's:
+    // the acceptance date no longer moves it.
     void set(const QString& column, const QVariant& value);
     // Leaving a field: its reaction. The refusal when the field refuses its value (the
-    // front end shows it and keeps the focus in the field).
+    // front end shows it and keeps the focus in the field). On a new asset the start dates
+    // the user has not set follow the acceptance date: the first day of the next month.
     std::optional<QString> leave(const QString& column);
 
     void setMethod(Kind kind, const QString& code);
@@ -121,7 +128,8 @@ public:
 
     // The save check alone.
     std::optional<CardRefusal> check() const;
-    // "&Zapisz": the check, then the save. A refusal is returned, not told; a failed save is
+    // "&Zapisz": the check, then the notices of the tax law the asset calls for anew (asked,
+    // each may be confirmed), then the save. A refusal is returned, not told; a failed save is
     // told, keeps what was typed and leaves the card open. The lock is released once saved.
     CardSaveResult save();
     // "&Anuluj": with unsaved changes asks first; false when the user stays.
@@ -140,8 +148,12 @@ private:
     void openExisting(const CardOpening& opening);
     void decideAccess();
     void leaveInitialValue();
+    void followInitialValue(Kind kind);
+    void followAcceptance();
     std::optional<QString> leaveOpeningAmount(Kind kind);
     void releaseLock();
+    std::optional<double> maxRateOf(const Row& asset) const;
+    std::optional<LawNotice> confirmLawNotices(const Row& saved) const;
     void syncDocument(PurchaseDocuments& documents, const Row& saved);
 
     Workplace& m_workplace;
@@ -157,6 +169,8 @@ private:
     QString m_readOnlyReason;
     bool m_locked = false;
     bool m_valueChanged = false; // the asset has a change of initial value
+    // The start dates of a new asset that the user has not set: they follow DATA_PRZYJ.
+    QSet<QString> m_followingStarts;
 };
 
 } // namespace vorn

@@ -136,9 +136,15 @@ void checkValue(const QString& column, const QVariant& value)
         throw ValidationError(inputtext::kNotMoney.arg(column));
 }
 
+CardRefusal refusalOf(const QString& message, const QString& column)
+{
+    const auto field = CardFieldOf(column);
+    return {message, column, field ? field->tab : CardTab::Registration};
+}
+
 } // namespace
 
-std::optional<QString> ApplyCardColumns(AssetCard& card, const Row& given)
+std::optional<CardRefusal> ApplyCardColumns(AssetCard& card, const Row& given)
 {
     const TableDef* assets = FindTable(tables::Assets);
     for (const QString& column : given.columns()) {
@@ -156,7 +162,7 @@ std::optional<QString> ApplyCardColumns(AssetCard& card, const Row& given)
             const bool on = !given.str(taxMethod).trimmed().isEmpty();
             if (on != card.taxOn()) {
                 if (!card.access().taxSwitch || card.readOnly())
-                    return inputtext::kCannotChange.arg(taxMethod);
+                    return refusalOf(inputtext::kCannotChange.arg(taxMethod), taxMethod);
                 card.setTaxOn(on);
             }
         }
@@ -168,7 +174,7 @@ std::optional<QString> ApplyCardColumns(AssetCard& card, const Row& given)
         if (sameValue(value, card.asset().value(f.column), f.control))
             continue;
         if (auto refusal = applyField(card, f, value))
-            return refusal;
+            return refusalOf(*refusal, f.column);
     }
     // What the card only shows must be what it worked out.
     for (const CardField& f : CardFieldOrder()) {
@@ -176,7 +182,9 @@ std::optional<QString> ApplyCardColumns(AssetCard& card, const Row& given)
             continue;
         const QVariant held = card.asset().value(f.column);
         if (!sameValue(given.value(f.column), held, CardControl::Computed))
-            return inputtext::kComputed.arg(f.column, held.isNull() ? QString() : held.toString());
+            return refusalOf(
+                inputtext::kComputed.arg(f.column, held.isNull() ? QString() : held.toString()),
+                f.column);
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Row.h"
+#include "register/AssetCardRules.h"
 
 #include <QString>
 #include <optional>
@@ -45,6 +46,6 @@ inline const QString kOpeningKept =
 // ValidationError for what the card cannot take at all: a column it lacks, an unknown code, a
 // text longer than its column or holding a control character, an amount that is not a sum of
 // money.
-std::optional<QString> ApplyCardColumns(AssetCard& card, const Row& given);
+std::optional<CardRefusal> ApplyCardColumns(AssetCard& card, const Row& given);
 
 } // namespace vorn

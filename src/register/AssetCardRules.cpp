@@ -234,6 +234,8 @@ private:
                           QStringLiteral("DATA_PRZYJ"));
         if (auto r = requiredValues(Kind::Book))
             return r;
+        if (auto r = enteredValues(Kind::Book))
+            return r;
         if (auto r = monthsChosen(Kind::Book))
             return r;
         if (!m_state.taxOn)
@@ -248,6 +250,8 @@ private:
         if (m_a.date(tax.start) < accepted)
             return refuse(CardKindTexts::of(Kind::Tax).acceptanceAfterStart, tax.start);
         if (auto r = requiredValues(Kind::Tax))
+            return r;
+        if (auto r = enteredValues(Kind::Tax))
             return r;
         return monthsChosen(Kind::Tax);
     }
@@ -340,6 +344,19 @@ private:
         return std::nullopt;
     }
 
+    // The current value as it could have been entered, again: a value given without being
+    // left (or stored so before) does not pass by the rule.
+    std::optional<CardRefusal> enteredValues(Kind kind) const
+    {
+        const CardKindColumns& c = CardKindColumns::of(kind);
+        // An initial value not above zero is refused in its own words below.
+        if (m_a.num(c.initialValue) <= 0)
+            return std::nullopt;
+        if (auto message = EnteredValueRefusal(m_a, c.currentValue, m_access.accepted))
+            return refuse(*message, c.currentValue);
+        return std::nullopt;
+    }
+
     std::optional<CardRefusal> monthsChosen(Kind kind) const
     {
         const CardKindColumns& c = CardKindColumns::of(kind);
@@ -420,6 +437,33 @@ std::optional<CardRefusal> CheckCard(const CardState& state, const CardAccess& a
                                      const CardFacts& facts)
 {
     return CardCheck(state, access, facts).run();
+}
+
+std::optional<QString> EnteredValueRefusal(const Row& asset, const QString& column, bool accepted)
+{
+    const auto field = CardFieldOf(column);
+    if (!field || !field->kind || asset.isNull(column))
+        return std::nullopt;
+    const CardKindColumns& c = CardKindColumns::of(*field->kind);
+    const double value = asset.num(column);
+    if (column == c.rate) {
+        if (!std::isfinite(value))
+            return kBadValue;
+        if (value < 0)
+            return CardKindTexts::of(*field->kind).negativeRate;
+        return std::nullopt;
+    }
+    if (column != c.initialValue && column != c.currentValue && column != c.oneOffAmount)
+        return std::nullopt;
+    if (!IsMoney(value))
+        return kBadValue;
+    if (value < 0)
+        return column == c.oneOffAmount ? cardtext::kOneOffNegative : kNegativeValue;
+    // Until the asset is accepted nothing has changed its initial value.
+    if (column == c.currentValue && !accepted &&
+        rounded(asset, c.currentValue) != rounded(asset, c.initialValue))
+        return cardtext::kCurrentNotInitial;
+    return std::nullopt;
 }
 
 QVariant CoefficientOnLeave(const QVariant& value)

@@ -45,6 +45,9 @@ inline const QString kOpeningAboveValue =
     QStringLiteral("Suma kwot bilansu otwarcia przekracza wartość zaktualizowaną środka.");
 inline const QString kOpeningNotEqualValue =
     QStringLiteral("Suma kwot bilansu otwarcia musi być równa wartości zaktualizowanej środka.");
+inline const QString kCurrentNotInitial =
+    QStringLiteral("Zaktualizowana wartość początkowa środka nieprzyjętego do programu musi być "
+                   "równa wartości początkowej.");
 inline const QString kUsedByAnother =
     QStringLiteral("Dane środka są używane przez innego użytkownika.");
 inline const QString kSoldOrLiquidated =
@@ -146,6 +149,12 @@ struct CardRefusal
 // The whole check of "&Zapisz", in its order; the first failure, or none.
 std::optional<CardRefusal> CheckCard(const CardState& state, const CardAccess& access,
                                      const CardFacts& facts);
+
+// A value of the card's amounts and rates as it is entered (typed, given on the command line,
+// read from a file): an amount the register can hold, in whole grosze and not negative; a
+// rate not negative; and, for an asset not yet accepted, a current value equal to the initial
+// value of its kind. The refusal, or none; other columns and empty values pass.
+std::optional<QString> EnteredValueRefusal(const Row& asset, const QString& column, bool accepted);
 
 // A coefficient left empty, or one that rounds (half to even) to 0 or less, becomes 1.
 QVariant CoefficientOnLeave(const QVariant& value);

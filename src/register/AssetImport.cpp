@@ -18,6 +18,7 @@
 #include "store/Workplace.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace vorn {
@@ -76,10 +77,28 @@ struct Lookups
 
 QDate parseFileDate(const QString& text)
 {
+    static const QRegularExpression dotted(
+        QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\s*$"));
     QDate d = ParseDate(text);
+    if (const auto m = dotted.match(text); !d.isValid() && m.hasMatch())
+        d = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
     if (!d.isValid())
-        d = QDate::fromString(text, Qt::ISODate);
+        d = QDate::fromString(text.trimmed(), Qt::ISODate);
     return d;
+}
+
+// An amount as a spreadsheet writes it: "12 300,00 zł", with the no-break spaces of the
+// Polish number format between the thousands and before the currency.
+bool parseFileAmount(QString text, double* value)
+{
+    text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    text = text.trimmed();
+    for (const QString& currency : {QStringLiteral("zł"), QStringLiteral("PLN")})
+        if (text.endsWith(currency, Qt::CaseInsensitive)) {
+            text.chop(currency.size());
+            break;
+        }
+    return ParseAmount(text, value);
 }
 
 // A cell as the card takes the column's value.
@@ -92,8 +111,8 @@ QVariant cellValue(const ColumnDef& column, const QString& cell, const Lookups& 
     switch (column.type) {
     case ColumnType::Float: {
         double value = 0;
-        if (!ParseAmount(cell, &value))
-            throw ValidationError(kBadValue);
+        if (!parseFileAmount(cell, &value))
+            throw ValidationError(importtext::kBadFileAmount);
         return value;
     }
     case ColumnType::Integer: {
@@ -107,7 +126,7 @@ QVariant cellValue(const ColumnDef& column, const QString& cell, const Lookups& 
     case ColumnType::DateTime: {
         const QDate d = parseFileDate(cell);
         if (!d.isValid())
-            throw ValidationError(cardtext::kBadDate);
+            throw ValidationError(importtext::kBadFileDate);
         return d;
     }
     default:
@@ -154,7 +173,19 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
         outcome.problems << ImportProblem{0, {}, QStringLiteral("Brak uprawnień")};
         return outcome;
     }
-    const QList<FileRecord> records = SplitRecords(DecodeRegisterText(file));
+    const RegisterText decoded = DecodeRegisterText(file);
+    if (decoded.strayLine > 0) {
+        outcome.problems << ImportProblem{
+            decoded.strayLine,
+            {},
+            importtext::kStrayByte.arg(QString::number(decoded.strayByte, 16)
+                                           .toUpper()
+                                           .rightJustified(2, QLatin1Char('0')))};
+        return outcome;
+    }
+    if (decoded.encoding == RegisterEncoding::Windows1250)
+        outcome.notices << importtext::kReadAsWindows1250;
+    const QList<FileRecord> records = SplitRecords(decoded.text);
     if (records.isEmpty()) {
         outcome.problems << ImportProblem{1, {}, importtext::kEmptyFile};
         return outcome;
@@ -215,9 +246,8 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
             auto card = AssetCard::Open(rowPlace, opening);
             card->setNumberTaken([&](const QString& n) { return numbers.contains(n); });
             std::optional<CardRefusal> refusal;
-            if (auto message = ApplyCardColumns(*card, given))
-                refusal = CardRefusal{*message, {}, CardTab::Registration};
-            else
+            refusal = ApplyCardColumns(*card, given);
+            if (!refusal)
                 refusal = card->check();
             if (refusal) {
                 outcome.problems << ImportProblem{record.line, refusal->field, refusal->message};

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vorn {
 
@@ -27,7 +28,20 @@ inline const QString kAmbiguousKind =
     QStringLiteral("Nazwa rodzaju środka \"%1\" nie jest jednoznaczna.");
 inline const QString kOpenQuote =
     QStringLiteral("Cudzysłów otwarty w tym wierszu nie został zamknięty do końca pliku.");
-inline const QString kNotWhole = QStringLiteral("Błędna liczba całkowita.");
+inline const QString kNotWhole = QStringLiteral(
+    "Błędna liczba całkowita. Liczby całkowite zapisuje się samymi cyframi, np. 12.");
+inline const QString kBadFileDate =
+    QStringLiteral("Błędna data. Daty zapisuje się jako dd-mm-rrrr, dd.mm.rrrr albo rrrr-mm-dd, "
+                   "np. 01-07-2026, 01.07.2026, 2026-07-01.");
+inline const QString kBadFileAmount =
+    QStringLiteral("Błędna wartość. Kwoty zapisuje się z przecinkiem albo kropką dziesiętną, "
+                   "z odstępami między tysiącami i z \"zł\" lub bez, np. 12300,50, "
+                   "12 300,50 zł, 12300.5.");
+inline const QString kStrayByte =
+    QStringLiteral("Plik jest zapisany w UTF-8, ale ten wiersz zawiera bajt spoza tego kodowania "
+                   "(0x%1). Zapisz plik ponownie jako UTF-8 albo Windows-1250.");
+inline const QString kReadAsWindows1250 =
+    QStringLiteral("Plik nie jest zapisany w UTF-8; odczytano go w kodowaniu Windows-1250.");
 } // namespace importtext
 
 // One refused row of a register file: its line, the field at fault and the card's message.
@@ -44,6 +58,7 @@ struct ImportProblem
 struct ImportOutcome
 {
     QList<ImportProblem> problems; // none when the file was taken
+    QStringList notices;           // how the file was read, told whatever the outcome
     bool saved = false;
     int count = 0;      // assets saved
     qint64 firstId = 0; // their identifiers, consecutive
@@ -58,7 +73,8 @@ struct ImportOptions
 
 // The register of a firm that starts with this program, brought from elsewhere: a file of
 // ";"-separated fields (UTF-8 or Windows-1250) whose header names columns of the register.
-// Dates are "dd-mm-yyyy" or "yyyy-mm-dd", amounts take a decimal comma or point; places of
+// Dates are "dd-mm-yyyy", "dd.mm.yyyy" or "yyyy-mm-dd"; amounts take a decimal comma or point,
+// spaces between thousands and "zł", as a Polish spreadsheet writes them; places of
 // use and kinds are named (or numbered), classification symbols given. Each row is entered
 // on the asset card as a new asset and must pass its whole check; a file with any refused
 // row is refused whole, each such row listed with the card's message. A good file is saved

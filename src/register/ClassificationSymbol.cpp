@@ -44,4 +44,16 @@ bool ApplyClassificationSymbol(Database& dictionaries, ClassificationTable table
     return true;
 }
 
+std::optional<double> SymbolMaxRate(Database& dictionaries, ClassificationTable table,
+                                    const QString& symbol)
+{
+    const auto found =
+        dictionaries.firstRow(QStringLiteral("SELECT StopDo FROM %1 WHERE Symbol = :s")
+                                  .arg(ClassificationTableName(table)),
+                              {{QStringLiteral("s"), symbol}});
+    if (!found || found->isNull(QStringLiteral("STOPDO")))
+        return std::nullopt;
+    return found->num(QStringLiteral("STOPDO"));
+}
+
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "register/ClassificationVersions.h"
 
 #include <QString>
+#include <optional>
 
 namespace vorn {
 
@@ -23,5 +24,10 @@ inline const QString kSymbolNotInTable =
 // on, as the tax rate (unless one-off). KST_VER names the table in use.
 bool ApplyClassificationSymbol(Database& dictionaries, ClassificationTable table, Database& firm,
                                Row& asset, bool taxPartOn, UserMessages& messages);
+
+// The maximum rate (StopDo) of a symbol in a version's table; none for a symbol not there or
+// one without a rate.
+std::optional<double> SymbolMaxRate(Database& dictionaries, ClassificationTable table,
+                                    const QString& symbol);
 
 } // namespace vorn

@@ -1,7 +1,5 @@
 #include "register/RegisterFile.h"
 
-#include <QStringDecoder>
-
 namespace vorn {
 
 namespace {
@@ -22,22 +20,100 @@ constexpr char16_t kCp1250High[128] = {
 
 } // namespace
 
-QString DecodeRegisterText(const QByteArray& bytes)
+namespace {
+
+bool continuation(const QByteArray& bytes, qsizetype i)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
+    return i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at i; 0 when the byte there starts none.
+int sequenceAt(const QByteArray& bytes, qsizetype i)
+{
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80)
+        return 1;
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        low = b == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = b == 0xED ? 0x9F : 0xBF; // no surrogate halves
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        low = b == 0xF0 ? 0x90 : 0x80;
+        high = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
     }
-    text.clear();
+    if (i + 1 >= bytes.size())
+        return 0;
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    if (second < low || second > high)
+        return 0;
+    for (int k = 2; k < length; ++k)
+        if (!continuation(bytes, i + k))
+            return 0;
+    return length;
+}
+
+// A UTF-8 letter of the Latin alphabets (U+0080 to U+017F: every Polish letter, the no-break
+// space) or a punctuation mark (U+2000 to U+20BF: dashes, quotation marks, the euro). Polish
+// text in Windows-1250 makes none of them: their first bytes are the rare letters Â, Ă, Ä, Ĺ
+// and â, followed by a second byte they are never followed by.
+bool utf8Sign(const QByteArray& bytes, qsizetype i, int length)
+{
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (length == 2)
+        return b >= 0xC2 && b <= 0xC5;
+    return length == 3 && b == 0xE2 && static_cast<unsigned char>(bytes[i + 1]) <= 0x82;
+}
+
+QString fromWindows1250(const QByteArray& bytes)
+{
+    QString text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         text.append(b < 0x80 ? QChar(b) : QChar(kCp1250High[b - 0x80]));
     }
     return text;
+}
+
+} // namespace
+
+RegisterText DecodeRegisterText(const QByteArray& bytes)
+{
+    RegisterText out;
+    qsizetype stray = -1;
+    bool signs = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = sequenceAt(bytes, i);
+        if (length == 0) {
+            if (stray < 0)
+                stray = i;
+            ++i;
+            continue;
+        }
+        signs = signs || utf8Sign(bytes, i, length);
+        i += length;
+    }
+    if (stray < 0) {
+        out.text = QString::fromUtf8(bytes);
+        if (out.text.startsWith(QChar(0xFEFF)))
+            out.text.remove(0, 1);
+        return out;
+    }
+    if (!signs) {
+        out.encoding = RegisterEncoding::Windows1250;
+        out.text = fromWindows1250(bytes);
+        return out;
+    }
+    out.strayLine = static_cast<int>(bytes.left(stray).count('\n')) + 1;
+    out.strayByte = static_cast<unsigned char>(bytes[stray]);
+    return out;
 }
 
 QList<FileRecord> SplitRecords(const QString& text)

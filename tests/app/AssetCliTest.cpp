@@ -76,7 +76,8 @@ TEST_F(AssetCliTest, AddShowAndEditAsTheCard)
         firm->scalar(QStringLiteral("SELECT ID_G FROM F00005ST WHERE ID_S = %1").arg(id)).toInt(),
         2);
 
-    const ToolResult edited = cli({"asset", "edit", QString::number(id)},
+    // 25 % is above the 20 % of the symbol: the notice is confirmed.
+    const ToolResult edited = cli({"asset", "edit", QString::number(id), "--yes"},
                                   R"({"STAWKA": 25, "WSPOLCZYNNIK": 0, "UWAGI": "przy oknie"})");
     ASSERT_EQ(edited.exitCode, 0) << edited.err.toStdString();
     asset = shown(id);
@@ -88,6 +89,35 @@ TEST_F(AssetCliTest, AddShowAndEditAsTheCard)
     const QByteArray all = QJsonDocument(asset).toJson();
     EXPECT_EQ(cli({"asset", "edit", QString::number(id)}, all).exitCode, 0);
     EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00012ST").toInt(), 0); // no lock left
+}
+
+// Taken into use on 20 January with no start given: depreciation starts on 1 February, book
+// and tax, not in the month after the day the command ran; a start given is kept.
+TEST_F(AssetCliTest, StartsNotGivenFollowTheAcceptanceDate)
+{
+    const QString common = QStringLiteral("\"WARTOSC_POCZ\": 3000, \"STAWKA\": 20, "
+                                          "\"DATA_NABYCIA\": \"%1-01-20\", "
+                                          "\"DATA_PRZYJ\": \"%1-01-20\", ")
+                               .arg(year());
+    ToolResult r = cli({"asset", "add", "--json"},
+                       ("{" + common +
+                        "\"OKRESLENIE\": \"Drukarka\", \"NUMER_EWID\": \"ST/0700\", "
+                        "\"POD_METODA_AMORT\": \"L\"}")
+                           .toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QJsonObject asset = shown(QJsonDocument::fromJson(r.out.toUtf8()).object()["ID"].toInteger());
+    for (const char* c : {"POCZ_AMORTYZACJI", "POCZ_AMORT_R", "POD_POCZ_AMORT", "POD_POCZ_AMORT_R"})
+        EXPECT_EQ(asset[c].toString(), year() + "-02-01") << c;
+
+    r = cli({"asset", "add", "--json"}, ("{" + common +
+                                         "\"OKRESLENIE\": \"Skaner\", \"NUMER_EWID\": \"ST/0701\", "
+                                         "\"POCZ_AMORTYZACJI\": \"" +
+                                         year() + "-03-01\"}")
+                                            .toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    asset = shown(QJsonDocument::fromJson(r.out.toUtf8()).object()["ID"].toInteger());
+    EXPECT_EQ(asset["POCZ_AMORTYZACJI"].toString(), year() + "-03-01");
+    EXPECT_EQ(asset["POCZ_AMORT_R"].toString(), year() + "-02-01");
 }
 
 TEST_F(AssetCliTest, RefusalsAndInputNotUnderstood)
@@ -119,6 +149,28 @@ TEST_F(AssetCliTest, RefusalsAndInputNotUnderstood)
             << r.err.toStdString();
     }
     EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), 4); // the demo's
+}
+
+// A current value below zero or other than the initial value of an asset not yet accepted is
+// refused where it is given, in the card's words, and nothing is saved.
+TEST_F(AssetCliTest, CurrentValueOtherThanTheInitialValueIsRefused)
+{
+    auto firm = tool.firm(1);
+    const int before = firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt();
+    QByteArray json = lamp("ST/0800");
+    json.replace("\"STAWKA\"", "\"WART_ZAKT\": -2147483649, \"STAWKA\"");
+    ToolResult r = cli({"asset", "add"}, json);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Ujemna wartość.")) << r.err.toStdString();
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), before);
+
+    const double stored = firm->scalar("SELECT WART_ZAKT FROM F00004ST WHERE ID = 3").toDouble();
+    r = cli({"asset", "edit", "3"}, R"({"WART_ZAKT": 1.5})");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Zaktualizowana wartość początkowa środka nieprzyjętego do "
+                               "programu musi być równa wartości początkowej."))
+        << r.err.toStdString();
+    EXPECT_EQ(firm->scalar("SELECT WART_ZAKT FROM F00004ST WHERE ID = 3").toDouble(), stored);
 }
 
 TEST_F(AssetCliTest, AcceptedAssetKeepsItsValues)
@@ -232,6 +284,50 @@ TEST_F(AssetCliTest, ImportOfTheExampleRegister)
         << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Wiersz 2, NUMER_EWID: Numer ewidencyjny musi być unikalny."));
     EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), 8);
+}
+
+// A file with no UTF-8 in it is read as Windows-1250, and the command says so.
+TEST_F(AssetCliTest, ImportTellsAFileReadAsWindows1250)
+{
+    const QString file = tool.dir() + "/rejestr-1250.csv";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(("OKRESLENIE;NUMER_EWID;DATA_NABYCIA;DATA_PRZYJ;WARTOSC_POCZ;STAWKA\r\n"
+               "W\xF3zek \xBF\xF3\xB3ty;ST/0900;02.01." +
+               year().toLatin1() + ";02.01." + year().toLatin1() + ";2 500,00 z\xB3;20\r\n"));
+    out.close();
+    const ToolResult r = cli({"asset", "import", file, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Plik nie jest zapisany w UTF-8; odczytano go w kodowaniu "
+                               "Windows-1250."))
+        << r.err.toStdString();
+    const QJsonObject cart =
+        shown(QJsonDocument::fromJson(r.out.toUtf8()).object()["ID_OD"].toInteger());
+    EXPECT_EQ(cart["OKRESLENIE"].toString(), QString::fromUtf8("Wózek żółty"));
+    EXPECT_EQ(cart["WART_ZAKT"].toDouble(), 2500.0);
+}
+
+// The notices of the tax law are printed as the card's questions: answered No the asset is
+// not saved, with --yes it is.
+TEST_F(AssetCliTest, NoticesOfTheTaxLawGoOnWithYes)
+{
+    QByteArray json = lamp("ST/0910");
+    json.replace("\"KRST\": \"809\"", "\"KRST\": \"104\", \"METODA_AMORT\": \"D\"");
+    json.replace("\"STAWKA\": 20", "\"STAWKA\": 4.5");
+    auto firm = tool.firm(1);
+    const int before = firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt();
+    const QString notice = QString::fromUtf8(
+        "Metoda degresywna nie dotyczy budynków i budowli (art. 16k ustawy o CIT).");
+    ToolResult r = cli({"asset", "add"}, json);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(notice)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Czy mimo to zapisać środek? [Nie]")) << r.err.toStdString();
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), before);
+
+    r = cli({"asset", "add", "--yes"}, json);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Czy mimo to zapisać środek? [Tak]")) << r.err.toStdString();
+    EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00004ST").toInt(), before + 1);
 }
 
 } // namespace

@@ -92,6 +92,57 @@ TEST_F(AssetCardTest, NewAssetCopiesTheBrowsersCurrentAsset)
     EXPECT_NE(a.integer("ID"), 7);
 }
 
+// Taken into use on 20 January, an asset starts depreciating on 1 February, in both kinds,
+// whatever day the card was opened; a start the user typed stays where it was put.
+TEST_F(AssetCardTest, StartsFollowTheAcceptanceUntilTheUserSetsThem)
+{
+    auto card = openNew(); // today 15 May 2024: the starts proposed for 1 June
+    const Row& a = card->asset();
+    card->set("DATA_PRZYJ", QDate(2024, 1, 20));
+    EXPECT_FALSE(card->leave("DATA_PRZYJ"));
+    EXPECT_EQ(a.date("POCZ_AMORTYZACJI"), QDate(2024, 2, 1));
+    EXPECT_EQ(a.date("POCZ_AMORT_R"), QDate(2024, 2, 1));
+    card->setTaxOn(true);
+    card->set("DATA_PRZYJ", QDate(2024, 3, 31));
+    card->leave("DATA_PRZYJ");
+    for (const char* c : {"POCZ_AMORTYZACJI", "POCZ_AMORT_R", "POD_POCZ_AMORT", "POD_POCZ_AMORT_R"})
+        EXPECT_EQ(a.date(c), QDate(2024, 4, 1)) << c;
+
+    card->set("POCZ_AMORTYZACJI", QDate(2024, 7, 1));
+    card->set("POD_POCZ_AMORT_R", QDate(2024, 6, 1));
+    card->set("DATA_PRZYJ", QDate(2024, 4, 2));
+    card->leave("DATA_PRZYJ");
+    EXPECT_EQ(a.date("POCZ_AMORTYZACJI"), QDate(2024, 7, 1)); // the user's
+    EXPECT_EQ(a.date("POCZ_AMORT_R"), QDate(2024, 5, 1));
+    EXPECT_EQ(a.date("POD_POCZ_AMORT"), QDate(2024, 5, 1));
+    EXPECT_EQ(a.date("POD_POCZ_AMORT_R"), QDate(2024, 6, 1)); // the user's
+}
+
+// A new asset copied from another takes its starts, then follows its own acceptance date; an
+// asset already stored keeps the starts it was saved with.
+TEST_F(AssetCardTest, StartsOfACopyFollowTheAcceptanceAndStoredStartsStay)
+{
+    auto copy = openNew(enteredAsset()); // accepted 15 February, starting 1 March
+    copy->set("DATA_PRZYJ", QDate(2024, 2, 29));
+    copy->leave("DATA_PRZYJ");
+    EXPECT_EQ(copy->asset().date("POCZ_AMORTYZACJI"), QDate(2024, 3, 1));
+    copy->set("DATA_PRZYJ", QDate(2024, 3, 1));
+    copy->leave("DATA_PRZYJ");
+    EXPECT_EQ(copy->asset().date("POCZ_AMORTYZACJI"), QDate(2024, 4, 1));
+    EXPECT_EQ(copy->asset().date("POCZ_AMORT_R"), QDate(2024, 4, 1));
+
+    const qint64 id = storeAsset(enteredAsset());
+    auto stored = openEdit(id);
+    stored->set("DATA_PRZYJ", QDate(2024, 2, 20));
+    stored->leave("DATA_PRZYJ");
+    EXPECT_EQ(stored->asset().date("POCZ_AMORTYZACJI"), QDate(2024, 3, 1));
+    stored->set("DATA_PRZYJ", QDate(2024, 3, 5));
+    stored->leave("DATA_PRZYJ");
+    EXPECT_EQ(stored->asset().date("POCZ_AMORTYZACJI"), QDate(2024, 3, 1));
+    EXPECT_EQ(stored->check()->message,
+              "Data przyjęcia środka przekracza datę rozpoczęcia amortyzacji księgowej.");
+}
+
 // What an existing asset lets the user change, by its history.
 struct AccessCase
 {
@@ -183,7 +234,8 @@ TEST_F(AssetCardTest, FieldReactions)
     EXPECT_FALSE(card->leave("WARTOSC_POCZ"));
     EXPECT_DOUBLE_EQ(card->asset().num("WART_ZAKT"), 5000.0);
     EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_POCZ"), 4000.0);
-    EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_ZAKT"), 5000.0);
+    // The tax current value is the tax initial value typed before.
+    EXPECT_DOUBLE_EQ(card->asset().num("POD_WARTOSC_ZAKT"), 4000.0);
     EXPECT_DOUBLE_EQ(card->valueAfterWriteDowns(Kind_::Book), 5000.0);
 
     card->set("WSPOLCZYNNIK", 0.5);
@@ -338,6 +390,7 @@ void TypeDrill(AssetCard& card, const char* number, const char* proof)
                                                  {"WARTOSC_POCZ", 3000.0},
                                                  {"STAWKA", 10.0}})
         card.set(column, value);
+    card.leave("WARTOSC_POCZ"); // the current value follows
     card.set("KRST", "491");
     card.chooseKind(5);
     if (*proof) {

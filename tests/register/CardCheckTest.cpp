@@ -150,6 +150,22 @@ const CheckCase kCases[] = {
      "Data przyjęcia środka przekracza datę rozpoczęcia amortyzacji księgowej.", "DATA_PRZYJ"},
     {"initial_value_zero", [](CardSetup& s) { s.a().set("WARTOSC_POCZ", 0.0); },
      "Musisz podać wartość początkową środka.", "WARTOSC_POCZ"},
+    // Until the asset is accepted its current value is its initial value.
+    {"current_value_negative", [](CardSetup& s) { s.a().set("WART_ZAKT", -2147483649.0); },
+     "Ujemna wartość.", "WART_ZAKT"},
+    {"current_value_unrelated", [](CardSetup& s) { s.a().set("WART_ZAKT", 11999.99); },
+     "Zaktualizowana wartość początkowa środka nieprzyjętego do programu musi być równa "
+     "wartości początkowej.", "WART_ZAKT"},
+    {"current_value_beyond_the_register", [](CardSetup& s) { s.a().set("WART_ZAKT", 1e15); },
+     "Błędna wartość.", "WART_ZAKT"},
+    {"tax_current_value_unrelated", [](CardSetup& s) {
+         s.taxOn(); date(s, "POD_POCZ_AMORT_R", 2024, 3, 1); s.a().set("POD_WARTOSC_ZAKT", 24000.0); },
+     "Zaktualizowana wartość początkowa środka nieprzyjętego do programu musi być równa "
+     "wartości początkowej.", "POD_WARTOSC_ZAKT"},
+    {"tax_values_of_their_own", [](CardSetup& s) {
+         s.taxOn(); date(s, "POD_POCZ_AMORT_R", 2024, 3, 1);
+         s.a().set("POD_WARTOSC_POCZ", 11000.0); s.a().set("POD_WARTOSC_ZAKT", 11000.0); },
+     nullptr, ""},
     {"rate_missing", [](CardSetup& s) { s.a().setNull("STAWKA"); },
      "Musisz podać stawkę amortyzacji środka.", "STAWKA"},
     {"rate_zero_is_given", [](CardSetup& s) { s.a().set("STAWKA", 0.0); }, nullptr, ""},

@@ -100,7 +100,8 @@ TEST_P(CardInputCases, Refused)
     try {
         const auto refusal = ApplyCardColumns(*card, Row(c.given));
         EXPECT_FALSE(c.thrown) << "nothing thrown";
-        EXPECT_EQ(refusal.value_or(QString()), QString::fromUtf8(c.refusal ? c.refusal : ""));
+        EXPECT_EQ(refusal ? refusal->message : QString(),
+                  QString::fromUtf8(c.refusal ? c.refusal : ""));
     } catch (const ValidationError& e) {
         EXPECT_EQ(e.message(), QString::fromUtf8(c.thrown ? c.thrown : ""));
     }
@@ -154,6 +155,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardInputCases, ::testing::Values(
               kNotMoneyText},
     InputCase{"amount_not_a_number", {{"WARTOSC_POCZ", std::nan("")}}, false, nullptr,
               kNotMoneyText},
+    // Amounts and rates are refused as they enter, in the card's words.
+    InputCase{"current_value_negative", {{"WARTOSC_POCZ", 1000.0}, {"WART_ZAKT", -2147483649.0}},
+              false, "Ujemna wartość.", nullptr},
+    InputCase{"current_value_unrelated", {{"WARTOSC_POCZ", 1000.0}, {"WART_ZAKT", 2500.0}}, false,
+              "Zaktualizowana wartość początkowa środka nieprzyjętego do programu musi być "
+              "równa wartości początkowej.", nullptr},
+    InputCase{"current_value_as_the_initial", {{"WARTOSC_POCZ", 1000.0}, {"WART_ZAKT", 1000.0}},
+              false, nullptr, nullptr},
+    InputCase{"initial_value_negative", {{"WARTOSC_POCZ", -1000.0}}, false, "Ujemna wartość.",
+              nullptr},
+    InputCase{"tax_current_value_negative", {{"POD_METODA_AMORT", "L"}, {"WARTOSC_POCZ", 1000.0},
+              {"POD_WARTOSC_ZAKT", -5.0}}, false, "Ujemna wartość.", nullptr},
+    InputCase{"tax_initial_value_of_its_own", {{"POD_METODA_AMORT", "L"}, {"WARTOSC_POCZ", 1000.0},
+              {"POD_WARTOSC_POCZ", 900.0}}, false, nullptr, nullptr},
+    InputCase{"rate_negative", {{"STAWKA", -10.0}}, false,
+              "Ujemna stawka amortyzacji księgowej.", nullptr},
+    InputCase{"initial_write_off_negative", {{"WARTOSC_POCZ", 1000.0}, {"ODPIS_JEDN_TRYB", 1},
+              {"ODPIS_JEDN", -300.0}}, false,
+              "Kwota odpisu początkowego 30% nie może być ujemna.", nullptr},
     InputCase{"tab_in_a_name", {{"OKRESLENIE", "Prasa\tCNC"}}, false, nullptr,
               "Tekst w polu OKRESLENIE zawiera znak sterujący (podział wiersza, tabulację, "
               "znak zmiany kierunku pisma)."},
@@ -169,10 +189,12 @@ TEST(RegisterFile, DecodingAndRecords)
 {
     // "Łódź" in Windows-1250 and in UTF-8 with its mark.
     EXPECT_EQ(DecodeRegisterText(QByteArray("\xA3\xF3"
-                                            "d\x9F")),
+                                            "d\x9F"))
+                  .text,
               QString::fromUtf8("Łódź"));
     EXPECT_EQ(DecodeRegisterText(QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3"
-                                            "d\xC5\xBA")),
+                                            "d\xC5\xBA"))
+                  .text,
               QString::fromUtf8("Łódź"));
 
     const QList<FileRecord> records =
@@ -192,6 +214,55 @@ TEST(RegisterFile, DecodingAndRecords)
     EXPECT_TRUE(open[1].openQuote);
     EXPECT_EQ(open[1].fields, QStringList({"1", "2\n3;4\n"}));
 }
+
+struct EncodingCase
+{
+    const char* name;
+    QByteArray bytes;
+    RegisterEncoding encoding;
+    const char* text; // UTF-8; nullptr: not read
+    int strayLine;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RegisterEncodingCases : public ::testing::TestWithParam<EncodingCase>
+{
+};
+
+TEST_P(RegisterEncodingCases, Decoded)
+{
+    const EncodingCase& c = GetParam();
+    const RegisterText t = DecodeRegisterText(c.bytes);
+    EXPECT_EQ(t.strayLine, c.strayLine);
+    if (!c.text)
+        return;
+    EXPECT_EQ(t.encoding, c.encoding);
+    EXPECT_EQ(t.text, QString::fromUtf8(c.text));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, RegisterEncodingCases, ::testing::Values(
+    EncodingCase{"utf8", "\xC5\xBB\xC3\xB3\xC5\x82ta \xC5\x82\xC3\xB3""d\xC5\xBA",
+                 RegisterEncoding::Utf8, "Żółta łódź", 0},
+    EncodingCase{"utf8_with_its_mark", "\xEF\xBB\xBF""A;B\n", RegisterEncoding::Utf8, "A;B\n", 0},
+    EncodingCase{"windows_1250", "\xAF\xF3\xB3ta \xB3\xF3""d\x9F", RegisterEncoding::Windows1250,
+                 "Żółta łódź", 0},
+    // "SPÓŁKA" in Windows-1250 holds the bytes of a well-formed UTF-8 letter (D3 A3, Cyrillic).
+    EncodingCase{"windows_1250_in_capitals", "SP\xD3\xA3KA \xAF\xD3\xA3TA\n",
+                 RegisterEncoding::Windows1250, "SPÓŁKA ŻÓŁTA\n", 0},
+    EncodingCase{"windows_1250_dash_and_quotes", "\x84Tokarka\x94 \x96 hala",
+                 RegisterEncoding::Windows1250, "„Tokarka” – hala", 0},
+    // A UTF-8 file with one byte of Windows-1250 typed into it on its third line.
+    EncodingCase{"utf8_with_a_stray_byte",
+                 "A;B\n\xC5\xBB\xC3\xB3\xC5\x82ta;1\n\xB3\xC3\xB3""d\xC5\xBA;2\n",
+                 RegisterEncoding::Utf8, nullptr, 3},
+    EncodingCase{"utf8_cut_in_the_middle_of_a_letter", "Tokarka \xC5\x82\n\xC5",
+                 RegisterEncoding::Utf8, nullptr, 2}));
+// clang-format on
 
 class ImportTest : public CardInputTest
 {
@@ -277,12 +348,31 @@ TEST_F(ImportTest, FileWithABadRowIsRefusedWhole)
               QStringList({"Wiersz 3, OKRESLENIE: Musisz podać określenie środka.",
                            "Wiersz 4, NUMER_EWID: Numer ewidencyjny musi być unikalny.",
                            "Wiersz 5, NUMER_EWID: Numer ewidencyjny musi być unikalny.",
-                           "Wiersz 6, DATA_NABYCIA: Błędna data.",
+                           "Wiersz 6, DATA_NABYCIA: " + importtext::kBadFileDate,
                            "Wiersz 7, IDUZYT: Nie ma miejsca użytkowania \"Piwnica\".",
-                           "Wiersz 8, WARTOSC_POCZ: Błędna wartość.",
+                           "Wiersz 8, WARTOSC_POCZ: " + importtext::kBadFileAmount,
                            "Wiersz 9: Wiersz ma 2 pól, a nagłówek 7."}));
     EXPECT_EQ(assets(), 1);
     EXPECT_EQ(firm->scalar("SELECT NUMER FROM F00013ST WHERE ID = 1"), counter);
+}
+
+// A value refused as it enters names its column: a negative current value, one unrelated to
+// the initial value, a negative rate.
+TEST_F(ImportTest, ValuesRefusedAsTheyEnterNameTheirColumn)
+{
+    const QByteArray file = "OKRESLENIE;NUMER_EWID;DATA_PRZYJ;WARTOSC_POCZ;WART_ZAKT;STAWKA\n"
+                            "Ujemna;ST/40;15-05-2024;1000;-2147483649;10\n"
+                            "Obca;ST/41;15-05-2024;1000;2500;10\n"
+                            "Stawka;ST/42;15-05-2024;1000;1000;-10\n"
+                            "Dobra;ST/43;15-05-2024;1000;1000;10\n";
+    const ImportOutcome outcome = import(file);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(problems(outcome),
+              QStringList({"Wiersz 2, WART_ZAKT: Ujemna wartość.",
+                           "Wiersz 3, WART_ZAKT: Zaktualizowana wartość początkowa środka "
+                           "nieprzyjętego do programu musi być równa wartości początkowej.",
+                           "Wiersz 4, STAWKA: Ujemna stawka amortyzacji księgowej."}));
+    EXPECT_EQ(assets(), 0);
 }
 
 // Another workstation stores an asset numbered ST/10 while the file is being read, after the
@@ -345,12 +435,61 @@ TEST_F(ImportTest, HeaderAndEncoding)
                             "d\x9F;2500;20;15-05-2024\n";
     const ImportOutcome outcome = import(file);
     ASSERT_TRUE(outcome.saved) << problems(outcome).join('\n').toStdString();
+    EXPECT_EQ(outcome.notices, QStringList{importtext::kReadAsWindows1250});
     const Row cart = storedAsset(outcome.firstId);
     EXPECT_EQ(cart.str("OKRESLENIE"), QString::fromUtf8("Wózek"));
     EXPECT_EQ(cart.integer("IDUZYT"), 2);
     // What the card fills for a new asset: bought today, depreciated from next month.
     EXPECT_EQ(cart.date("DATA_NABYCIA"), QDate(2024, 5, 15));
     EXPECT_EQ(cart.date("POCZ_AMORTYZACJI"), QDate(2024, 6, 1));
+}
+
+// What a Polish spreadsheet writes: its byte order mark, dates with dots, amounts with
+// spaces between thousands (plain, no-break, narrow no-break), "zł" and a single decimal.
+TEST_F(ImportTest, WhatAPolishSpreadsheetWritesIsTaken)
+{
+    const QByteArray file = "\xEF\xBB\xBFOKRESLENIE;NUMER_EWID;DATA_NABYCIA;DATA_PRZYJ;"
+                            "WARTOSC_POCZ;STAWKA\n"
+                            "Prasa;ST/60;01.02.2024;1.2.2024;12 300,00 z\xC5\x82;10\n"
+                            "Tokarka;ST/61;2024-02-01;01-02-2024;12300,5;10,5\n"
+                            "Wiertarka;ST/62;01.02.2024;01.02.2024;"
+                            "1\xC2\xA0"
+                            "250,40\xC2\xA0z\xC5\x82;20\n"
+                            "Szlifierka;ST/63;01.02.2024;01.02.2024;2\xE2\x80\xAF"
+                            "500 PLN;20\n";
+    const ImportOutcome outcome = import(file);
+    ASSERT_TRUE(outcome.saved) << problems(outcome).join('\n').toStdString();
+    EXPECT_TRUE(outcome.notices.isEmpty());
+    const QList<std::pair<QDate, double>> expected{{QDate(2024, 2, 1), 12300.00},
+                                                   {QDate(2024, 2, 1), 12300.50},
+                                                   {QDate(2024, 2, 1), 1250.40},
+                                                   {QDate(2024, 2, 1), 2500.00}};
+    for (int i = 0; i < expected.size(); ++i) {
+        const Row a = storedAsset(outcome.firstId + i);
+        EXPECT_EQ(a.date("DATA_NABYCIA"), expected[i].first) << i;
+        EXPECT_EQ(a.date("DATA_PRZYJ"), expected[i].first) << i;
+        EXPECT_DOUBLE_EQ(a.num("WARTOSC_POCZ"), expected[i].second) << i;
+        EXPECT_DOUBLE_EQ(a.num("WART_ZAKT"), expected[i].second) << i;
+    }
+    EXPECT_DOUBLE_EQ(storedAsset(outcome.firstId + 1).num("STAWKA"), 10.5);
+}
+
+// "Żółta łódź" written in UTF-8 with a byte of Windows-1250 on the third line: the file is
+// refused naming that line, instead of being read whole as Windows-1250 and stored garbled.
+TEST_F(ImportTest, Utf8FileWithAStrayByteIsRefusedNamingItsLine)
+{
+    const QByteArray file = "OKRESLENIE;NUMER_EWID;DATA_PRZYJ;WARTOSC_POCZ;STAWKA\n"
+                            "\xC5\xBB\xC3\xB3\xC5\x82ta \xC5\x82\xC3\xB3"
+                            "d\xC5\xBA;ST/70;"
+                            "15-05-2024;1000;10\n"
+                            "Bia\xB3y;ST/71;15-05-2024;1000;10\n";
+    const ImportOutcome outcome = import(file);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(problems(outcome),
+              QStringList{"Wiersz 3: Plik jest zapisany w UTF-8, ale ten wiersz zawiera bajt spoza "
+                          "tego kodowania (0xB3). Zapisz plik ponownie jako UTF-8 albo "
+                          "Windows-1250."});
+    EXPECT_EQ(assets(), 0);
 }
 
 } // namespace

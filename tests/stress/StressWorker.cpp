@@ -272,7 +272,7 @@ private:
         given.set(QStringLiteral("POD_WARTOSC_ZAKT"), 1200.0);
         given.set(QStringLiteral("POD_STAWKA"), 20.0);
         if (const auto refusal = ApplyCardColumns(*card, given)) {
-            step.detail = *refusal;
+            step.detail = refusal->message;
             return step;
         }
         pause();

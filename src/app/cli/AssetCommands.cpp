@@ -50,7 +50,11 @@ Row rowOnInput(const Invocation& inv)
 int fillAndSave(const Invocation& inv, CliSession& cli, AssetCard& card, const Row& given)
 {
     if (const auto refusal = ApplyCardColumns(card, given)) {
-        cli.messages().error(*refusal);
+        // The field at fault is named, as the import names it, unless the message does.
+        QString text = refusal->message;
+        if (!refusal->field.isEmpty() && !text.contains(refusal->field))
+            text = refusal->field + QStringLiteral(": ") + text;
+        cli.messages().error(text);
         return ExitFailure;
     }
     const CardSaveResult result = card.save();
@@ -173,6 +177,8 @@ int importAssets(const Invocation& inv)
     ImportOptions options;
     options.classification = FirmClassification(cli);
     const ImportOutcome outcome = ImportAssetRegister(workplace, bytes, options);
+    for (const QString& notice : outcome.notices)
+        cli.messages().information(notice);
     if (!outcome.problems.isEmpty()) {
         QStringList lines{QStringLiteral("Plik nie został wczytany; błędne wiersze: %1.")
                               .arg(outcome.problems.size())};

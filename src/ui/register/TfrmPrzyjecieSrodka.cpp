@@ -637,6 +637,10 @@ void TfrmPrzyjecieSrodka::save()
         accept();
         return;
     }
+    if (QWidget* w = m_fields.value(result.declined)) {
+        pgcKarta->setCurrentIndex(static_cast<int>(CardFieldOf(result.declined)->tab));
+        w->setFocus();
+    }
     if (!result.refusal)
         return;
     m_workplace.messages.error(result.refusal->message);
