@@ -37,7 +37,9 @@ QString LockStatusText(QChar code, const QString& holder)
     case 'Z':
         return QStringLiteral("Dokonywana zmiana wartości środka.");
     default:
-        return QStringLiteral("Wolny");
+        // A code without words of its own (revaluation, change of place, write-down and its
+        // reversal) still tells who holds the asset.
+        return QStringLiteral("Środek jest zablokowany przez użytkownika \"%1\".").arg(holder);
     }
 }
 

@@ -36,7 +36,8 @@ inline const QString kLockReleaseError =
     QStringLiteral("Nie można zdjąć blokad środków. Zostaną zdjęte przy następnym uruchomieniu "
                    "programu.");
 
-// The status text another user sees for a lock code; "Wolny" for codes without a text.
+// The status text another user sees for a lock code; a code without a text of its own names
+// the holder.
 QString LockStatusText(QChar code, const QString& holder);
 
 // Advisory locks of operations on assets, rows of F00012ST. A user's own rows never block

@@ -59,10 +59,10 @@ TEST_F(LocksTest, StatusTextsOfTheCodes)
         {'S', "Dokonywana sprzedaż środka."},
         {'X', "Sporządzane są wydruki."},
         {'Z', "Dokonywana zmiana wartości środka."},
-        {'A', "Wolny"},
-        {'M', "Wolny"},
-        {'O', "Wolny"},
-        {'T', "Wolny"},
+        {'A', "Środek jest zablokowany przez użytkownika \"JAN\"."},
+        {'M', "Środek jest zablokowany przez użytkownika \"JAN\"."},
+        {'O', "Środek jest zablokowany przez użytkownika \"JAN\"."},
+        {'T', "Środek jest zablokowany przez użytkownika \"JAN\"."},
     };
     qint64 asset = 100;
     for (const auto& c : cases) {
