@@ -351,7 +351,8 @@ void TV2Login::registerLogin(int module, const TV2User& user, bool lone)
     // with or without a row.
     std::unique_ptr<LoginHold> hold;
     try {
-        hold = std::make_unique<LoginHold>(code, user.Identyfikator, m_workstation.computerName());
+        hold = std::make_unique<LoginHold>(InstallationOf(m_connect.db().folder()), code,
+                                           user.Identyfikator, m_workstation.computerName());
         if (!hold->tryTake())
             throwAlreadyLoggedIn(module, user, lone);
     } catch (const LoginFailure&) {

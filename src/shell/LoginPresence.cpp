@@ -4,11 +4,14 @@
 #include "shell/SingleInstance.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/ServerPlacement.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
 #include <QThread>
@@ -37,6 +40,15 @@ QString fileNamePart(const QString& text)
     return out;
 }
 
+// A short name of an installation, the same for every program that works in it.
+QString installationPart(const QString& installation)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(installation.toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16));
+}
+
 } // namespace
 
 int LoginStaleSeconds()
@@ -51,12 +63,22 @@ int LoginRefreshIntervalMs(int staleSeconds)
     return std::clamp(staleSeconds * 1000 / 4, 200, 60000);
 }
 
-LoginHold::LoginHold(const QString& module, const QString& user, const QString& computer)
+QString InstallationOf(const QString& adminFolder)
+{
+    if (const auto placement = ReadServerPlacement(Scope::Admin, adminFolder))
+        return placement->server.url() + QLatin1Char('#') + placement->schema;
+    const QFileInfo folder(adminFolder);
+    const QString canonical = folder.canonicalFilePath();
+    return canonical.isEmpty() ? folder.absoluteFilePath() : canonical;
+}
+
+LoginHold::LoginHold(const QString& installation, const QString& module, const QString& user,
+                     const QString& computer)
     : m_lock(std::make_unique<QLockFile>(
           QDir(LockFolder())
-              .filePath(QStringLiteral("VornLogin-%1-%2-%3.lock")
+              .filePath(QStringLiteral("VornLogin-%1-%2-%3-%4.lock")
                             .arg(fileNamePart(module), fileNamePart(user.trimmed()),
-                                 fileNamePart(computer)))))
+                                 fileNamePart(computer), installationPart(installation)))))
 {
     // Only a dead holder's lock is free.
     m_lock->setStaleLockTime(0);

@@ -22,15 +22,22 @@ int LoginStaleSeconds();
 // minute, at least a fifth of a second.
 int LoginRefreshIntervalMs(int staleSeconds);
 
+// What tells installations of one machine apart: the server database and schema of the
+// Administrator tables when they live on a server, else their folder as the file system
+// knows it.
+QString InstallationOf(const QString& adminFolder);
+
 // On the workstation itself a login is held by a lock file of the account's lock folder
-// (LockFolder), one per module, user and computer name, for as long as the program lives.
-// A row of this workstation whose hold is free is left over from a program that died, and
-// may go at once; one whose hold is taken is a program running now (the desktop program
-// and the command line alike).
+// (LockFolder), one per installation, module, user and computer name, for as long as the
+// program lives. A row of this workstation whose hold is free is left over from a program
+// that died, and may go at once; one whose hold is taken is a program running now (the
+// desktop program and the command line alike). The user at work in one installation is
+// not held in another.
 class LoginHold
 {
 public:
-    LoginHold(const QString& module, const QString& user, const QString& computer);
+    LoginHold(const QString& installation, const QString& module, const QString& user,
+              const QString& computer);
     ~LoginHold();
     LoginHold(const LoginHold&) = delete;
     LoginHold& operator=(const LoginHold&) = delete;

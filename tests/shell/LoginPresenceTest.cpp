@@ -123,6 +123,26 @@ TEST_F(LoginPresenceTest, SecondProgramOnThisWorkstationIsRefused)
     EXPECT_EQ(other->LogIn(ModuleST, second, true, true, false, true, secondFirm), kLoginOk);
 }
 
+// Installations of one machine keep their logins apart: the user at work in one logs in to
+// another, and is still refused a second program in the first.
+TEST_F(LoginPresenceTest, LoginInOneInstallationHoldsNoOther)
+{
+    addUserWithLastFirm(QStringLiteral("JAN"));
+    LoginFixture other;
+    other.login->setStaleSeconds(kStale);
+    other.addUserWithLastFirm(QStringLiteral("JAN"));
+    TV2User user, there, again;
+    TV2Firm firm, thereFirm, againFirm;
+    ASSERT_EQ(logIn(user, firm), kLoginOk);
+
+    EXPECT_EQ(other.logIn(there, thereFirm), kLoginOk);
+    EXPECT_TRUE(other.messages.texts().isEmpty())
+        << other.messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(secondProgram()->LogIn(ModuleST, again, true, true, false, true, againFirm),
+              kLoginAlreadyLoggedIn);
+    other.login->LogOut(ModuleST, there, false, false, thereFirm);
+}
+
 // A program whose row was cleared while it could not refresh it logs out without removing
 // the registration another workstation has made since.
 TEST_F(LoginPresenceTest, LogOutRemovesOnlyItsOwnRow)
