@@ -413,6 +413,17 @@ int AdministratorTables::othersOnFirm(const QString& module, int firmNumber, con
         .toInt();
 }
 
+bool AdministratorTables::isAtWork(const QString& module, const QString& user,
+                                   const QDateTime& freshSince)
+{
+    return m_db.scalar(sql("SELECT COUNT(*) FROM {logins} WHERE MODUL = :modul AND "
+                           "UPPER(USERNAME) = UPPER(:user) AND LOGINTIME >= :fresh"),
+                       {{QStringLiteral("modul"), module},
+                        {QStringLiteral("user"), user.trimmed()},
+                        {QStringLiteral("fresh"), freshSince}})
+               .toInt() > 0;
+}
+
 // Last choices.
 
 std::optional<qint64> AdministratorTables::lastFirm(int module, qint64 userId)

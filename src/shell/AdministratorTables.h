@@ -107,6 +107,8 @@ public:
     void setLoginFirm(const QString& module, const QString& user, int firmNumber);
     int othersOnFirm(const QString& module, int firmNumber, const QString& user,
                      const QDateTime& freshSince);
+    // Whether the user's row in the module was refreshed since `freshSince`.
+    bool isAtWork(const QString& module, const QString& user, const QDateTime& freshSince);
 
     // Last choices.
     std::optional<qint64> lastFirm(int module, qint64 userId);
