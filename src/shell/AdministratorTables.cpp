@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/HighestId.h"
+#include "store/Schema.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
@@ -47,6 +48,7 @@ LoginRecord loginOf(const Row& r)
     l.netFileDir = r.str(QStringLiteral("NETFILEDIR"));
     l.holdsModule = r.integer(QStringLiteral("LOCKMODUL")) == 1;
     l.firm = int(r.integer(QStringLiteral("FIRM")));
+    l.process = r.value(kLoginProcessColumn).toLongLong();
     return l;
 }
 
@@ -330,17 +332,29 @@ QList<LoginRecord> AdministratorTables::logins(const QString& module)
 
 void AdministratorTables::addLogin(const LoginRecord& login)
 {
+    QVariantMap values{
+        {QStringLiteral("modul"), login.module},
+        {QStringLiteral("user"), login.user},
+        {QStringLiteral("czas"), login.loginTime},
+        {QStringLiteral("komputer"), login.computer},
+        {QStringLiteral("ip"), login.ip},
+        {QStringLiteral("net"), login.netFileDir},
+        {QStringLiteral("lock"), login.holdsModule ? 1 : 0},
+        {QStringLiteral("firm"), login.firm > 0 ? QVariant(login.firm) : QVariant()}};
+    // Tables not yet upgraded keep no process; their rows then say nothing of it.
+    if (!HasColumn(m_db, tables::AdLogins, kLoginProcessColumn)) {
+        m_db.exec(sql("INSERT INTO {logins} (MODUL, USERNAME, LOGINTIME, COMPUTERNAME, IP, "
+                      "NETFILEDIR, LOCKMODUL, FIRM) VALUES (:modul, :user, :czas, :komputer, "
+                      ":ip, :net, :lock, :firm)"),
+                  values);
+        return;
+    }
+    values.insert(QStringLiteral("proces"),
+                  login.process > 0 ? QVariant(login.process) : QVariant());
     m_db.exec(sql("INSERT INTO {logins} (MODUL, USERNAME, LOGINTIME, COMPUTERNAME, IP, "
-                  "NETFILEDIR, LOCKMODUL, FIRM) VALUES (:modul, :user, :czas, :komputer, :ip, "
-                  ":net, :lock, :firm)"),
-              {{QStringLiteral("modul"), login.module},
-               {QStringLiteral("user"), login.user},
-               {QStringLiteral("czas"), login.loginTime},
-               {QStringLiteral("komputer"), login.computer},
-               {QStringLiteral("ip"), login.ip},
-               {QStringLiteral("net"), login.netFileDir},
-               {QStringLiteral("lock"), login.holdsModule ? 1 : 0},
-               {QStringLiteral("firm"), login.firm > 0 ? QVariant(login.firm) : QVariant()}});
+                  "NETFILEDIR, LOCKMODUL, FIRM, PROCESSID) VALUES (:modul, :user, :czas, "
+                  ":komputer, :ip, :net, :lock, :firm, :proces)"),
+              values);
 }
 
 void AdministratorTables::removeLogin(const QString& module, const QString& user)

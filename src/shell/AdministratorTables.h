@@ -23,6 +23,9 @@ struct LoginRecord
     QString netFileDir;
     bool holdsModule = false; // LOCKMODUL: nobody else may start the module
     int firm = 0;             // FIRM: the firm's number, 0 before one is chosen
+    // PROCESSID: the program's process on its computer; 0 when not known (a row written
+    // before the column existed, or by a program that does not say).
+    qint64 process = 0;
 };
 
 enum class FirmOrder

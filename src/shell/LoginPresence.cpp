@@ -9,6 +9,7 @@
 #include "store/WriteTransaction.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,12 @@
 #include <QThread>
 #include <QWaitCondition>
 #include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#endif
 
 namespace vorn {
 
@@ -61,6 +68,24 @@ int LoginStaleSeconds()
 int LoginRefreshIntervalMs(int staleSeconds)
 {
     return std::clamp(staleSeconds * 1000 / 4, 200, 60000);
+}
+
+bool ProcessRuns(qint64 process)
+{
+#ifdef Q_OS_UNIX
+    if (process <= 0 || process != qint64(pid_t(process)))
+        return true;
+    // Another account's process exists too when the system refuses to signal it.
+    return ::kill(pid_t(process), 0) == 0 || errno != ESRCH;
+#else
+    Q_UNUSED(process);
+    return true;
+#endif
+}
+
+qint64 OwnProcess()
+{
+    return QCoreApplication::applicationPid();
 }
 
 QString InstallationOf(const QString& adminFolder)

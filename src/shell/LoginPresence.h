@@ -22,6 +22,12 @@ int LoginStaleSeconds();
 // minute, at least a fifth of a second.
 int LoginRefreshIntervalMs(int staleSeconds);
 
+// Whether the process runs on this computer, under any account. A process that cannot be
+// told gone (0, or a system without the means to ask) counts as running.
+bool ProcessRuns(qint64 process);
+// This program's process, as its login row names it.
+qint64 OwnProcess();
+
 // What tells installations of one machine apart: the server database and schema of the
 // Administrator tables when they live on a server, else their folder as the file system
 // knows it.

@@ -154,6 +154,20 @@ void uniqueFirmsAndUsers(Database& db)
         {QStringLiteral("D00013AD_UNQIDENT"), {QStringLiteral("IDENTYFIKATOR")}, true, true});
 }
 
+// A login row names the process of its program, so that another program on the same computer
+// can tell a program at work from one that died, whichever account runs either.
+void loginProcessColumn(Database& db)
+{
+    if (HasColumn(db, tables::AdLogins, kLoginProcessColumn))
+        return;
+    ColumnDef process;
+    process.name = kLoginProcessColumn;
+    process.type = ColumnType::Integer;
+    process.key = kLoginProcessColumn;
+    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                .arg(tables::AdLogins, kLoginProcessColumn, db.dialect().columnType(process)));
+}
+
 // The classification of 2016 keeps the layout of the older two.
 TableDef classification2016()
 {
@@ -184,7 +198,9 @@ QList<SchemaStep> stepsOf(Scope scope)
         steps << SchemaStep{2,
                             QStringLiteral("Jednoznaczne numery firm i identyfikatory "
                                            "użytkowników"),
-                            uniqueFirmsAndUsers};
+                            uniqueFirmsAndUsers}
+              << SchemaStep{3, QStringLiteral("Proces programu w rejestracji użytkownika"),
+                            loginProcessColumn};
     if (scope == Scope::Global)
         steps << SchemaStep{2, QStringLiteral("Tabela KŚT 2016"),
                             [](Database& db) { createTableStep(db, tables::Classification2016); }};
@@ -293,6 +309,15 @@ void UpgradeScopeSchema(Database& db)
         writeVersion(db, step.version);
         tx.commit();
     }
+}
+
+bool HasColumn(Database& db, const QString& table, const QString& column)
+{
+    QSqlDatabase handle = db.handle();
+    for (const ColumnInfo& c : db.dialect().columns(handle, table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QString TableOpenError(const QString& table)

@@ -43,6 +43,14 @@ void UpgradeScopeSchema(Database& db);
 std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder,
                                     const OpenOptions& options = {});
 
+// Whether the table of the database has the column (names compared without regard to case).
+// Throws DataError when the layout cannot be read.
+bool HasColumn(Database& db, const QString& table, const QString& column);
+
+// The column of the login register (D00011AD) added by the Administrator tables' third step:
+// the process of the program the row stands for, on its computer.
+inline const QString kLoginProcessColumn = QStringLiteral("PROCESSID");
+
 QString TableOpenError(const QString& table);
 
 // The data version `Wersja` of the firm whose folder is given; -1 when the database or its

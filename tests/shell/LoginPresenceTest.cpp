@@ -2,8 +2,10 @@
 #include "LoginFixture.h"
 #include "shell/Modules.h"
 #include "shell/PasswordHash.h"
+#include "support/TestEnv.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -141,6 +143,46 @@ TEST_F(LoginPresenceTest, LoginInOneInstallationHoldsNoOther)
     EXPECT_EQ(secondProgram()->LogIn(ModuleST, again, true, true, false, true, againFirm),
               kLoginAlreadyLoggedIn);
     other.login->LogOut(ModuleST, there, false, false, thereFirm);
+}
+
+// Two programs of the user on this workstation that keep their lock files in different
+// folders (two system accounts): the row decides. While its process runs the second program
+// is refused and the row stays; once that process is gone the row goes at once.
+TEST_F(LoginPresenceTest, RowOfThisWorkstationCountsWhileItsProcessRuns)
+{
+    addUserWithLastFirm(QStringLiteral("JAN"));
+    TV2User first, second;
+    TV2Firm firstFirm, secondFirm;
+    ASSERT_EQ(logIn(first, firstFirm), kLoginOk);
+    const QDateTime registered =
+        row(QStringLiteral("JAN"))->value(QStringLiteral("LOGINTIME")).toDateTime();
+
+    const QByteArray lockFolder = qgetenv("VORN_LOCK_DIR");
+    qputenv("VORN_LOCK_DIR", FreshDir(QStringLiteral("other-account-locks")).toUtf8());
+    auto other = secondProgram();
+    const int refused = other->LogIn(ModuleST, second, true, true, false, true, secondFirm);
+    ASSERT_TRUE(row(QStringLiteral("JAN")));
+    const QDateTime kept =
+        row(QStringLiteral("JAN"))->value(QStringLiteral("LOGINTIME")).toDateTime();
+
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList{});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 gone = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    ad().exec(QStringLiteral("UPDATE D00011AD SET PROCESSID = :p"), {{QStringLiteral("p"), gone}});
+    messages.clear();
+    const int afterDeath = other->LogIn(ModuleST, second, true, true, false, true, secondFirm);
+    if (lockFolder.isNull())
+        qunsetenv("VORN_LOCK_DIR");
+    else
+        qputenv("VORN_LOCK_DIR", lockFolder);
+
+    EXPECT_EQ(refused, kLoginAlreadyLoggedIn);
+    EXPECT_EQ(kept, registered);
+    EXPECT_EQ(afterDeath, kLoginOk);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    other->LogOut(ModuleST, second, false, false, secondFirm);
 }
 
 // A program whose row was cleared while it could not refresh it logs out without removing

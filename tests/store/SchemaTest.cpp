@@ -105,7 +105,7 @@ const ExpectedTable kExpected[] = {
      "Wlasc_Panstwo text, Wlasc_Faks text, LogoId integer"},
     {Scope::Admin, "D00011AD",
      "MODUL text, USERNAME text(8), LOGINTIME date-time, COMPUTERNAME text, IP text, NETFILEDIR text, "
-     "LOCKMODUL integer, FIRM integer"},
+     "LOCKMODUL integer, FIRM integer, PROCESSID integer"},
     {Scope::Admin, "D00012AD", "MODULID integer, UZYTKOWNIKID integer, LASTFIRMAID integer, LASTROK integer"},
     {Scope::Admin, "D00001AD", "ARCHDATE date-time"},
 };
@@ -380,6 +380,29 @@ TEST(Schema, FirmDataVersion)
     EXPECT_EQ(FirmDataVersion(folder), 10);
     OpenScope(Scope::Firm, folder, TestOptions(false))->exec(QStringLiteral("DELETE FROM verinf"));
     EXPECT_EQ(FirmDataVersion(folder), -1);
+}
+
+// A login register laid out before rows named their program's process: its rows stay, and
+// the upgrade adds the column.
+TEST(Schema, UpgradeAddsTheProcessOfALogin)
+{
+    const QString folder = FreshDir(QStringLiteral("upgrade-logins"));
+    {
+        auto db = OpenScope(Scope::Admin, folder, TestOptions(true));
+        db->exec(QStringLiteral("DROP TABLE D00011AD"));
+        db->exec(QStringLiteral("CREATE TABLE D00011AD (MODUL VARCHAR(2), USERNAME VARCHAR(8), "
+                                "LOGINTIME TIMESTAMP, COMPUTERNAME VARCHAR(64), IP VARCHAR(45), "
+                                "NETFILEDIR VARCHAR(255), LOCKMODUL INTEGER, FIRM INTEGER)"));
+        db->exec(QStringLiteral("UPDATE VORNSCHEMA SET VERSION = 2"));
+        db->exec(QStringLiteral("INSERT INTO D00011AD (MODUL, USERNAME) VALUES ('ST', 'JAN')"));
+    }
+    auto db = OpenScope(Scope::Admin, folder, TestOptions(false));
+    EXPECT_FALSE(HasColumn(*db, QStringLiteral("D00011AD"), QStringLiteral("PROCESSID")));
+    UpgradeScopeSchema(*db);
+    EXPECT_TRUE(HasColumn(*db, QStringLiteral("D00011AD"), QStringLiteral("PROCESSID")));
+    EXPECT_EQ(StoredSchemaVersion(*db), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT USERNAME FROM D00011AD")).toString(),
+              QStringLiteral("JAN"));
 }
 
 // Dictionaries laid out before the classification of 2016 existed: they still open, and the
