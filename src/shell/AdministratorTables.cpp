@@ -307,17 +307,14 @@ std::optional<qint64> AdministratorTables::addFirm(int number, const QString& fu
 
 // Who works now.
 
-std::optional<QString> AdministratorTables::moduleHolder(const QString& module,
-                                                         const QDateTime& freshSince)
+QStringList AdministratorTables::moduleHolders(const QString& module, const QDateTime& freshSince)
 {
-    const auto row =
-        m_db.firstRow(sql("select U.USERNAME from {logins} U "
-                          "where (U.MODUL=:MODULE) and (U.LOCKMODUL=1) "
-                          "and (U.LOGINTIME >= :FRESH)"),
-                      {{QStringLiteral("MODULE"), module}, {QStringLiteral("FRESH"), freshSince}});
-    if (!row)
-        return std::nullopt;
-    return row->str(QStringLiteral("USERNAME"));
+    return column(
+        m_db.rows(sql("select U.USERNAME from {logins} U "
+                      "where (U.MODUL=:MODULE) and (U.LOCKMODUL=1) "
+                      "and (U.LOGINTIME >= :FRESH) order by U.LOGINTIME"),
+                  {{QStringLiteral("MODULE"), module}, {QStringLiteral("FRESH"), freshSince}}),
+        QStringLiteral("USERNAME"));
 }
 
 QList<LoginRecord> AdministratorTables::logins(const QString& module)

@@ -95,7 +95,8 @@ public:
     // Who works now. A row's LOGINTIME is the last time its program said it still works (at
     // login, then at every refresh); rows older than `freshSince` belong to programs that
     // ended without logging out and count for nothing.
-    std::optional<QString> moduleHolder(const QString& module, const QDateTime& freshSince);
+    // The users whose fresh rows hold the module (LOCKMODUL = 1).
+    QStringList moduleHolders(const QString& module, const QDateTime& freshSince);
     QList<LoginRecord> logins(const QString& module); // by login time
     void addLogin(const LoginRecord& login);
     void removeLogin(const QString& module, const QString& user);

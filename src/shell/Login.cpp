@@ -252,7 +252,7 @@ QList<Row> TV2Login::readUsers(int module)
     };
     std::optional<QString> holder;
     try {
-        holder = tables().moduleHolder(ModuleCode(module), freshSince());
+        holder = ModuleHolderAtWork(m_connect.db(), ModuleCode(module), freshSince());
     } catch (const VornError& e) {
         throw noAccess(e);
     }

@@ -5,6 +5,7 @@
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -183,6 +184,49 @@ TEST_F(LoginPresenceTest, RowOfThisWorkstationCountsWhileItsProcessRuns)
     EXPECT_EQ(afterDeath, kLoginOk);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     other->LogOut(ModuleST, second, false, false, secondFirm);
+}
+
+// A fresh row holding the module (the repair's) refuses everyone while its program runs, its
+// mark held, and while there is no mark to go by; once the program has ended, killed outright
+// included, its mark is free and the row holds nobody.
+TEST_F(LoginPresenceTest, ModuleHoldGoesWithItsProgram)
+{
+    addUserWithLastFirm(QStringLiteral("JAN"));
+    ad().exec(QStringLiteral("INSERT INTO D00011AD (MODUL, USERNAME, LOGINTIME, COMPUTERNAME, "
+                             "LOCKMODUL) VALUES ('ST', 'NAPRAWA', :t, 'STACJA3', 1)"),
+              {{QStringLiteral("t"), QDateTime::currentDateTime()}});
+    const QString markFile = ad().folder() + QStringLiteral("/ST-NAPRAWA.hold");
+    struct
+    {
+        const char* name;
+        bool markFileLeft;
+        bool markHeld;
+        int result;
+    } cases[] = {
+        {"no mark", false, false, kLoginModuleLocked},
+        {"the repair runs", true, true, kLoginModuleLocked},
+        {"the repair was killed", true, false, kLoginOk},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(markFile);
+        if (c.markFileLeft) {
+            QFile left(markFile);
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        }
+        ModuleHoldMark mark(ad().folder(), QStringLiteral("ST"), QStringLiteral("NAPRAWA"));
+        if (c.markHeld) {
+            ASSERT_TRUE(mark.take());
+        }
+        messages.clear();
+        TV2User user;
+        TV2Firm firm;
+        EXPECT_EQ(logIn(user, firm), c.result) << c.name;
+        if (c.result == kLoginOk) {
+            login->LogOut(ModuleST, user, false, false, firm);
+        } else {
+            EXPECT_EQ(messages.ofKind(Kind::Error).size(), 1) << c.name;
+        }
+    }
 }
 
 // A program whose row was cleared while it could not refresh it logs out without removing
