@@ -144,6 +144,8 @@ QString DatabaseFailureMeaning(const SqlDialect& dialect, const QSqlError& error
 {
     if (dialect.isConnectionLost(error))
         return kServerGoneText;
+    if (dialect.isReadOnly(error))
+        return kReadOnlyText;
     return {};
 }
 

@@ -207,9 +207,11 @@ QList<SchemaStep> stepsOf(Scope scope)
     return steps;
 }
 
-// The Administrator database keeps the users' password digests: its file is readable by its
-// owner only, and by the group too where the folder is shared with a group (group-writable).
-void protectAdminFile(const QString& folder, const QString& file)
+// The database files of an installation are read and written by their owner, and by the
+// group too where their folder is shared with a group (group-writable); by nobody else. The
+// Administrator's keeps the users' password digests: an existing one is set so as well. A
+// firm's or the dictionaries' file of another account stays as its owner set it.
+void protectDatabaseFile(Scope scope, const QString& folder, const QString& file)
 {
     QFileDevice::Permissions wanted = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ReadUser | QFileDevice::WriteUser;
@@ -220,7 +222,9 @@ void protectAdminFile(const QString& folder, const QString& file)
         if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, wanted))
             throw DataError(QStringLiteral("Nie można utworzyć pliku bazy danych: ") + file);
     }
-    if (QFile::permissions(file) != wanted && !QFile::setPermissions(file, wanted))
+    if (QFile::permissions(file) == wanted || QFile::setPermissions(file, wanted))
+        return;
+    if (scope == Scope::Admin)
         throw DataError(QStringLiteral("Nie można ograniczyć dostępu do pliku: ") + file);
 }
 
@@ -320,6 +324,23 @@ bool HasColumn(Database& db, const QString& table, const QString& column)
     return false;
 }
 
+bool MakeInstallationFolder(const QString& folder)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+         !QFileInfo::exists(path) && !missing.contains(path); path = QFileInfo(path).path())
+        missing.prepend(path);
+    if (!QDir().mkpath(folder))
+        return false;
+    const QFileDevice::Permissions shared =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup;
+    for (const QString& made : std::as_const(missing))
+        if (QFileInfo(QFileInfo(made).path()).permissions().testFlag(QFileDevice::WriteGroup) &&
+            !QFile::setPermissions(made, QFile::permissions(made) | shared))
+            return false;
+    return true;
+}
+
 QString TableOpenError(const QString& table)
 {
     return QStringLiteral("Błąd podczas otwierania tabeli") + QStringLiteral("\r\n") +
@@ -330,14 +351,14 @@ std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder, const Op
 {
     const QList<const TableDef*> tables = ScopeTables(scope);
     if (options.createSchema) {
-        QDir().mkpath(folder);
+        MakeInstallationFolder(folder);
         PlaceNewScope(scope, folder);
     } else if (!ScopeDatabaseExists(scope, folder)) {
         throw DataError(TableOpenError(tables.first()->name));
     }
     const auto dialect = ScopeDialect(scope, folder);
-    if (options.createSchema && scope == Scope::Admin && !ReadServerPlacement(scope, folder))
-        protectAdminFile(folder, dialect->databaseName(folder, ScopeFileName(scope)));
+    if (options.createSchema && !ReadServerPlacement(scope, folder))
+        protectDatabaseFile(scope, folder, dialect->databaseName(folder, ScopeFileName(scope)));
 
     auto db = std::make_unique<Database>(scope, folder, dialect, options);
     // Several creators of one new database at once: each step is taken by one of them.

@@ -205,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   "lock"}));
 
-// A statement refused because the server has gone away is told in Polish first, with the
-// database's own words after it.
-TEST_F(SaveOperationTest, ServerGoneIsToldInPolish)
+// A statement refused because the database may not be written, or because the server has
+// gone away, is told in Polish first, with the database's own words after it.
+TEST_F(SaveOperationTest, ReadOnlyDatabaseOrServerGoneIsToldInPolish)
 {
     struct
     {
@@ -216,6 +216,13 @@ TEST_F(SaveOperationTest, ServerGoneIsToldInPolish)
         QString meaning;
         bool serverOnly;
     } cases[] = {
+        {"read only",
+         [](Database& db) {
+             // As a file of another account without the right to write, or a read-only role.
+             db.exec(OnSqliteFile(db) ? QStringLiteral("PRAGMA query_only = ON")
+                                      : QStringLiteral("SET default_transaction_read_only = on"));
+         },
+         kReadOnlyText, false},
         {"server gone",
          [this](Database& db) {
              // Ended by the server (as when it stops), once the end has come.

@@ -382,6 +382,43 @@ TEST(Schema, FirmDataVersion)
     EXPECT_EQ(FirmDataVersion(folder), -1);
 }
 
+// An installation shared by a group of accounts (its folders group-writable): the folders
+// and database files it makes are the group's too, so each account of the group can write
+// them. Elsewhere they are their owner's alone.
+TEST(Schema, NewFoldersAndFilesShareTheRightsOfTheirFolder)
+{
+    if (TestOnServer())
+        GTEST_SKIP() << "no database files on a server";
+    using P = QFileDevice;
+    const P::Permissions owner = P::ReadOwner | P::WriteOwner | P::ExeOwner;
+    const P::Permissions group = P::ReadGroup | P::WriteGroup | P::ExeGroup;
+    struct
+    {
+        const char* name;
+        P::Permissions root;
+        bool shared;
+    } cases[] = {
+        {"shared with a group", owner | group, true},
+        {"the owner's", owner, false},
+    };
+    for (const auto& c : cases) {
+        const QString root = FreshDir(QStringLiteral("shared-installation"));
+        ASSERT_TRUE(QFile::setPermissions(root, c.root));
+        for (const Scope scope : {Scope::Admin, Scope::Firm}) {
+            const QString folder = root + (scope == Scope::Admin ? QStringLiteral("/DATA/AD")
+                                                                 : QStringLiteral("/DATA/F00002"));
+            auto db = OpenScope(scope, folder, TestOptions(true));
+            const QString file = db->dialect().databaseName(folder, ScopeFileName(scope));
+            const P::Permissions rw = P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser;
+            EXPECT_EQ(QFile::permissions(file), c.shared ? rw | P::ReadGroup | P::WriteGroup : rw)
+                << c.name << " " << file.toStdString();
+            for (const QString& made : {root + QStringLiteral("/DATA"), folder})
+                EXPECT_EQ(QFile::permissions(made).testFlag(P::WriteGroup), c.shared)
+                    << c.name << " " << made.toStdString();
+        }
+    }
+}
+
 // A login register laid out before rows named their program's process: its rows stay, and
 // the upgrade adds the column.
 TEST(Schema, UpgradeAddsTheProcessOfALogin)

@@ -31,10 +31,7 @@ QString DatabaseFailureText(const SqlFailure& failure, const SqlDialect& dialect
     // Told in Polish already where the statement failed.
     if (!text.isEmpty() && failure.message().startsWith(text))
         return failure.message();
-    if (text.isEmpty() && dialect.isReadOnly(failure.sqlError()))
-        text = QStringLiteral("Baza danych nie pozwala na zapis (plik lub jego katalog są tylko "
-                              "do odczytu); nic nie zostało zapisane.");
-    else if (text.isEmpty())
+    if (text.isEmpty())
         text = dialect.isBusy(failure.sqlError())
                    ? QStringLiteral("Baza danych jest zajęta przez inne stanowisko; należy "
                                     "spróbować ponownie za chwilę.")
