@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/HighestId.h"
+#include "store/Schema.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
@@ -47,6 +48,7 @@ LoginRecord loginOf(const Row& r)
     l.netFileDir = r.str(QStringLiteral("NETFILEDIR"));
     l.holdsModule = r.integer(QStringLiteral("LOCKMODUL")) == 1;
     l.firm = int(r.integer(QStringLiteral("FIRM")));
+    l.process = r.value(kLoginProcessColumn).toLongLong();
     return l;
 }
 
@@ -305,17 +307,14 @@ std::optional<qint64> AdministratorTables::addFirm(int number, const QString& fu
 
 // Who works now.
 
-std::optional<QString> AdministratorTables::moduleHolder(const QString& module,
-                                                         const QDateTime& freshSince)
+QStringList AdministratorTables::moduleHolders(const QString& module, const QDateTime& freshSince)
 {
-    const auto row =
-        m_db.firstRow(sql("select U.USERNAME from {logins} U "
-                          "where (U.MODUL=:MODULE) and (U.LOCKMODUL=1) "
-                          "and (U.LOGINTIME >= :FRESH)"),
-                      {{QStringLiteral("MODULE"), module}, {QStringLiteral("FRESH"), freshSince}});
-    if (!row)
-        return std::nullopt;
-    return row->str(QStringLiteral("USERNAME"));
+    return column(
+        m_db.rows(sql("select U.USERNAME from {logins} U "
+                      "where (U.MODUL=:MODULE) and (U.LOCKMODUL=1) "
+                      "and (U.LOGINTIME >= :FRESH) order by U.LOGINTIME"),
+                  {{QStringLiteral("MODULE"), module}, {QStringLiteral("FRESH"), freshSince}}),
+        QStringLiteral("USERNAME"));
 }
 
 QList<LoginRecord> AdministratorTables::logins(const QString& module)
@@ -330,17 +329,29 @@ QList<LoginRecord> AdministratorTables::logins(const QString& module)
 
 void AdministratorTables::addLogin(const LoginRecord& login)
 {
+    QVariantMap values{
+        {QStringLiteral("modul"), login.module},
+        {QStringLiteral("user"), login.user},
+        {QStringLiteral("czas"), login.loginTime},
+        {QStringLiteral("komputer"), login.computer},
+        {QStringLiteral("ip"), login.ip},
+        {QStringLiteral("net"), login.netFileDir},
+        {QStringLiteral("lock"), login.holdsModule ? 1 : 0},
+        {QStringLiteral("firm"), login.firm > 0 ? QVariant(login.firm) : QVariant()}};
+    // Tables not yet upgraded keep no process; their rows then say nothing of it.
+    if (!HasColumn(m_db, tables::AdLogins, kLoginProcessColumn)) {
+        m_db.exec(sql("INSERT INTO {logins} (MODUL, USERNAME, LOGINTIME, COMPUTERNAME, IP, "
+                      "NETFILEDIR, LOCKMODUL, FIRM) VALUES (:modul, :user, :czas, :komputer, "
+                      ":ip, :net, :lock, :firm)"),
+                  values);
+        return;
+    }
+    values.insert(QStringLiteral("proces"),
+                  login.process > 0 ? QVariant(login.process) : QVariant());
     m_db.exec(sql("INSERT INTO {logins} (MODUL, USERNAME, LOGINTIME, COMPUTERNAME, IP, "
-                  "NETFILEDIR, LOCKMODUL, FIRM) VALUES (:modul, :user, :czas, :komputer, :ip, "
-                  ":net, :lock, :firm)"),
-              {{QStringLiteral("modul"), login.module},
-               {QStringLiteral("user"), login.user},
-               {QStringLiteral("czas"), login.loginTime},
-               {QStringLiteral("komputer"), login.computer},
-               {QStringLiteral("ip"), login.ip},
-               {QStringLiteral("net"), login.netFileDir},
-               {QStringLiteral("lock"), login.holdsModule ? 1 : 0},
-               {QStringLiteral("firm"), login.firm > 0 ? QVariant(login.firm) : QVariant()}});
+                  "NETFILEDIR, LOCKMODUL, FIRM, PROCESSID) VALUES (:modul, :user, :czas, "
+                  ":komputer, :ip, :net, :lock, :firm, :proces)"),
+              values);
 }
 
 void AdministratorTables::removeLogin(const QString& module, const QString& user)
@@ -411,6 +422,17 @@ int AdministratorTables::othersOnFirm(const QString& module, int firmNumber, con
                  {QStringLiteral("user"), user},
                  {QStringLiteral("fresh"), freshSince}})
         .toInt();
+}
+
+bool AdministratorTables::isAtWork(const QString& module, const QString& user,
+                                   const QDateTime& freshSince)
+{
+    return m_db.scalar(sql("SELECT COUNT(*) FROM {logins} WHERE MODUL = :modul AND "
+                           "UPPER(USERNAME) = UPPER(:user) AND LOGINTIME >= :fresh"),
+                       {{QStringLiteral("modul"), module},
+                        {QStringLiteral("user"), user.trimmed()},
+                        {QStringLiteral("fresh"), freshSince}})
+               .toInt() > 0;
 }
 
 // Last choices.

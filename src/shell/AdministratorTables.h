@@ -23,6 +23,9 @@ struct LoginRecord
     QString netFileDir;
     bool holdsModule = false; // LOCKMODUL: nobody else may start the module
     int firm = 0;             // FIRM: the firm's number, 0 before one is chosen
+    // PROCESSID: the program's process on its computer; 0 when not known (a row written
+    // before the column existed, or by a program that does not say).
+    qint64 process = 0;
 };
 
 enum class FirmOrder
@@ -92,7 +95,8 @@ public:
     // Who works now. A row's LOGINTIME is the last time its program said it still works (at
     // login, then at every refresh); rows older than `freshSince` belong to programs that
     // ended without logging out and count for nothing.
-    std::optional<QString> moduleHolder(const QString& module, const QDateTime& freshSince);
+    // The users whose fresh rows hold the module (LOCKMODUL = 1).
+    QStringList moduleHolders(const QString& module, const QDateTime& freshSince);
     QList<LoginRecord> logins(const QString& module); // by login time
     void addLogin(const LoginRecord& login);
     void removeLogin(const QString& module, const QString& user);
@@ -107,6 +111,8 @@ public:
     void setLoginFirm(const QString& module, const QString& user, int firmNumber);
     int othersOnFirm(const QString& module, int firmNumber, const QString& user,
                      const QDateTime& freshSince);
+    // Whether the user's row in the module was refreshed since `freshSince`.
+    bool isAtWork(const QString& module, const QString& user, const QDateTime& freshSince);
 
     // Last choices.
     std::optional<qint64> lastFirm(int module, qint64 userId);

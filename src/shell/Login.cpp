@@ -134,6 +134,7 @@ LoginRecord TV2Login::ownRecord(int module, const TV2User& user) const
     own.computer = m_workstation.computerName();
     own.ip = m_workstation.ipAddress();
     own.netFileDir = m_registry.Path(module, pkNetFileDir);
+    own.process = OwnProcess();
     return own;
 }
 
@@ -143,14 +144,15 @@ bool TV2Login::isThisWorkstation(const LoginRecord& row) const
     return !computer.isEmpty() && row.computer == computer && row.ip == m_workstation.ipAddress();
 }
 
-// Whether a login row stands for a program that runs now, asked while this login holds the
-// user's hold on this workstation: a row of this workstation is then left over from a program
-// that died; one from elsewhere counts while it is refreshed.
+// Whether a login row stands for a program that runs now: a row refreshed within the stale
+// period, except one of this workstation whose process is gone (a program that died here,
+// under whatever account and lock folder). A row of this workstation that does not name its
+// process counts while it is fresh.
 bool TV2Login::stillWorks(const LoginRecord& row) const
 {
-    if (isThisWorkstation(row))
+    if (!row.loginTime.isValid() || row.loginTime < freshSince())
         return false;
-    return row.loginTime.isValid() && row.loginTime >= freshSince();
+    return !isThisWorkstation(row) || ProcessRuns(row.process);
 }
 
 void TV2Login::keepRegistration(int module, const TV2User& user, int firmNumber)
@@ -250,7 +252,7 @@ QList<Row> TV2Login::readUsers(int module)
     };
     std::optional<QString> holder;
     try {
-        holder = tables().moduleHolder(ModuleCode(module), freshSince());
+        holder = ModuleHolderAtWork(m_connect.db(), ModuleCode(module), freshSince());
     } catch (const VornError& e) {
         throw noAccess(e);
     }
@@ -351,7 +353,8 @@ void TV2Login::registerLogin(int module, const TV2User& user, bool lone)
     // with or without a row.
     std::unique_ptr<LoginHold> hold;
     try {
-        hold = std::make_unique<LoginHold>(code, user.Identyfikator, m_workstation.computerName());
+        hold = std::make_unique<LoginHold>(InstallationOf(m_connect.db().folder()), code,
+                                           user.Identyfikator, m_workstation.computerName());
         if (!hold->tryTake())
             throwAlreadyLoggedIn(module, user, lone);
     } catch (const LoginFailure&) {

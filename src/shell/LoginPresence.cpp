@@ -4,16 +4,31 @@
 #include "shell/SingleInstance.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/ServerPlacement.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
 #include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 namespace vorn {
 
@@ -37,6 +52,15 @@ QString fileNamePart(const QString& text)
     return out;
 }
 
+// A short name of an installation, the same for every program that works in it.
+QString installationPart(const QString& installation)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(installation.toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16));
+}
+
 } // namespace
 
 int LoginStaleSeconds()
@@ -51,12 +75,40 @@ int LoginRefreshIntervalMs(int staleSeconds)
     return std::clamp(staleSeconds * 1000 / 4, 200, 60000);
 }
 
-LoginHold::LoginHold(const QString& module, const QString& user, const QString& computer)
+bool ProcessRuns(qint64 process)
+{
+#ifdef Q_OS_UNIX
+    if (process <= 0 || process != qint64(pid_t(process)))
+        return true;
+    // Another account's process exists too when the system refuses to signal it.
+    return ::kill(pid_t(process), 0) == 0 || errno != ESRCH;
+#else
+    Q_UNUSED(process);
+    return true;
+#endif
+}
+
+qint64 OwnProcess()
+{
+    return QCoreApplication::applicationPid();
+}
+
+QString InstallationOf(const QString& adminFolder)
+{
+    if (const auto placement = ReadServerPlacement(Scope::Admin, adminFolder))
+        return placement->server.url() + QLatin1Char('#') + placement->schema;
+    const QFileInfo folder(adminFolder);
+    const QString canonical = folder.canonicalFilePath();
+    return canonical.isEmpty() ? folder.absoluteFilePath() : canonical;
+}
+
+LoginHold::LoginHold(const QString& installation, const QString& module, const QString& user,
+                     const QString& computer)
     : m_lock(std::make_unique<QLockFile>(
           QDir(LockFolder())
-              .filePath(QStringLiteral("VornLogin-%1-%2-%3.lock")
+              .filePath(QStringLiteral("VornLogin-%1-%2-%3-%4.lock")
                             .arg(fileNamePart(module), fileNamePart(user.trimmed()),
-                                 fileNamePart(computer)))))
+                                 fileNamePart(computer), installationPart(installation)))))
 {
     // Only a dead holder's lock is free.
     m_lock->setStaleLockTime(0);
@@ -73,6 +125,88 @@ bool LoginHold::tryTake()
     if (!m_taken)
         m_taken = m_lock->tryLock(0);
     return m_taken;
+}
+
+namespace {
+
+QString markFile(const QString& adminFolder, const QString& module, const QString& holder)
+{
+    return QDir(adminFolder)
+        .filePath(
+            QStringLiteral("%1-%2.hold").arg(fileNamePart(module), fileNamePart(holder.trimmed())));
+}
+
+} // namespace
+
+ModuleHoldMark::ModuleHoldMark(const QString& adminFolder, const QString& module,
+                               const QString& holder)
+    : m_file(markFile(adminFolder, module, holder))
+{
+}
+
+ModuleHoldMark::~ModuleHoldMark()
+{
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0) {
+        // Gone before it is let go: a mark file found unlocked is a hold left over.
+        ::unlink(QFile::encodeName(m_file).constData());
+        ::close(m_fd);
+    }
+#endif
+}
+
+bool ModuleHoldMark::take()
+{
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        return true;
+    const QByteArray file = QFile::encodeName(m_file);
+    int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Left by another account's program: locked through a descriptor for reading.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw DataError(QStringLiteral("Nie można utworzyć pliku blokady modułu: ") +
+                        QDir::toNativeSeparators(m_file));
+    // Shared like the folder it lies in, so that every account of the group can lock it.
+    if (QFileInfo(QFileInfo(m_file).path()).permissions().testFlag(QFileDevice::WriteGroup))
+        ::fchmod(fd, 0660);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+#endif
+    return true;
+}
+
+ModuleHoldMark::State ModuleHoldMark::StateOf(const QString& adminFolder, const QString& module,
+                                              const QString& holder)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray file = QFile::encodeName(markFile(adminFolder, module, holder));
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return State::Unknown;
+    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    const bool held = !free && errno == EWOULDBLOCK;
+    ::close(fd);
+    return free ? State::Free : held ? State::Held : State::Unknown;
+#else
+    Q_UNUSED(adminFolder);
+    Q_UNUSED(module);
+    Q_UNUSED(holder);
+    return State::Unknown;
+#endif
+}
+
+std::optional<QString> ModuleHolderAtWork(Database& admin, const QString& module,
+                                          const QDateTime& freshSince)
+{
+    for (const QString& holder : AdministratorTables(admin).moduleHolders(module, freshSince))
+        if (ModuleHoldMark::StateOf(admin.folder(), module, holder) != ModuleHoldMark::State::Free)
+            return holder;
+    return std::nullopt;
 }
 
 class LoginKeeper::Thread : public QThread

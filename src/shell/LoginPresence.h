@@ -2,12 +2,16 @@
 
 #include "shell/AdministratorTables.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QLockFile;
 
 namespace vorn {
+
+class Database;
 
 // A login row (D00011AD) stands for a program that still runs. The program says so by
 // refreshing the row's LOGINTIME every refresh interval; a row not refreshed for the stale
@@ -22,15 +26,28 @@ int LoginStaleSeconds();
 // minute, at least a fifth of a second.
 int LoginRefreshIntervalMs(int staleSeconds);
 
+// Whether the process runs on this computer, under any account. A process that cannot be
+// told gone (0, or a system without the means to ask) counts as running.
+bool ProcessRuns(qint64 process);
+// This program's process, as its login row names it.
+qint64 OwnProcess();
+
+// What tells installations of one machine apart: the server database and schema of the
+// Administrator tables when they live on a server, else their folder as the file system
+// knows it.
+QString InstallationOf(const QString& adminFolder);
+
 // On the workstation itself a login is held by a lock file of the account's lock folder
-// (LockFolder), one per module, user and computer name, for as long as the program lives.
-// A row of this workstation whose hold is free is left over from a program that died, and
-// may go at once; one whose hold is taken is a program running now (the desktop program
-// and the command line alike).
+// (LockFolder), one per installation, module, user and computer name, for as long as the
+// program lives. A row of this workstation whose hold is free is left over from a program
+// that died, and may go at once; one whose hold is taken is a program running now (the
+// desktop program and the command line alike). The user at work in one installation is
+// not held in another.
 class LoginHold
 {
 public:
-    LoginHold(const QString& module, const QString& user, const QString& computer);
+    LoginHold(const QString& installation, const QString& module, const QString& user,
+              const QString& computer);
     ~LoginHold();
     LoginHold(const LoginHold&) = delete;
     LoginHold& operator=(const LoginHold&) = delete;
@@ -44,6 +61,41 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_taken = false;
 };
+
+// A module held to itself by one program (the repair, LOCKMODUL = 1) is held by its login row
+// and by a mark beside the Administrator tables: a file of their folder that the program keeps
+// locked through the operating system while it lives. The system lets go of the lock however
+// the program ends, killed outright too, so every workstation that shares the folder sees at
+// once that a hold whose mark is free is left over. A hold without a mark file (written by
+// another program of the suite) counts while its row is fresh.
+class ModuleHoldMark
+{
+public:
+    enum class State
+    {
+        Held,   // its program runs
+        Free,   // its program has ended: the hold is left over
+        Unknown // no mark to go by
+    };
+
+    ModuleHoldMark(const QString& adminFolder, const QString& module, const QString& holder);
+    ~ModuleHoldMark();
+    ModuleHoldMark(const ModuleHoldMark&) = delete;
+    ModuleHoldMark& operator=(const ModuleHoldMark&) = delete;
+
+    // False when another program holds it. Throws DataError when the file cannot be made.
+    bool take();
+    static State StateOf(const QString& adminFolder, const QString& module, const QString& holder);
+
+private:
+    QString m_file;
+    int m_fd = -1;
+};
+
+// The user who holds the module now: the first fresh holding row whose mark is not free.
+// Throws DataError when the rows cannot be read.
+std::optional<QString> ModuleHolderAtWork(Database& admin, const QString& module,
+                                          const QDateTime& freshSince);
 
 // Keeps a login row fresh from a thread of its own with its own connection, so that a long
 // operation on the program's main thread does not let the row go stale. Refreshes the row

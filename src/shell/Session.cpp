@@ -212,17 +212,28 @@ bool Session::othersWorkOnFirm()
     }
 }
 
+bool Session::holderAtWork(const QString& holder)
+{
+    if (!m_connect || !m_connect->connected() || !m_login)
+        throw DataError(QStringLiteral("Nie można sprawdzić, czy użytkownik \"%1\" pracuje w "
+                                       "programie.")
+                            .arg(holder));
+    return AdministratorTables(m_connect->db())
+        .isAtWork(ModuleCode(ModuleST), holder, m_login->freshSince());
+}
+
+LockOwner Session::lockOwner()
+{
+    return LockOwner{m_state.user.Identyfikator, m_state.user.Nazwa,
+                     [this](const QString& holder) { return holderAtWork(holder); }};
+}
+
 Workplace Session::workplace(UserMessages& messages)
 {
     if (!m_firmDb)
         throw DataError(QStringLiteral("Nie otwarto danych firmy."));
-    return Workplace{*m_firmDb,
-                     m_globalDb.get(),
-                     m_state.year,
-                     LockOwner{m_state.user.Identyfikator, m_state.user.Nazwa},
-                     m_state.user,
-                     messages,
-                     &m_state.lastOperationDate};
+    return Workplace{*m_firmDb, m_globalDb.get(),          m_state.year, lockOwner(), m_state.user,
+                     messages,  &m_state.lastOperationDate};
 }
 
 void Session::Shutdown()

@@ -111,6 +111,9 @@ public:
     // logged-in user with his rights, telling him through `messages`. Throws DataError when
     // no firm is open.
     Workplace workplace(UserMessages& messages);
+    // The logged-in user as the holder of locks; another holder counts as at work while his
+    // login row is fresh (and the check refuses when the rows cannot be read).
+    LockOwner lockOwner();
     // Other users logged in to this firm in this module now.
     bool othersWorkOnFirm();
 
@@ -125,6 +128,7 @@ private:
     class LastYearAdapter;
 
     void releaseLeftLocks();
+    bool holderAtWork(const QString& holder);
 
     ConfigStore& m_config;
     SessionUi m_ui;

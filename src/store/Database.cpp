@@ -140,6 +140,28 @@ QStringList parameterNames(const QString& sql, const QVariantMap& params)
 
 } // namespace
 
+QString DatabaseFailureMeaning(const SqlDialect& dialect, const QSqlError& error)
+{
+    if (dialect.isConnectionLost(error))
+        return kServerGoneText;
+    if (dialect.isReadOnly(error))
+        return kReadOnlyText;
+    return {};
+}
+
+SqlFailure StatementFailure(const SqlDialect& dialect, const QSqlError& error)
+{
+    const QString meaning = DatabaseFailureMeaning(dialect, error);
+    return SqlFailure(meaning.isEmpty() ? error.text()
+                                        : meaning + QStringLiteral("\nOpis: ") + error.text(),
+                      error);
+}
+
+void Database::fail(const QSqlError& error) const
+{
+    throw StatementFailure(*m_dialect, error);
+}
+
 void Database::noteFailedStatement()
 {
     if (m_inTransaction)
@@ -154,15 +176,15 @@ QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
     if (names.isEmpty()) {
         // Nothing to bind: sent as it is (a server cannot prepare every kind of statement).
         if (!q.exec(sql))
-            throw SqlFailure(q.lastError().text(), q.lastError());
+            fail(q.lastError());
         return q;
     }
     if (!q.prepare(sql))
-        throw SqlFailure(q.lastError().text(), q.lastError());
+        fail(q.lastError());
     for (const QString& name : names)
         q.bindValue(QLatin1Char(':') + name, m_dialect->toDb(params.value(name)));
     if (!q.exec())
-        throw SqlFailure(q.lastError().text(), q.lastError());
+        fail(q.lastError());
     return q;
 }
 

@@ -29,6 +29,23 @@ private:
     QSqlError m_error;
 };
 
+// What a refused statement means to its user, in Polish, where the database's error says so
+// plainly: the server has gone away, or the database may not be written (its file or its
+// folder refuses this account, or the role may only read). Empty for every other error.
+QString DatabaseFailureMeaning(const SqlDialect& dialect, const QSqlError& error);
+
+inline const QString kServerGoneText =
+    QStringLiteral("Połączenie z serwerem bazy danych zostało przerwane; polecenie nie zostało "
+                   "wykonane. Po przywróceniu serwera należy zalogować się ponownie.");
+
+inline const QString kReadOnlyText =
+    QStringLiteral("Baza danych nie pozwala na zapis (plik lub jego katalog są tylko do odczytu); "
+                   "nic nie zostało zapisane.");
+
+// The failure of a statement: the database's own text, after its meaning in Polish where
+// DatabaseFailureMeaning knows one.
+SqlFailure StatementFailure(const SqlDialect& dialect, const QSqlError& error);
+
 // One open database of one scope: its own Qt connection, closed with the object.
 class Database
 {
@@ -80,6 +97,8 @@ public:
 
 private:
     QSqlQuery run(const QString& sql, const QVariantMap& params);
+    // Throws StatementFailure.
+    [[noreturn]] void fail(const QSqlError& error) const;
 
     Scope m_scope;
     QString m_folder;

@@ -37,7 +37,9 @@ QString LockStatusText(QChar code, const QString& holder)
     case 'Z':
         return QStringLiteral("Dokonywana zmiana wartości środka.");
     default:
-        return QStringLiteral("Wolny");
+        // A code without words of its own (revaluation, change of place, write-down and its
+        // reversal) still tells who holds the asset.
+        return QStringLiteral("Środek jest zablokowany przez użytkownika \"%1\".").arg(holder);
     }
 }
 
@@ -45,14 +47,15 @@ OperationLocks::OperationLocks(Database& db, LockOwner owner) : m_db(db), m_owne
 {
 }
 
-LockState OperationLocks::statusInside(qint64 asset)
+// Every row of the asset in the order taken: the user's own rows are passed over, so a lock
+// of another user behind one of his still blocks him; so are the rows of holders no longer at
+// work, noted in `left` for the write that takes the asset.
+LockState OperationLocks::statusInside(qint64 asset, QList<qint64>* left)
 {
-    // Every row of the asset in the order taken: the user's own rows are passed over, so a
-    // lock of another user behind one of his still blocks him.
-    const QList<Row> rows =
-        m_db.rows(QStringLiteral("SELECT IDUZK, KOD FROM %1 WHERE IDSRODKA = :asset ORDER BY ID")
-                      .arg(tables::Locks),
-                  {{QStringLiteral("asset"), asset}});
+    const QList<Row> rows = m_db.rows(
+        QStringLiteral("SELECT ID, IDUZK, KOD FROM %1 WHERE IDSRODKA = :asset ORDER BY ID")
+            .arg(tables::Locks),
+        {{QStringLiteral("asset"), asset}});
     const QString me = m_owner.identifier.trimmed();
     for (const Row& row : rows) {
         const QString holder = row.str(QStringLiteral("IDUZK"));
@@ -61,6 +64,11 @@ LockState OperationLocks::statusInside(qint64 asset)
         const QChar code = row.chr(QStringLiteral("KOD"));
         if (code.isNull())
             continue;
+        if (!holderAtWork(holder)) {
+            if (left)
+                left->append(row.integer(QStringLiteral("ID")));
+            continue;
+        }
         LockState state;
         state.code = code;
         state.text = LockStatusText(code, holder);
@@ -69,8 +77,43 @@ LockState OperationLocks::statusInside(qint64 asset)
     return {};
 }
 
+bool OperationLocks::holderAtWork(const QString& holder)
+{
+    if (!m_owner.atWork)
+        return true;
+    const QString key = holder.trimmed().toUpper();
+    const auto known = m_atWork.constFind(key);
+    if (known != m_atWork.constEnd())
+        return *known;
+    const bool atWork = m_owner.atWork(holder.trimmed());
+    m_atWork.insert(key, atWork);
+    return atWork;
+}
+
+void OperationLocks::removeLeft(const QList<qint64>& left)
+{
+    for (const qint64 id : left)
+        m_db.exec(QStringLiteral("DELETE FROM %1 WHERE ID = :id").arg(tables::Locks),
+                  {{QStringLiteral("id"), id}});
+}
+
+// The look, the removal of locks left behind and the new row: one step of the caller's
+// transaction, which holds the lock table.
+LockState OperationLocks::takeInside(qint64 asset, QChar code, qint64 id)
+{
+    QList<qint64> left;
+    const LockState state = statusInside(asset, &left);
+    if (state.free()) {
+        removeLeft(left);
+        append(id, asset, code);
+    }
+    return state;
+}
+
 LockState OperationLocks::LockStatus(qint64 asset)
 {
+    if (!m_batching)
+        m_atWork.clear();
     try {
         return statusInside(asset);
     } catch (const SqlFailure& e) {
@@ -105,14 +148,13 @@ LockState OperationLocks::TryLock(qint64 asset, QChar code)
 {
     if (m_batching)
         return tryLockInBatch(asset, code);
+    m_atWork.clear();
     const qint64 id = NextNumber(m_db, +Counter::Locks);
     try {
         WriteTransaction tx(m_db);
         // The look and the new row are one step: no other workstation writes a lock between.
         m_db.lockTable(tables::Locks);
-        const LockState state = statusInside(asset);
-        if (state.free())
-            append(id, asset, code);
+        const LockState state = takeInside(asset, code, id);
         tx.commit();
         return state;
     } catch (const SqlFailure& e) {
@@ -123,6 +165,7 @@ LockState OperationLocks::TryLock(qint64 asset, QChar code)
 void OperationLocks::BeginBatch(qint64 expectedLocks)
 {
     m_batching = true;
+    m_atWork.clear();
     m_batchLeft = std::max<qint64>(1, expectedLocks);
     m_nextId = 0;
     m_lastId = -1;
@@ -142,9 +185,9 @@ LockState OperationLocks::tryLockInBatch(qint64 asset, QChar code)
             m_batch.emplace(m_db);
             m_db.lockTable(tables::Locks);
         }
-        const LockState state = statusInside(asset);
+        const LockState state = takeInside(asset, code, m_nextId);
         if (state.free()) {
-            append(m_nextId++, asset, code);
+            ++m_nextId;
             m_batchLeft = std::max<qint64>(1, m_batchLeft - 1);
         }
         return state;

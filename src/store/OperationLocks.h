@@ -3,9 +3,11 @@
 #include "store/WriteTransaction.h"
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace vorn {
@@ -13,11 +15,17 @@ namespace vorn {
 class Database;
 class UserMessages;
 
-// Who takes locks: the logged-in user's login identifier and name.
+// Whether the holder of locks (his login identifier) is at work now, that is his program
+// still says so in the login register. Throws (a DataError) when that cannot be read.
+using HolderAtWork = std::function<bool(const QString& holder)>;
+
+// Who takes locks: the logged-in user's login identifier and name, and how to tell whether
+// another holder is still at work (without it, every holder is).
 struct LockOwner
 {
     QString identifier;
     QString name;
+    HolderAtWork atWork = {};
 };
 
 struct LockState
@@ -36,12 +44,17 @@ inline const QString kLockReleaseError =
     QStringLiteral("Nie można zdjąć blokad środków. Zostaną zdjęte przy następnym uruchomieniu "
                    "programu.");
 
-// The status text another user sees for a lock code; "Wolny" for codes without a text.
+// The status text another user sees for a lock code; a code without a text of its own names
+// the holder.
 QString LockStatusText(QChar code, const QString& holder);
 
 // Advisory locks of operations on assets, rows of F00012ST. A user's own rows never block
 // him; rows are appended and deleted, never updated; each is written at once, outside any
 // operation's save.
+//
+// A lock whose holder is no longer at work (his program died and its login went stale)
+// blocks nobody: it is passed over like one's own, and the write that takes the asset
+// removes it.
 //
 // Every check fails closed: when the lock table cannot be read or written the call throws,
 // so an operation is refused rather than run beside another user's on the same asset.
@@ -85,7 +98,10 @@ public:
     static constexpr qint64 kLocksPerWrite = 500;
 
 private:
-    LockState statusInside(qint64 asset);
+    LockState statusInside(qint64 asset, QList<qint64>* left = nullptr);
+    bool holderAtWork(const QString& holder);
+    void removeLeft(const QList<qint64>& left);
+    LockState takeInside(qint64 asset, QChar code, qint64 id);
     void append(qint64 id, qint64 asset, QChar code);
     LockState tryLockInBatch(qint64 asset, QChar code);
     void commitBatch();
@@ -97,6 +113,7 @@ private:
     qint64 m_nextId = 0;    // identifiers drawn for the batch's rows, from m_nextId
     qint64 m_lastId = -1;   // to m_lastId
     std::optional<WriteTransaction> m_batch;
+    QHash<QString, bool> m_atWork; // holders looked up in the current call or batch
 };
 
 } // namespace vorn

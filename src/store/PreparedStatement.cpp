@@ -38,7 +38,7 @@ PreparedStatement::PreparedStatement(Database& db, const QString& sql)
         return;
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw SqlFailure(m_query.lastError().text(), m_query.lastError());
+        throw StatementFailure(m_dialect, m_query.lastError());
 }
 
 PreparedStatement::~PreparedStatement() = default;
@@ -74,7 +74,7 @@ int PreparedStatement::run(const QVariant* const* values, qsizetype count)
     }
     if (!m_query.exec()) {
         m_db.noteFailedStatement();
-        throw SqlFailure(m_query.lastError().text(), m_query.lastError());
+        throw StatementFailure(m_dialect, m_query.lastError());
     }
     return m_query.numRowsAffected();
 }

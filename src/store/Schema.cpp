@@ -155,6 +155,20 @@ void uniqueFirmsAndUsers(Database& db)
         {QStringLiteral("D00013AD_UNQIDENT"), {QStringLiteral("IDENTYFIKATOR")}, true, true});
 }
 
+// A login row names the process of its program, so that another program on the same computer
+// can tell a program at work from one that died, whichever account runs either.
+void loginProcessColumn(Database& db)
+{
+    if (HasColumn(db, tables::AdLogins, kLoginProcessColumn))
+        return;
+    ColumnDef process;
+    process.name = kLoginProcessColumn;
+    process.type = ColumnType::Integer;
+    process.key = kLoginProcessColumn;
+    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                .arg(tables::AdLogins, kLoginProcessColumn, db.dialect().columnType(process)));
+}
+
 // The classification of 2016 keeps the layout of the older two.
 TableDef classification2016()
 {
@@ -185,7 +199,9 @@ QList<SchemaStep> stepsOf(Scope scope)
         steps << SchemaStep{2,
                             QStringLiteral("Jednoznaczne numery firm i identyfikatory "
                                            "użytkowników"),
-                            uniqueFirmsAndUsers};
+                            uniqueFirmsAndUsers}
+              << SchemaStep{3, QStringLiteral("Proces programu w rejestracji użytkownika"),
+                            loginProcessColumn};
     if (scope == Scope::Global)
         steps << SchemaStep{2, QStringLiteral("Tabela KŚT 2016"),
                             [](Database& db) { createTableStep(db, tables::Classification2016); }}
@@ -197,9 +213,11 @@ QList<SchemaStep> stepsOf(Scope scope)
     return steps;
 }
 
-// The Administrator database keeps the users' password digests: its file is readable by its
-// owner only, and by the group too where the folder is shared with a group (group-writable).
-void protectAdminFile(const QString& folder, const QString& file)
+// The database files of an installation are read and written by their owner, and by the
+// group too where their folder is shared with a group (group-writable); by nobody else. The
+// Administrator's keeps the users' password digests: an existing one is set so as well. A
+// firm's or the dictionaries' file of another account stays as its owner set it.
+void protectDatabaseFile(Scope scope, const QString& folder, const QString& file)
 {
     QFileDevice::Permissions wanted = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ReadUser | QFileDevice::WriteUser;
@@ -210,7 +228,9 @@ void protectAdminFile(const QString& folder, const QString& file)
         if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, wanted))
             throw DataError(QStringLiteral("Nie można utworzyć pliku bazy danych: ") + file);
     }
-    if (QFile::permissions(file) != wanted && !QFile::setPermissions(file, wanted))
+    if (QFile::permissions(file) == wanted || QFile::setPermissions(file, wanted))
+        return;
+    if (scope == Scope::Admin)
         throw DataError(QStringLiteral("Nie można ograniczyć dostępu do pliku: ") + file);
 }
 
@@ -308,6 +328,32 @@ void UpgradeScopeSchema(Database& db, const StepContents& contents)
     }
 }
 
+bool HasColumn(Database& db, const QString& table, const QString& column)
+{
+    QSqlDatabase handle = db.handle();
+    for (const ColumnInfo& c : db.dialect().columns(handle, table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool MakeInstallationFolder(const QString& folder)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+         !QFileInfo::exists(path) && !missing.contains(path); path = QFileInfo(path).path())
+        missing.prepend(path);
+    if (!QDir().mkpath(folder))
+        return false;
+    const QFileDevice::Permissions shared =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup;
+    for (const QString& made : std::as_const(missing))
+        if (QFileInfo(QFileInfo(made).path()).permissions().testFlag(QFileDevice::WriteGroup) &&
+            !QFile::setPermissions(made, QFile::permissions(made) | shared))
+            return false;
+    return true;
+}
+
 QString TableOpenError(const QString& table)
 {
     return QStringLiteral("Błąd podczas otwierania tabeli") + QStringLiteral("\r\n") +
@@ -318,14 +364,14 @@ std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder, const Op
 {
     const QList<const TableDef*> tables = ScopeTables(scope);
     if (options.createSchema) {
-        QDir().mkpath(folder);
+        MakeInstallationFolder(folder);
         PlaceNewScope(scope, folder);
     } else if (!ScopeDatabaseExists(scope, folder)) {
         throw DataError(TableOpenError(tables.first()->name));
     }
     const auto dialect = ScopeDialect(scope, folder);
-    if (options.createSchema && scope == Scope::Admin && !ReadServerPlacement(scope, folder))
-        protectAdminFile(folder, dialect->databaseName(folder, ScopeFileName(scope)));
+    if (options.createSchema && !ReadServerPlacement(scope, folder))
+        protectDatabaseFile(scope, folder, dialect->databaseName(folder, ScopeFileName(scope)));
 
     auto db = std::make_unique<Database>(scope, folder, dialect, options);
     // Several creators of one new database at once: each step is taken by one of them.

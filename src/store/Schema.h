@@ -36,12 +36,26 @@ void UpgradeScopeSchema(Database& db);
 // that the folder's server file names (ServerPlacement.h). Every table of the scope must
 // exist; the first missing one fails with "Błąd podczas otwierania tabeli\r\nOpis: " + its
 // name. With options.createSchema a folder without a database gets one (where
-// SetNewScopePlacement says) and a new database gets the scope's schema first (a new
-// Administrator file is created readable by its owner only, and by the group where its
-// folder is group-writable; an existing one loses any access by others). Opening a firm
+// SetNewScopePlacement says; folders made as MakeInstallationFolder makes them) and a new
+// database gets the scope's schema first (its file, new or existing, is set readable by its
+// owner only, and by the group where its folder is group-writable; only the Administrator's
+// must be, since it keeps password digests). Opening a firm
 // opens its counters, which repairs them silently (CheckPrimaryKeys).
 std::unique_ptr<Database> OpenScope(Scope scope, const QString& folder,
                                     const OpenOptions& options = {});
+
+// Makes the folder and those above it that are missing. Each one made in a folder shared with
+// a group (group-writable) is shared with that group too, so every account of the group can
+// write the databases and their journals there. False when a folder cannot be made or shared.
+bool MakeInstallationFolder(const QString& folder);
+
+// Whether the table of the database has the column (names compared without regard to case).
+// Throws DataError when the layout cannot be read.
+bool HasColumn(Database& db, const QString& table, const QString& column);
+
+// The column of the login register (D00011AD) added by the Administrator tables' third step:
+// the process of the program the row stands for, on its computer.
+inline const QString kLoginProcessColumn = QStringLiteral("PROCESSID");
 
 QString TableOpenError(const QString& table);
 

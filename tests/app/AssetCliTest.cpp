@@ -190,7 +190,11 @@ TEST_F(AssetCliTest, AssetEditedElsewhereIsRefused)
 {
     auto firm = tool.firm(1);
     firm->exec("UPDATE F00004ST SET DATA_PRZYJ = DATA_NABYCIA");
-    // Another user has the card of asset 3 open for editing.
+    // Another user, at work on another workstation, has the card of asset 3 open for editing.
+    tool.admin()->exec(QStringLiteral("INSERT INTO D00011AD (MODUL, USERNAME, LOGINTIME, "
+                                      "COMPUTERNAME, IP) VALUES ('ST', 'EWA', :t, 'STACJA2', "
+                                      "'10.0.0.2')"),
+                       {{QStringLiteral("t"), QDateTime::currentDateTime()}});
     ScriptedMessages messages;
     AllRights rights;
     const auto years = FirmFiscalYears(*firm).fiscalYears();

@@ -46,12 +46,13 @@ protected:
         }
     }
 
-    QProcessEnvironment environment(int staleSeconds) const
+    QProcessEnvironment environment(int staleSeconds, const QString& lockFolder = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VORN_REGISTRY_DIR"), tool.dir() + QStringLiteral("/registry"));
-        env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir() + QStringLiteral("/lock"));
+        env.insert(QStringLiteral("VORN_LOCK_DIR"),
+                   tool.dir() + (lockFolder.isEmpty() ? QStringLiteral("/lock") : lockFolder));
         env.insert(QStringLiteral("VORN_LOGIN_STALE_SECONDS"), QString::number(staleSeconds));
         return env;
     }
@@ -74,10 +75,12 @@ protected:
         ASSERT_TRUE(login()) << "the desktop program did not log in";
     }
 
-    ToolResult cli(const QStringList& args) const
+    // `lockFolder`: the lock files elsewhere than the desktop program's, as another system
+    // account keeps them.
+    ToolResult cli(const QStringList& args, const QString& lockFolder = {}) const
     {
         QProcess p;
-        p.setProcessEnvironment(environment(600));
+        p.setProcessEnvironment(environment(600, lockFolder));
         p.start(program(VORN_CLI_PROGRAM, QStringLiteral("/src/app/cli/vornst-cli")),
                 QStringList{QStringLiteral("--root"), tool.root()} + args);
         EXPECT_TRUE(p.waitForFinished(60000));
@@ -114,6 +117,34 @@ TEST_F(LoginProcessTest, SecondProgramOfTheUserOnOneWorkstationIsRefused)
     ASSERT_TRUE(login());
     EXPECT_EQ(login()->computer, before.computer);
     EXPECT_GE(login()->refreshed, before.refreshed);
+    EXPECT_EQ(desktop->state(), QProcess::Running);
+}
+
+// The same with the lock files in another folder (another system account, another
+// XDG_RUNTIME_DIR): the login rows refuse the second program, which takes neither the first
+// one's registration nor its locks.
+TEST_F(LoginProcessTest, SecondProgramWithAnotherLockFolderIsRefused)
+{
+    auto firm = tool.firm(1);
+    OperationLocks admin(*firm, {QStringLiteral("ADMIN"), QStringLiteral("Administrator")});
+    // Left by an earlier run: the desktop program clears it as it starts.
+    admin.AcquireLock(9, QLatin1Char('E'));
+    startDesktop(600);
+    const Login before = *login();
+    QElapsedTimer waited;
+    waited.start();
+    while (firm->scalar(QStringLiteral("SELECT COUNT(*) FROM F00012ST")).toInt() > 0 &&
+           waited.elapsed() < 30000)
+        QThread::msleep(50);
+    admin.AcquireLock(3, QLatin1Char('E'));
+    const ToolResult second =
+        cli({QStringLiteral("year"), QStringLiteral("list")}, QStringLiteral("/other-lock"));
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.err.contains(QStringLiteral("Użytkownik \"ADMIN\" jest już zalogowany.")))
+        << second.err.toStdString();
+    ASSERT_TRUE(login());
+    EXPECT_EQ(login()->computer, before.computer);
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM F00012ST")).toInt(), 1);
     EXPECT_EQ(desktop->state(), QProcess::Running);
 }
 

@@ -46,14 +46,15 @@ TEST_F(PreconditionsTest, EveryRefusalAsBoxAndLine)
          },
          "Środek jest edytowany przez użytkownika \"PIOTR\".",
          " - Środek jest edytowany przez użytkownika \"PIOTR\"."},
-        // A code without a status text still refuses, with the free text.
+        // A code without a text of its own refuses naming the holder.
         {"locked for revaluation", operations::Liquidation,
          [&] {
              const qint64 a = accepted();
              lockBy("PIOTR", a, 'A');
              return a;
          },
-         "Wolny", " - Wolny"},
+         "Środek jest zablokowany przez użytkownika \"PIOTR\".",
+         " - Środek jest zablokowany przez użytkownika \"PIOTR\"."},
         // The state of the asset comes before its acceptance.
         {"sold, never accepted", operations::Sale,
          [&] {

@@ -2,8 +2,11 @@
 #include "LoginFixture.h"
 #include "shell/Modules.h"
 #include "shell/PasswordHash.h"
+#include "support/TestEnv.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -121,6 +124,109 @@ TEST_F(LoginPresenceTest, SecondProgramOnThisWorkstationIsRefused)
 
     login->LogOut(ModuleST, first, false, false, firstFirm);
     EXPECT_EQ(other->LogIn(ModuleST, second, true, true, false, true, secondFirm), kLoginOk);
+}
+
+// Installations of one machine keep their logins apart: the user at work in one logs in to
+// another, and is still refused a second program in the first.
+TEST_F(LoginPresenceTest, LoginInOneInstallationHoldsNoOther)
+{
+    addUserWithLastFirm(QStringLiteral("JAN"));
+    LoginFixture other;
+    other.login->setStaleSeconds(kStale);
+    other.addUserWithLastFirm(QStringLiteral("JAN"));
+    TV2User user, there, again;
+    TV2Firm firm, thereFirm, againFirm;
+    ASSERT_EQ(logIn(user, firm), kLoginOk);
+
+    EXPECT_EQ(other.logIn(there, thereFirm), kLoginOk);
+    EXPECT_TRUE(other.messages.texts().isEmpty())
+        << other.messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(secondProgram()->LogIn(ModuleST, again, true, true, false, true, againFirm),
+              kLoginAlreadyLoggedIn);
+    other.login->LogOut(ModuleST, there, false, false, thereFirm);
+}
+
+// Two programs of the user on this workstation that keep their lock files in different
+// folders (two system accounts): the row decides. While its process runs the second program
+// is refused and the row stays; once that process is gone the row goes at once.
+TEST_F(LoginPresenceTest, RowOfThisWorkstationCountsWhileItsProcessRuns)
+{
+    addUserWithLastFirm(QStringLiteral("JAN"));
+    TV2User first, second;
+    TV2Firm firstFirm, secondFirm;
+    ASSERT_EQ(logIn(first, firstFirm), kLoginOk);
+    const QDateTime registered =
+        row(QStringLiteral("JAN"))->value(QStringLiteral("LOGINTIME")).toDateTime();
+
+    const QByteArray lockFolder = qgetenv("VORN_LOCK_DIR");
+    qputenv("VORN_LOCK_DIR", FreshDir(QStringLiteral("other-account-locks")).toUtf8());
+    auto other = secondProgram();
+    const int refused = other->LogIn(ModuleST, second, true, true, false, true, secondFirm);
+    ASSERT_TRUE(row(QStringLiteral("JAN")));
+    const QDateTime kept =
+        row(QStringLiteral("JAN"))->value(QStringLiteral("LOGINTIME")).toDateTime();
+
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList{});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 gone = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    ad().exec(QStringLiteral("UPDATE D00011AD SET PROCESSID = :p"), {{QStringLiteral("p"), gone}});
+    messages.clear();
+    const int afterDeath = other->LogIn(ModuleST, second, true, true, false, true, secondFirm);
+    if (lockFolder.isNull())
+        qunsetenv("VORN_LOCK_DIR");
+    else
+        qputenv("VORN_LOCK_DIR", lockFolder);
+
+    EXPECT_EQ(refused, kLoginAlreadyLoggedIn);
+    EXPECT_EQ(kept, registered);
+    EXPECT_EQ(afterDeath, kLoginOk);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    other->LogOut(ModuleST, second, false, false, secondFirm);
+}
+
+// A fresh row holding the module (the repair's) refuses everyone while its program runs, its
+// mark held, and while there is no mark to go by; once the program has ended, killed outright
+// included, its mark is free and the row holds nobody.
+TEST_F(LoginPresenceTest, ModuleHoldGoesWithItsProgram)
+{
+    addUserWithLastFirm(QStringLiteral("JAN"));
+    ad().exec(QStringLiteral("INSERT INTO D00011AD (MODUL, USERNAME, LOGINTIME, COMPUTERNAME, "
+                             "LOCKMODUL) VALUES ('ST', 'NAPRAWA', :t, 'STACJA3', 1)"),
+              {{QStringLiteral("t"), QDateTime::currentDateTime()}});
+    const QString markFile = ad().folder() + QStringLiteral("/ST-NAPRAWA.hold");
+    struct
+    {
+        const char* name;
+        bool markFileLeft;
+        bool markHeld;
+        int result;
+    } cases[] = {
+        {"no mark", false, false, kLoginModuleLocked},
+        {"the repair runs", true, true, kLoginModuleLocked},
+        {"the repair was killed", true, false, kLoginOk},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(markFile);
+        if (c.markFileLeft) {
+            QFile left(markFile);
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        }
+        ModuleHoldMark mark(ad().folder(), QStringLiteral("ST"), QStringLiteral("NAPRAWA"));
+        if (c.markHeld) {
+            ASSERT_TRUE(mark.take());
+        }
+        messages.clear();
+        TV2User user;
+        TV2Firm firm;
+        EXPECT_EQ(logIn(user, firm), c.result) << c.name;
+        if (c.result == kLoginOk) {
+            login->LogOut(ModuleST, user, false, false, firm);
+        } else {
+            EXPECT_EQ(messages.ofKind(Kind::Error).size(), 1) << c.name;
+        }
+    }
 }
 
 // A program whose row was cleared while it could not refresh it logs out without removing

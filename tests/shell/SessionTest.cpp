@@ -2,9 +2,11 @@
 #include "LoginFixture.h"
 #include "common/Errors.h"
 #include "shell/AdministratorLauncher.h"
+#include "shell/LoginPresence.h"
 #include "shell/Modules.h"
 #include "shell/SingleInstance.h"
 #include "store/Database.h"
+#include "store/OperationLocks.h"
 #include "store/Schema.h"
 #include "store/Scope.h"
 #include "support/StoreTestEnv.h"
@@ -149,6 +151,37 @@ TEST_F(SessionTest, LocksLeftByTheUsersProgramThatDiedGoAsHeStarts)
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].str(QStringLiteral("IDUZK")).trimmed(), QStringLiteral("JAN"));
     EXPECT_EQ(left[0].integer(QStringLiteral("IDSRODKA")), 7);
+}
+
+// Jan's program died holding a lock: it stops the others while his login row is fresh, and
+// no longer once the row has gone stale or gone.
+TEST_F(SessionTest, LockOfAUserNoLongerAtWorkStopsNobody)
+{
+    auto session = makeSession();
+    ASSERT_TRUE(session->Start());
+    OperationLocks(*session->firmDb(), {QStringLiteral("JAN"), QStringLiteral("Jan")})
+        .AcquireLock(7, QLatin1Char('E'));
+    ScriptedMessages serviceMessages;
+    OperationLocks admin(*session->firmDb(), session->workplace(serviceMessages).user);
+    const QDateTime now = QDateTime::currentDateTime();
+    struct
+    {
+        const char* name;
+        int age; // seconds since Jan's row was refreshed; -1: no row
+        bool free;
+    } cases[] = {
+        {"no login row", -1, true},
+        {"refreshed a moment ago", 5, false},
+        {"past the stale period", LoginStaleSeconds() + 5, true},
+    };
+    for (const auto& c : cases) {
+        ad().exec(QStringLiteral("DELETE FROM D00011AD WHERE USERNAME = 'JAN'"));
+        if (c.age >= 0)
+            addLoggedIn(QStringLiteral("JAN"), QStringLiteral("STACJA2"),
+                        QStringLiteral("10.0.0.2"), root + QStringLiteral("/NET"),
+                        now.addSecs(-c.age));
+        EXPECT_EQ(admin.LockStatus(7).free(), c.free) << c.name;
+    }
 }
 
 TEST_F(SessionTest, FailedRegistryReadShutsDownFromStepSix)

@@ -59,10 +59,10 @@ TEST_F(LocksTest, StatusTextsOfTheCodes)
         {'S', "Dokonywana sprzedaż środka."},
         {'X', "Sporządzane są wydruki."},
         {'Z', "Dokonywana zmiana wartości środka."},
-        {'A', "Wolny"},
-        {'M', "Wolny"},
-        {'O', "Wolny"},
-        {'T', "Wolny"},
+        {'A', "Środek jest zablokowany przez użytkownika \"JAN\"."},
+        {'M', "Środek jest zablokowany przez użytkownika \"JAN\"."},
+        {'O', "Środek jest zablokowany przez użytkownika \"JAN\"."},
+        {'T', "Środek jest zablokowany przez użytkownika \"JAN\"."},
     };
     qint64 asset = 100;
     for (const auto& c : cases) {
@@ -161,6 +161,41 @@ TEST_F(LocksTest, AnotherUsersLockBehindOwnRowStillBlocks)
     EXPECT_EQ(forJan.text, QStringLiteral("Dokonywana likwidacja środka."));
     EXPECT_EQ(jan.TryLock(5, QLatin1Char('Z')).code, QLatin1Char('L'));
     EXPECT_EQ(rows(QStringLiteral("JAN")), 1);
+}
+
+// Jan's program died holding locks: once his login is no longer fresh his locks stop nobody,
+// and the lock that takes one of his assets removes his row of it. While he is at work, or
+// when nobody can tell, they block.
+TEST_F(LocksTest, LocksOfAHolderNoLongerAtWorkAreFreeAndGoWithTheNextLock)
+{
+    QStringList atWork{QStringLiteral("EWA")};
+    OperationLocks ola(*db, {QStringLiteral("OLA"), QStringLiteral("Ola Wiśniewska"),
+                             [&](const QString& holder) { return atWork.contains(holder); }});
+    for (const qint64 asset : {7, 8, 9, 10})
+        jan.AcquireLock(asset, QLatin1Char('E'));
+    ewa.AcquireLock(11, QLatin1Char('U'));
+
+    EXPECT_TRUE(ola.LockStatus(7).free());
+    EXPECT_EQ(ola.LockStatus(11).code, QLatin1Char('U'));
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 4); // a look removes nothing
+    EXPECT_TRUE(ola.TryLock(7, QLatin1Char('Z')).free());
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 3);
+    ola.BeginBatch(2);
+    EXPECT_TRUE(ola.TryLock(8, QLatin1Char('U')).free());
+    EXPECT_EQ(ola.TryLock(11, QLatin1Char('U')).code, QLatin1Char('U'));
+    ola.FinishBatch();
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 2);
+    EXPECT_EQ(rows(QStringLiteral("OLA")), 2);
+
+    atWork << QStringLiteral("JAN"); // back at work: his locks count again
+    EXPECT_EQ(ola.TryLock(9, QLatin1Char('Z')).code, QLatin1Char('E'));
+    OperationLocks blind(
+        *db, {QStringLiteral("OLA"), QStringLiteral("Ola Wiśniewska"),
+              [](const QString&) -> bool { throw DataError(QStringLiteral("brak rejestru")); }});
+    EXPECT_THROW(blind.LockStatus(10), VornError);
+    EXPECT_THROW(blind.TryLock(10, QLatin1Char('Z')), VornError);
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 2);
+    EXPECT_EQ(rows(QStringLiteral("OLA")), 2);
 }
 
 // A lock table that cannot be read or written refuses every check and every lock with a

@@ -4,6 +4,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -203,6 +204,51 @@ INSTANTIATE_TEST_SUITE_P(
                                       o.exec("UPDATE F00004ST SET UWAGI = UWAGI WHERE ID = 1");
                                   },
                                   "lock"}));
+
+// A statement refused because the database may not be written, or because the server has
+// gone away, is told in Polish first, with the database's own words after it.
+TEST_F(SaveOperationTest, ReadOnlyDatabaseOrServerGoneIsToldInPolish)
+{
+    struct
+    {
+        const char* name;
+        std::function<void(Database&)> cut;
+        QString meaning;
+        bool serverOnly;
+    } cases[] = {
+        {"read only",
+         [](Database& db) {
+             // As a file of another account without the right to write, or a read-only role.
+             db.exec(OnSqliteFile(db) ? QStringLiteral("PRAGMA query_only = ON")
+                                      : QStringLiteral("SET default_transaction_read_only = on"));
+         },
+         kReadOnlyText, false},
+        {"server gone",
+         [this](Database& db) {
+             // Ended by the server (as when it stops), once the end has come.
+             other->exec(
+                 QStringLiteral("SELECT pg_terminate_backend(:pid, 10000)"),
+                 {{QStringLiteral("pid"), db.scalar(QStringLiteral("SELECT pg_backend_pid()"))}});
+         },
+         kServerGoneText, true},
+    };
+    for (const auto& c : cases) {
+        if (c.serverOnly && OnSqliteFile(*mine))
+            continue;
+        auto db = OpenScope(Scope::Firm, folder, TestOptions(false));
+        c.cut(*db);
+        try {
+            db->exec(QStringLiteral("UPDATE F00004ST SET UWAGI = :u WHERE ID = 1"),
+                     {{QStringLiteral("u"), QStringLiteral("zmiana")}});
+            ADD_FAILURE() << c.name << ": written";
+        } catch (const SqlFailure& e) {
+            EXPECT_TRUE(e.message().startsWith(c.meaning + QStringLiteral("\nOpis: ")))
+                << c.name << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(e.sqlError().text())) << c.name;
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00004ST WHERE UWAGI = 'zmiana'"), 0);
+}
 
 // Rows of one table with other columns null are written by statements of their own: each
 // new row keeps its own values in its own columns, and each changed row is found by what it

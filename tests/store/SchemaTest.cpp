@@ -106,7 +106,7 @@ const ExpectedTable kExpected[] = {
      "Wlasc_Panstwo text, Wlasc_Faks text, LogoId integer"},
     {Scope::Admin, "D00011AD",
      "MODUL text, USERNAME text(8), LOGINTIME date-time, COMPUTERNAME text, IP text, NETFILEDIR text, "
-     "LOCKMODUL integer, FIRM integer"},
+     "LOCKMODUL integer, FIRM integer, PROCESSID integer"},
     {Scope::Admin, "D00012AD", "MODULID integer, UZYTKOWNIKID integer, LASTFIRMAID integer, LASTROK integer"},
     {Scope::Admin, "D00001AD", "ARCHDATE date-time"},
 };
@@ -381,6 +381,66 @@ TEST(Schema, FirmDataVersion)
     EXPECT_EQ(FirmDataVersion(folder), 10);
     OpenScope(Scope::Firm, folder, TestOptions(false))->exec(QStringLiteral("DELETE FROM verinf"));
     EXPECT_EQ(FirmDataVersion(folder), -1);
+}
+
+// An installation shared by a group of accounts (its folders group-writable): the folders
+// and database files it makes are the group's too, so each account of the group can write
+// them. Elsewhere they are their owner's alone.
+TEST(Schema, NewFoldersAndFilesShareTheRightsOfTheirFolder)
+{
+    if (TestOnServer())
+        GTEST_SKIP() << "no database files on a server";
+    using P = QFileDevice;
+    const P::Permissions owner = P::ReadOwner | P::WriteOwner | P::ExeOwner;
+    const P::Permissions group = P::ReadGroup | P::WriteGroup | P::ExeGroup;
+    struct
+    {
+        const char* name;
+        P::Permissions root;
+        bool shared;
+    } cases[] = {
+        {"shared with a group", owner | group, true},
+        {"the owner's", owner, false},
+    };
+    for (const auto& c : cases) {
+        const QString root = FreshDir(QStringLiteral("shared-installation"));
+        ASSERT_TRUE(QFile::setPermissions(root, c.root));
+        for (const Scope scope : {Scope::Admin, Scope::Firm}) {
+            const QString folder = root + (scope == Scope::Admin ? QStringLiteral("/DATA/AD")
+                                                                 : QStringLiteral("/DATA/F00002"));
+            auto db = OpenScope(scope, folder, TestOptions(true));
+            const QString file = db->dialect().databaseName(folder, ScopeFileName(scope));
+            const P::Permissions rw = P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser;
+            EXPECT_EQ(QFile::permissions(file), c.shared ? rw | P::ReadGroup | P::WriteGroup : rw)
+                << c.name << " " << file.toStdString();
+            for (const QString& made : {root + QStringLiteral("/DATA"), folder})
+                EXPECT_EQ(QFile::permissions(made).testFlag(P::WriteGroup), c.shared)
+                    << c.name << " " << made.toStdString();
+        }
+    }
+}
+
+// A login register laid out before rows named their program's process: its rows stay, and
+// the upgrade adds the column.
+TEST(Schema, UpgradeAddsTheProcessOfALogin)
+{
+    const QString folder = FreshDir(QStringLiteral("upgrade-logins"));
+    {
+        auto db = OpenScope(Scope::Admin, folder, TestOptions(true));
+        db->exec(QStringLiteral("DROP TABLE D00011AD"));
+        db->exec(QStringLiteral("CREATE TABLE D00011AD (MODUL VARCHAR(2), USERNAME VARCHAR(8), "
+                                "LOGINTIME TIMESTAMP, COMPUTERNAME VARCHAR(64), IP VARCHAR(45), "
+                                "NETFILEDIR VARCHAR(255), LOCKMODUL INTEGER, FIRM INTEGER)"));
+        db->exec(QStringLiteral("UPDATE VORNSCHEMA SET VERSION = 2"));
+        db->exec(QStringLiteral("INSERT INTO D00011AD (MODUL, USERNAME) VALUES ('ST', 'JAN')"));
+    }
+    auto db = OpenScope(Scope::Admin, folder, TestOptions(false));
+    EXPECT_FALSE(HasColumn(*db, QStringLiteral("D00011AD"), QStringLiteral("PROCESSID")));
+    UpgradeScopeSchema(*db);
+    EXPECT_TRUE(HasColumn(*db, QStringLiteral("D00011AD"), QStringLiteral("PROCESSID")));
+    EXPECT_EQ(StoredSchemaVersion(*db), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT USERNAME FROM D00011AD")).toString(),
+              QStringLiteral("JAN"));
 }
 
 // Dictionaries laid out before the classification of 2016 existed: they still open, and the

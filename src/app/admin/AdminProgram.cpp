@@ -27,15 +27,15 @@ QList<int> FirmNumbers(const cmdline::Invocation& inv, int first)
 
 QString DatabaseFailureText(const SqlFailure& failure, const SqlDialect& dialect)
 {
-    QString text;
-    if (dialect.isReadOnly(failure.sqlError()))
-        text = QStringLiteral("Baza danych nie pozwala na zapis (plik lub jego katalog są tylko "
-                              "do odczytu); nic nie zostało zapisane.");
-    else if (dialect.isBusy(failure.sqlError()))
-        text = QStringLiteral("Baza danych jest zajęta przez inne stanowisko; należy spróbować "
-                              "ponownie za chwilę.");
-    else
-        text = QStringLiteral("Błąd bazy danych.");
+    QString text = DatabaseFailureMeaning(dialect, failure.sqlError());
+    // Told in Polish already where the statement failed.
+    if (!text.isEmpty() && failure.message().startsWith(text))
+        return failure.message();
+    if (text.isEmpty())
+        text = dialect.isBusy(failure.sqlError())
+                   ? QStringLiteral("Baza danych jest zajęta przez inne stanowisko; należy "
+                                    "spróbować ponownie za chwilę.")
+                   : QStringLiteral("Błąd bazy danych.");
     return text + QStringLiteral("\nOpis: ") + failure.message();
 }
 

@@ -46,15 +46,17 @@ private:
     UserMessages& m_user;
 };
 
-// The module held by the repair's login row for as long as the object lives, the row kept
-// fresh while the repair runs. Rows of programs gone (not refreshed for the stale period)
-// count for nothing and go.
+// The module held by the repair's login row and its mark for as long as the object lives, the
+// row kept fresh while the repair runs. Rows of programs gone (not refreshed for the stale
+// period) count for nothing and go, and so does a repair's row whose mark is free: the repair
+// that wrote it has ended, however it ended.
 class ModuleHold
 {
 public:
     ModuleHold(Database& admin, const Workstation& workstation, const QDateTime& now)
         : m_tables(admin), m_module(ModuleCode(ModuleST)),
-          m_freshSince(now.addSecs(-LoginStaleSeconds()))
+          m_freshSince(now.addSecs(-LoginStaleSeconds())),
+          m_mark(admin.folder(), m_module, FirmRepair::kHolder)
     {
         WriteTransaction tx(admin);
         admin.lockTable(tables::AdLogins);
@@ -62,14 +64,17 @@ public:
         for (const LoginRecord& login : m_tables.logins(m_module)) {
             if (login.user != FirmRepair::kHolder)
                 continue;
-            // Left by a repair of this workstation that was cut short.
-            if (login.computer == workstation.computerName() && login.ip == workstation.ipAddress())
+            // Left by a repair that was cut short: of this workstation, or whose mark is free.
+            if ((login.computer == workstation.computerName() &&
+                 login.ip == workstation.ipAddress()) ||
+                ModuleHoldMark::StateOf(admin.folder(), m_module, login.user) ==
+                    ModuleHoldMark::State::Free)
                 m_tables.removeLogin(m_module, login.user);
             else
                 throw VornError(QStringLiteral("Naprawa baz danych trwa już na stanowisku %1.")
                                     .arg(login.computer));
         }
-        if (const auto holder = m_tables.moduleHolder(m_module, m_freshSince))
+        if (const auto holder = ModuleHolderAtWork(admin, m_module, m_freshSince))
             throw VornError(QStringLiteral("Użytkownik \"%1\" wykonuje operacje, które wymagają "
                                            "wyłączności dostępu do danych modułu; naprawa baz "
                                            "danych nie jest teraz możliwa.")
@@ -80,6 +85,8 @@ public:
         m_own.computer = workstation.computerName();
         m_own.ip = workstation.ipAddress();
         m_own.holdsModule = true;
+        m_own.process = OwnProcess();
+        takeMark();
         m_tables.addLogin(m_own);
         tx.commit();
         m_keeper = std::make_unique<LoginKeeper>(admin.folder(), m_own,
@@ -100,6 +107,19 @@ public:
     }
 
 private:
+    // Another program that only looks at the mark holds it for an instant.
+    void takeMark()
+    {
+        for (int tries = 0; !m_mark.take(); ++tries) {
+            if (tries == kMarkTries)
+                throw VornError(QStringLiteral("Naprawa baz danych trwa już na innym "
+                                               "stanowisku."));
+            QThread::msleep(kPollMs);
+        }
+    }
+
+    static constexpr int kMarkTries = 10;
+
     bool release()
     {
         m_keeper.reset();
@@ -114,6 +134,7 @@ private:
     AdministratorTables m_tables;
     QString m_module;
     QDateTime m_freshSince;
+    ModuleHoldMark m_mark;
     LoginRecord m_own;
     std::unique_ptr<LoginKeeper> m_keeper;
 };

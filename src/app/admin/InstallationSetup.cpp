@@ -6,6 +6,7 @@
 #include "shell/MemoryConfigStore.h"
 #include "shell/Modules.h"
 #include "shell/Registry.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ bool InstallationSetup::run(QString* error)
         JoinPath({m_root, QStringLiteral("BIN"), QStringLiteral("AD")}),
     };
     for (const QString& folder : folders) {
-        if (!QDir().mkpath(folder)) {
+        if (!MakeInstallationFolder(folder)) {
             *error = QStringLiteral("Nie można utworzyć katalogu: ") + folder;
             return false;
         }

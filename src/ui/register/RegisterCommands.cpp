@@ -38,7 +38,7 @@ RegisterWindowEnv RegisterCommands::windowEnv() const
     env.dictionaries = m_session.globalDb();
     env.messages = &m_window.messages();
     env.rights = &state.user;
-    env.user = LockOwner{state.user.Identyfikator, state.user.Nazwa};
+    env.user = m_session.lockOwner();
     if (!m_session.paths().rootPath.isEmpty() && !state.user.Identyfikator.isEmpty())
         env.dialogsProfile = ProfileFile(m_session.paths().rootPath, state.user.Identyfikator,
                                          ModuleST, kProfileDialogs);
