@@ -273,4 +273,14 @@ bool MonthClosing::ReopenLast()
     return true;
 }
 
+bool ReopenKeys::Type(QChar c)
+{
+    static const QString sequence = QStringLiteral("K72PM");
+    m_typed += c.toUpper();
+    if (!m_typed.endsWith(sequence))
+        return false;
+    m_typed.clear();
+    return true;
+}
+
 } // namespace vorn

@@ -85,8 +85,10 @@ public:
     bool Close(int index);
     // Reopens the last closed month after the question.
     bool ReopenLast();
-    // The users other than the closing one who hold operation locks.
+    // The users who hold operation locks besides the month-closing lock.
     QStringList LockHolders() const;
+    // False once the closing has ended (closed, reopened or refused): its locks are released.
+    bool open() const { return m_holdsLock; }
 
 private:
     void load();
@@ -99,6 +101,19 @@ private:
     QList<ClosingMonth> m_months;
     QDate m_closedTo;
     bool m_holdsLock = false;
+};
+
+// The hidden key sequence of the closing window that shows or hides its reopening button:
+// "K72PM", letters in either case. Ctrl empties what was typed; a match empties it too.
+class ReopenKeys
+{
+public:
+    void Clear() { m_typed.clear(); }
+    // True when the character completes the sequence.
+    bool Type(QChar c);
+
+private:
+    QString m_typed;
 };
 
 } // namespace vorn
