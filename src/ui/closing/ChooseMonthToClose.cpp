@@ -2,11 +2,17 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "ui/grid/ExportGridToText.h"
+#include "ui/grid/RowListModel.h"
+#include "ui/grid/TDBGridSel.h"
+#include "ui/main/HelpWindow.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,13 +21,44 @@ namespace vorn {
 
 namespace {
 
-QTableWidgetItem* Cell(const QString& text, bool closed)
+const QString kClosed = QStringLiteral("ZAMK");
+
+// The months, closed ones in grey.
+class MonthListModel : public RowListModel
 {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (closed)
-        item->setForeground(Qt::gray);
-    return item;
+public:
+    explicit MonthListModel(QObject* parent)
+        : RowListModel({{QStringLiteral("ROK"), QStringLiteral("ROK")},
+                        {QStringLiteral("MIESIAC"), QStringLiteral("MIESIĄC")},
+                        {kClosed, QStringLiteral("Z")}},
+                       parent)
+    {
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::ForegroundRole && index.isValid() &&
+            row(index.row()).str(kClosed) == QStringLiteral("T"))
+            return QColor(Qt::gray);
+        return RowListModel::data(index, role);
+    }
+};
+
+Row RowOf(const ClosingMonth& m)
+{
+    Row row;
+    row.set(QStringLiteral("ROK"), m.year);
+    row.set(QStringLiteral("MIESIAC"), MonthName(m.month));
+    row.set(kClosed, m.closedFlag());
+    return row;
+}
+
+QToolButton* Tool(const QString& text, const QString& hint, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 } // namespace
@@ -32,23 +69,23 @@ ChooseMonthToClose::ChooseMonthToClose(MonthClosing& closing, UserMessages& mess
 {
     setObjectName(QStringLiteral("frmZamknijMiesiac"));
     setWindowTitle(QStringLiteral("ZAMYKANIE MIESIĘCY"));
-    grdMiesiace = new QTableWidget(0, 3, this);
+    m_model = new MonthListModel(this);
+    grdMiesiace = new TDBGridSel(this);
     grdMiesiace->setObjectName(QStringLiteral("grdMiesiace"));
-    grdMiesiace->setHorizontalHeaderLabels(
-        {QStringLiteral("ROK"), QStringLiteral("MIESIĄC"), QStringLiteral("Z")});
-    grdMiesiace->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdMiesiace->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdMiesiace->setModel(m_model);
+    grdMiesiace->setMessages(&m_messages);
     grdMiesiace->verticalHeader()->hide();
     grdMiesiace->horizontalHeader()->setStretchLastSection(true);
 
-    auto* users = new QToolButton(this);
-    users->setText(QStringLiteral("Użytkownicy"));
-    users->setToolTip(QStringLiteral("Lista użytkowników, którzy modyfikują dane"));
-    btnOtworz = new QToolButton(this);
+    auto* users = Tool(QStringLiteral("Użytkownicy"),
+                       QStringLiteral("Lista użytkowników, którzy modyfikują dane"), this);
+    btnOtworz = Tool(QStringLiteral("Otwórz"),
+                     QStringLiteral("Otwarcie ostatniego zamkniętego miesiąca"), this);
     btnOtworz->setObjectName(QStringLiteral("btnOtworz"));
-    btnOtworz->setText(QStringLiteral("Otwórz"));
-    btnOtworz->setToolTip(QStringLiteral("Otwarcie ostatniego zamkniętego miesiąca"));
     btnOtworz->hide();
+    auto* exportButton = Tool(QStringLiteral("Eksport"),
+                              QStringLiteral("Eksport do zbioru tekstowego (Ctrl+E)"), this);
+    auto* help = Tool(QStringLiteral("Pomoc"), QStringLiteral("Pomoc (F1)"), this);
     btnWybierz = new QPushButton(QStringLiteral("Wy&bierz"), this);
     btnWybierz->setToolTip(QStringLiteral("Wybór miesiąca do zamknięcia"));
     auto* close = new QPushButton(QStringLiteral("Za&mknij"), this);
@@ -58,6 +95,8 @@ ChooseMonthToClose::ChooseMonthToClose(MonthClosing& closing, UserMessages& mess
     tools->addWidget(users);
     tools->addWidget(btnOtworz);
     tools->addStretch();
+    tools->addWidget(exportButton);
+    tools->addWidget(help);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnWybierz);
@@ -71,28 +110,41 @@ ChooseMonthToClose::ChooseMonthToClose(MonthClosing& closing, UserMessages& mess
     connect(btnOtworz, &QToolButton::clicked, this, &ChooseMonthToClose::reopen);
     connect(users, &QToolButton::clicked, this, &ChooseMonthToClose::showLockHolders);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grdMiesiace, &QTableWidget::cellDoubleClicked, this, &ChooseMonthToClose::choose);
+    grdMiesiace->setButtonModal(btnWybierz);
+    connect(exportButton, &QToolButton::clicked, this, &ChooseMonthToClose::exportList);
+    connect(help, &QToolButton::clicked, this, [this] {
+        TfrmPomoc window(this);
+        window.exec();
+    });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated,
+            exportButton, &QToolButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, help,
+            &QToolButton::click);
+    grdMiesiace->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdMiesiace, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("EKSPORT DO PLIKU TEKSTOWEGO"), this,
+                       &ChooseMonthToClose::exportList);
+        menu.exec(grdMiesiace->viewport()->mapToGlobal(at));
+    });
     // The key sequence is watched whichever control has the focus.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     fill();
-    resize(360, 420);
+    resize(380, 500);
 }
 
 void ChooseMonthToClose::fill()
 {
     const QList<ClosingMonth>& months = m_closing.months();
-    grdMiesiace->setRowCount(int(months.size()));
-    for (int i = 0; i < months.size(); ++i) {
-        const ClosingMonth& m = months.at(i);
-        grdMiesiace->setItem(i, 0, Cell(QString::number(m.year), m.closed));
-        grdMiesiace->setItem(i, 1, Cell(MonthName(m.month), m.closed));
-        grdMiesiace->setItem(i, 2, Cell(m.closedFlag(), m.closed));
-    }
+    QList<Row> rows;
+    for (const ClosingMonth& m : months)
+        rows << RowOf(m);
+    m_model->setRows(rows);
     const int first = m_closing.firstOpen();
     btnWybierz->setEnabled(first >= 0);
-    grdMiesiace->selectRow(first >= 0 ? first : int(months.size()) - 1);
+    grdMiesiace->setCurrentIndex(m_model->index(first >= 0 ? first : int(months.size()) - 1, 0));
 }
 
 void ChooseMonthToClose::afterStep(bool done)
@@ -106,7 +158,7 @@ void ChooseMonthToClose::afterStep(bool done)
 void ChooseMonthToClose::choose()
 {
     try {
-        afterStep(m_closing.Close(grdMiesiace->currentRow()));
+        afterStep(m_closing.Close(grdMiesiace->currentIndex().row()));
     } catch (const VornError& e) {
         m_messages.error(e);
     }
@@ -133,7 +185,7 @@ void ChooseMonthToClose::showLockHolders()
         const QStringList users = m_closing.LockHolders();
         grid->setRowCount(int(users.size()));
         for (int i = 0; i < users.size(); ++i)
-            grid->setItem(i, 0, Cell(users.at(i), false));
+            grid->setItem(i, 0, new QTableWidgetItem(users.at(i)));
     } catch (const VornError& e) {
         m_messages.error(e);
         return;
@@ -141,6 +193,12 @@ void ChooseMonthToClose::showLockHolders()
     auto* layout = new QVBoxLayout(&list);
     layout->addWidget(grid);
     list.exec();
+}
+
+void ChooseMonthToClose::exportList()
+{
+    ExportGridToText(*grdMiesiace, QStringLiteral("MiesiaceZamkniete.txt"), m_messages,
+                     m_chooser ? m_chooser : SaveDialogChooser(this));
 }
 
 bool ChooseMonthToClose::eventFilter(QObject* watched, QEvent* event)

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "operations/MonthClosing.h"
+#include "ui/grid/ExportGridToText.h"
 
 #include <QDialog>
 
 class QPushButton;
-class QTableWidget;
 class QToolButton;
 
 namespace vorn {
 
+class RowListModel;
+class TDBGridSel;
 class UserMessages;
 
 // "ZAMYKANIE MIESIĘCY": the months of the working year, closed ones in grey, the cursor on
@@ -25,8 +27,11 @@ public:
     void choose();
     void reopen();
     void showLockHolders();
+    // The month list to "MiesiaceZamkniete.txt" or the file the chooser gives.
+    void exportList();
+    void setExportChooser(ExportFileChooser chooser) { m_chooser = std::move(chooser); }
 
-    QTableWidget* grid() const { return grdMiesiace; }
+    TDBGridSel* grid() const { return grdMiesiace; }
     QPushButton* chooseButton() const { return btnWybierz; }
     QToolButton* reopenButton() const { return btnOtworz; }
 
@@ -40,7 +45,9 @@ private:
     MonthClosing& m_closing;
     UserMessages& m_messages;
     ReopenKeys m_keys;
-    QTableWidget* grdMiesiace;
+    ExportFileChooser m_chooser;
+    RowListModel* m_model;
+    TDBGridSel* grdMiesiace;
     QPushButton* btnWybierz;
     QToolButton* btnOtworz;
 };

@@ -2,9 +2,12 @@
 
 #include "operations/MonthClosing.h"
 #include "ui/closing/ChooseMonthToClose.h"
+#include "ui/grid/TDBGridSel.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,6 +25,14 @@ protected:
         return db->firstRow(QStringLiteral("SELECT ZAMKNIETYDO FROM F00001ST WHERE ROK = 2010"))
             ->date(QStringLiteral("ZAMKNIETYDO"));
     }
+    static QString cell(ChooseMonthToClose& window, int row, int column)
+    {
+        return window.grid()->model()->index(row, column).data().toString();
+    }
+    static void select(ChooseMonthToClose& window, int row)
+    {
+        window.grid()->setCurrentIndex(window.grid()->model()->index(row, 0));
+    }
     static void type(ChooseMonthToClose& window, const QString& keys)
     {
         QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
@@ -35,11 +46,11 @@ TEST_F(MonthClosingWindowTest, ListsTheYearWithTheCursorOnTheFirstOpenMonth)
     ASSERT_TRUE(closing.Begin());
     ChooseMonthToClose window(closing, messages);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ZAMYKANIE MIESIĘCY"));
-    ASSERT_EQ(window.grid()->rowCount(), 12);
-    EXPECT_EQ(window.grid()->item(0, 1)->text(), QStringLiteral("Styczeń"));
-    EXPECT_EQ(window.grid()->item(0, 2)->text(), QStringLiteral("T"));
-    EXPECT_EQ(window.grid()->item(1, 2)->text(), QStringLiteral("N"));
-    EXPECT_EQ(window.grid()->currentRow(), 1);
+    ASSERT_EQ(window.grid()->model()->rowCount(), 12);
+    EXPECT_EQ(cell(window, 0, 1), QStringLiteral("Styczeń"));
+    EXPECT_EQ(cell(window, 0, 2), QStringLiteral("T"));
+    EXPECT_EQ(cell(window, 1, 2), QStringLiteral("N"));
+    EXPECT_EQ(window.grid()->currentIndex().row(), 1);
     EXPECT_TRUE(window.chooseButton()->isEnabled());
     EXPECT_TRUE(window.reopenButton()->isHidden());
 }
@@ -49,17 +60,38 @@ TEST_F(MonthClosingWindowTest, ChoosingAnotherMonthKeepsTheWindowOpen)
     MonthClosing closing(place);
     ASSERT_TRUE(closing.Begin());
     ChooseMonthToClose window(closing, messages);
-    window.grid()->selectRow(2);
+    select(window, 2);
     window.choose();
     EXPECT_EQ(messages.texts(), QStringList{kNotFirstOpenMonth});
     EXPECT_EQ(window.result(), 0);
     EXPECT_TRUE(closing.open());
 
-    window.grid()->selectRow(1);
+    select(window, 1);
     messages.answers({true});
     window.choose();
     EXPECT_EQ(window.result(), int(QDialog::Accepted));
     EXPECT_EQ(closedTo(), QDate(2010, 2, 28));
+}
+
+TEST_F(MonthClosingWindowTest, ExportsTheMonthList)
+{
+    MonthClosing closing(place);
+    ASSERT_TRUE(closing.Begin());
+    ChooseMonthToClose window(closing, messages);
+    QTemporaryDir dir;
+    QString proposed;
+    window.setExportChooser([&](const QString& name) {
+        proposed = name;
+        return dir.filePath(name);
+    });
+    window.exportList();
+    EXPECT_EQ(proposed, QStringLiteral("MiesiaceZamkniete.txt"));
+    QFile file(dir.filePath(proposed));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines.at(0), QByteArray("ROK\tMIESI\xa5"
+                                      "C\tZ\t\r"));
+    EXPECT_EQ(lines.at(2), QByteArray("2010\tLuty\tN\t\r"));
 }
 
 TEST_F(MonthClosingWindowTest, KeySequenceShowsAndHidesTheReopeningButton)
