@@ -288,6 +288,28 @@ TEST_F(MonthClosingTest, MonthWaitsForItsWriteOffThenRefusesOperationsDatedInIt)
     }
 }
 
+TEST_F(MonthClosingTest, TwoWorkstationsClosingAtOnceCloseTheMonthOnce)
+{
+    ScriptedMessages piotrSees;
+    Workplace piotr{
+        *db,    nullptr,   place.year, {QStringLiteral("PIOTR"), QStringLiteral("Piotr")},
+        rights, piotrSees, nullptr};
+    MonthClosing first(place);
+    MonthClosing second(piotr);
+    ASSERT_TRUE(first.Begin());
+    EXPECT_FALSE(second.Begin());
+    EXPECT_EQ(piotrSees.texts(),
+              QStringList{QStringLiteral("Inny użytkownik zamyka miesiąc. Spróbuj później.")});
+    messages.answers({true});
+    ASSERT_TRUE(first.Close(first.firstOpen()));
+    EXPECT_EQ(stored(2010), kFeb);
+
+    // Once the first has ended, the second closes the next month, March.
+    MonthClosing again(piotr);
+    ASSERT_TRUE(again.Begin());
+    EXPECT_EQ(again.months().at(again.firstOpen()).month, 3);
+}
+
 TEST_F(MonthClosingTest, ClosingReadsTheDateAgainWhenItWrites)
 {
     MonthClosing first(place);
