@@ -4,6 +4,7 @@
 #include "app/cli/BrowserCommands.h"
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/CliSession.h"
+#include "app/cli/MonthCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"
 #include "app/cli/PlanCommands.h"
@@ -51,6 +52,7 @@ cmdline::Program CliProgram()
     program.add(TreeCommands());
     program.add(ClassificationCommands());
     program.add(WriteOffCommands());
+    program.add(MonthCommands());
     return program;
 }
 

@@ -9,6 +9,7 @@
 #include "store/FirmFiscalYears.h"
 #include "store/KeyCheck.h"
 #include "store/RepairChecks.h"
+#include "ui/closing/MonthClosingCommand.h"
 #include "ui/main/CommandBinder.h"
 #include "ui/main/DesktopTools.h"
 #include "ui/main/HelpWindow.h"
@@ -44,6 +45,7 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
         BindOperationCommands(m_window, *m_services.session);
         BindPlanCommands(m_window, *m_services.session);
         BindWriteOffCommand(m_window, *m_services.session);
+        BindMonthClosingCommand(m_window, *m_services.session);
     }
 }
 
