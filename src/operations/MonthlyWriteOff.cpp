@@ -162,6 +162,10 @@ bool MonthlyWriteOff::ConfirmDate(const QDate& date)
         m.error(kWriteOffDateOutsideYear);
         return false;
     }
+    if (m_place.year.ClosedTo.isValid() && date <= m_place.year.ClosedTo) {
+        m.error(kDateInClosedMonth);
+        return false;
+    }
     if (!m_single)
         m_run.ProgressStart(kWriteOffCaption,
                             QStringLiteral("Trwa sprawdzanie poprawności daty..."),

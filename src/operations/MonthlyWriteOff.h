@@ -24,6 +24,7 @@ inline const QString kBadDate = QStringLiteral("Błędna data.");
 inline const QString kWriteOffDateOutsideYear =
     QStringLiteral("Data umorzenia spoza wybranego roku obrachunkowego.");
 inline const QString kWrongWriteOffDate = QStringLiteral("Niepoprawna data umorzenia.");
+inline const QString kDateInClosedMonth = QStringLiteral("Data z zamkniętego miesiąca.");
 
 // The accounting order offered once the write-offs are collected and before their one save.
 // It sees the new write-off events and the assets as the write-off leaves them; the row sets

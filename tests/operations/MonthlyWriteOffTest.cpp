@@ -176,6 +176,22 @@ TEST_F(MonthlyWriteOffTest, RefusedDatesKeepTheWindowOpen)
     EXPECT_EQ(writeOffCount(), 2);
 }
 
+// March would be the next month to write off, but once the firm is closed to its end (closed
+// at another workstation, say) a write-off dated in it is refused as any operation is.
+TEST_F(MonthlyWriteOffTest, DateInAClosedMonthIsRefused)
+{
+    const qint64 a = plannedAsset();
+    ASSERT_TRUE(writeOff(a, QDate(2010, 2, 28)).saved);
+    place.year.ClosedTo = QDate(2010, 3, 31);
+    MonthlyWriteOff w(place);
+    ASSERT_EQ(w.Begin(a, {}), QList<qint64>{a});
+    messages.clear();
+    EXPECT_FALSE(w.ConfirmDate(QDate(2010, 3, 31)));
+    EXPECT_EQ(messages.texts(), QStringList{kDateInClosedMonth});
+    w.Close();
+    EXPECT_EQ(writeOffCount(), 2);
+}
+
 TEST_F(MonthlyWriteOffTest, SelectionWritesTheWritableRowsAndKeepsTheOthers)
 {
     const qint64 both = accepted();
