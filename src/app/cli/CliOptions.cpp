@@ -4,6 +4,7 @@
 #include "app/cli/BrowserCommands.h"
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/CliSession.h"
+#include "app/cli/GlobalPlanCommand.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"
 #include "app/cli/PlanCommands.h"
@@ -40,6 +41,7 @@ cmdline::Program CliProgram()
     program.add(YearCommands());
     program.add(PlanCommands());
     program.add(AnnualPlanCommands());
+    program.add(GlobalPlanCommands());
     program.add(NumberingCommands());
     program.add(SchemeCommands());
     program.add(AssetCommands());
