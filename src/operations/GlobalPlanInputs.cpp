@@ -156,8 +156,13 @@ std::optional<GlobalPlanInput> ReadGlobalPlanInput(Database& firm, qint64 asset,
                       {{QStringLiteral("id"), asset}}, FindTable(tables::Assets));
     if (!row)
         return std::nullopt;
-    return GlobalPlanInputFromRows(*row, AssetEventRows(firm, asset),
-                                   StoredPlanRows(firm, asset, kind),
+    return ReadGlobalPlanInput(firm, *row, kind);
+}
+
+GlobalPlanInput ReadGlobalPlanInput(Database& firm, const Row& asset, Kind kind)
+{
+    const qint64 id = asset.integer(QStringLiteral("ID"));
+    return GlobalPlanInputFromRows(asset, AssetEventRows(firm, id), StoredPlanRows(firm, id, kind),
                                    FirmFiscalYears(firm).fiscalYears(), kind);
 }
 

@@ -18,5 +18,7 @@ GlobalPlanInput GlobalPlanInputFromRows(const Row& asset, const QList<Row>& even
 
 // The same read from the firm; nothing when the asset is not in the register.
 std::optional<GlobalPlanInput> ReadGlobalPlanInput(Database& firm, qint64 asset, Kind kind);
+// With the asset's values as the card holds them, its history read from the firm.
+GlobalPlanInput ReadGlobalPlanInput(Database& firm, const Row& asset, Kind kind);
 
 } // namespace vorn
