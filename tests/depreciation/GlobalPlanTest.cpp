@@ -29,6 +29,11 @@ struct ProjectionCase
     std::vector<std::pair<int, double>> years; // selected fiscal-year totals
 };
 
+void PrintTo(const ProjectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 GlobalPlanInput InputOf(const AssetBuilder& asset)
 {
     GlobalPlanInput in;

@@ -576,6 +576,41 @@ TEST_F(AssetCardTest, SoldAssetOpensReadOnlyWithoutALock)
     EXPECT_FALSE(card->save().saved);
 }
 
+// The whole-life plan: a kind with a method other than one-off, the tax kind only while tax
+// depreciation is on; no tab for a sold or liquidated asset.
+TEST_F(AssetCardTest, GlobalPlanTabFollowsTheMethodsAndTheAssetsEnd)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kod;
+        const char* book;
+        const char* tax; // empty: tax depreciation off
+        bool bookPlan, taxPlan, tab;
+    };
+    const Case cases[] = {
+        {"linear book", "P", "L", "", true, false, true},
+        {"one-off book, no tax", "P", "J", "", false, false, false},
+        {"one-off book, degressive tax", "P", "J", "D", false, true, true},
+        {"both one-off", "P", "J", "J", false, false, false},
+        {"sold", "S", "L", "L", true, true, false},
+        {"liquidated", "L", "L", "", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Row asset = enteredAsset();
+        asset.set("KOD", c.kod);
+        asset.set("METODA_AMORT", c.book);
+        if (*c.tax)
+            asset.set("POD_METODA_AMORT", c.tax);
+        auto card = openEdit(storeAsset(asset));
+        EXPECT_EQ(card->globalPlanOf(Kind::Book), c.bookPlan);
+        EXPECT_EQ(card->globalPlanOf(Kind::Tax), c.taxPlan);
+        EXPECT_EQ(card->globalPlanTab(), c.tab);
+        card->close();
+    }
+}
+
 TEST_F(AssetCardTest, FailedSaveKeepsWhatWasTyped)
 {
     const qint64 id = storeAsset(enteredAsset());

@@ -422,26 +422,12 @@ QWidget* TfrmPrzyjecieSrodka::buildGlobalPlan()
     return page;
 }
 
-bool TfrmPrzyjecieSrodka::globalPlanShown() const
-{
-    const Row& a = m_card.asset();
-    const QChar kod = a.chr(QStringLiteral("KOD"));
-    if (kod == QLatin1Char('S') || kod == QLatin1Char('L'))
-        return false;
-    const auto planned = [&a](Kind kind) {
-        const QString method = a.str(KindColumns::of(kind).method);
-        return !method.isEmpty() && method.at(0) != QLatin1Char('J');
-    };
-    return planned(Kind::Book) || (m_card.taxOn() && planned(Kind::Tax));
-}
-
 void TfrmPrzyjecieSrodka::showGlobalPlans()
 {
     const Row asset = m_card.savedRow();
     for (const Kind kind : {Kind::Book, Kind::Tax}) {
         GlobalPlanPanel* panel = of(kind).globalPlan;
-        const KindParameters p = KindParameters::fromRow(asset, kind);
-        const bool computed = (kind == Kind::Book || m_card.taxOn()) && p.method != 'J';
+        const bool computed = m_card.globalPlanOf(kind);
         panel->setVisible(computed);
         if (!computed)
             continue;
@@ -590,7 +576,7 @@ void TfrmPrzyjecieSrodka::showCard()
     grdWydarzenia->setColumnHidden(4, !m_card.taxOn());
     pgcKarta->setTabVisible(pgcKarta->indexOf(m_planTab), m_card.access().yearPlanTab);
     pgcKarta->setTabVisible(pgcKarta->indexOf(m_eventsTab), m_card.access().eventsTab);
-    pgcKarta->setTabVisible(pgcKarta->indexOf(m_globalTab), globalPlanShown());
+    pgcKarta->setTabVisible(pgcKarta->indexOf(m_globalTab), m_card.globalPlanTab());
     m_save->setEnabled(!m_card.readOnly());
     setWindowTitle(m_card.caption());
 }

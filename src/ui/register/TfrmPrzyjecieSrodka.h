@@ -65,7 +65,6 @@ private:
     // Entering the whole-life plan tab: each kind with a method other than one-off computed
     // anew from the card's current entries.
     void showGlobalPlans();
-    bool globalPlanShown() const;
     QWidget* buildEvents();
     QWidget* addField(const QString& column, QWidget* widget);
     QWidget* lineField(const QString& column, int maxLength);
