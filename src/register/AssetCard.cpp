@@ -281,6 +281,13 @@ bool AssetCard::globalPlanTab() const
     return globalPlanOf(Kind::Book) || globalPlanOf(Kind::Tax);
 }
 
+std::optional<QString> AssetCard::globalPlanRefusal(Kind kind) const
+{
+    if (auto refusal = GlobalPlanRefusal(m_state, m_access, m_facts, kind))
+        return refusal->message;
+    return std::nullopt;
+}
+
 double AssetCard::valueAfterWriteDowns(Kind kind) const
 {
     const CardKindColumns& c = CardKindColumns::of(kind);

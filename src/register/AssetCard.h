@@ -90,6 +90,9 @@ public:
     // sold or liquidated asset.
     bool globalPlanOf(Kind kind) const;
     bool globalPlanTab() const;
+    // The check before the kind's whole-life plan is computed from the card's entries: its
+    // message, or none.
+    std::optional<QString> globalPlanRefusal(Kind kind) const;
 
     // Typing into a field, without the field's reaction. A start date typed is the user's:
     // the acceptance date no longer moves it.

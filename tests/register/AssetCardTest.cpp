@@ -611,6 +611,41 @@ TEST_F(AssetCardTest, GlobalPlanTabFollowsTheMethodsAndTheAssetsEnd)
     }
 }
 
+// What is checked before the whole-life plan of a kind is computed from the card's entries.
+TEST_F(AssetCardTest, GlobalPlanRefusedForUnsoundParameters)
+{
+    struct Case
+    {
+        const char* column;
+        QVariant value;
+        std::optional<QString> refusal;
+    };
+    const QString missing = "Brak parametrów amortyzacji księgowej.";
+    const Case cases[] = {
+        {"STAWKA", 10.0, std::nullopt},
+        {"STAWKA", 0.0, missing},
+        {"STAWKA", QVariant(), missing},
+        {"WART_ZAKT", 0.0, missing},
+        {"WSPOLCZYNNIK", 0.0, missing},
+        {"POCZ_AMORTYZACJI", QVariant(), missing},
+        {"STAWKA", -5.0, QString("Stawka amortyzacji musi być dodatnia.")},
+        {"WSPOLCZYNNIK", -1.0, QString("Współczynnik amortyzacji księgowej musi być dodatni.")},
+        {"WSPOLCZYNNIK", 10.01,
+         QString("Iloczyn stawki i współczynnika amortyzacji księgowej przekracza 100 %.")},
+        {"MIESIACE_UZYTK", 0, QString("Należy wybrać miesiące amortyzacji księgowej.")},
+        {"POCZ_AMORT_R", QDate(2024, 4, 1),
+         QString("Data rozpoczęcia amortyzacji księgowej w programie\r\npoprzedza datę "
+                 "rozpoczęcia amortyzacji.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        auto card = openEdit(storeAsset(enteredAsset()));
+        card->set(c.column, c.value);
+        EXPECT_EQ(card->globalPlanRefusal(Kind::Book), c.refusal);
+        card->close();
+    }
+}
+
 TEST_F(AssetCardTest, FailedSaveKeepsWhatWasTyped)
 {
     const qint64 id = storeAsset(enteredAsset());

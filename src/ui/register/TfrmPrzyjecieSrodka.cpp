@@ -427,10 +427,14 @@ void TfrmPrzyjecieSrodka::showGlobalPlans()
     const Row asset = m_card.savedRow();
     for (const Kind kind : {Kind::Book, Kind::Tax}) {
         GlobalPlanPanel* panel = of(kind).globalPlan;
-        const bool computed = m_card.globalPlanOf(kind);
-        panel->setVisible(computed);
-        if (!computed)
+        panel->setVisible(false);
+        if (!m_card.globalPlanOf(kind))
             continue;
+        if (const auto refusal = m_card.globalPlanRefusal(kind)) {
+            m_workplace.messages.error(*refusal);
+            continue;
+        }
+        panel->setVisible(true);
         try {
             panel->showPlan(ComputeGlobalPlan(ReadGlobalPlanInput(m_workplace.firm, asset, kind)));
         } catch (const VornError& e) {

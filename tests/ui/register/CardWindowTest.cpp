@@ -216,6 +216,13 @@ TEST_F(CardWindowTest, GlobalPlanComputedFromTheCardOnEnteringItsTab)
     w->pages()->setCurrentIndex(index);
     EXPECT_EQ(rows->index(0, 2).data().toString(), "1 200,00");
     EXPECT_TRUE(messages.messages().isEmpty());
+
+    // Without a rate there is no plan: the kind's controls are hidden and the user is told.
+    w->pages()->setCurrentIndex(1);
+    type(*w, "STAWKA", "0", "WSPOLCZYNNIK");
+    w->pages()->setCurrentIndex(index);
+    EXPECT_FALSE(w->findChild<QWidget*>("pnlPlanGlobalnyB")->isVisibleTo(w.get()));
+    EXPECT_EQ(messages.texts(), QStringList{"Brak parametrów amortyzacji księgowej."});
 }
 
 TEST_F(CardWindowTest, PurchaseDocumentChosenFromTheList)
