@@ -1,4 +1,4 @@
-#include "app/cli/GlobalPlanCommand.h"
+#include "app/cli/PlanGlobalCommand.h"
 
 #include "app/cli/CliArguments.h"
 #include "app/cli/CliSession.h"
