@@ -26,11 +26,18 @@ FiscalYearRow shifted(const FiscalYearRow& row, int offset)
     return y;
 }
 
-double withoutOneOff(const KindParameters& p, double accumulated)
+// The one-off amount of the parameters: spent once a plan of the kind was determined.
+double pendingOneOff(const GlobalPlanInput& in)
 {
-    if (p.method != 'D')
+    return in.planDetermined ? 0.0 : in.parameters.oneOffAmount;
+}
+
+// The accumulated depreciation the degressive amount starts from, without the one-off amount.
+double withoutOneOff(const GlobalPlanInput& in, double accumulated)
+{
+    if (in.parameters.method != 'D')
         return accumulated;
-    return std::max(RoundAmount(2, static_cast<long double>(accumulated) - p.oneOffAmount), 0.0);
+    return std::max(RoundAmount(2, static_cast<long double>(accumulated) - pendingOneOff(in)), 0.0);
 }
 
 double changesAfter(const GlobalPlanInput& in, const QDate& day)
@@ -49,8 +56,8 @@ ProjectionStart startWithoutPlan(const GlobalPlanInput& in)
     s.month = {p.start.year(), p.start.month()};
     s.remaining = RoundAmount(2, static_cast<long double>(p.grossValue) - in.openingBalance -
                                      in.relief - p.writeDowns);
-    s.accumulated = withoutOneOff(p, RoundAmount(2, p.accumulated));
-    s.oneOff = p.oneOffAmount;
+    s.accumulated = withoutOneOff(in, RoundAmount(2, p.accumulated));
+    s.oneOff = pendingOneOff(in);
     return s;
 }
 
@@ -67,9 +74,9 @@ ProjectionStart startAfterPast(const GlobalPlanInput& in, const CopiedPast& past
     s.remaining = RoundAmount(2, static_cast<long double>(past.remaining) - p.writeDowns + within +
                                      changesAfter(in, lastDay));
     s.accumulated = withoutOneOff(
-        p, RoundAmount(2, static_cast<long double>(RoundAmount(
-                              2, static_cast<long double>(p.grossValue) - past.remaining)) -
-                              p.writeDowns + after));
+        in, RoundAmount(2, static_cast<long double>(RoundAmount(
+                               2, static_cast<long double>(p.grossValue) - past.remaining)) -
+                               p.writeDowns + after));
     return s;
 }
 
@@ -112,9 +119,7 @@ GlobalPlan ComputeGlobalPlan(const GlobalPlanInput& in, bool pastOnly)
         tables.finish();
         return plan;
     }
-    ProjectionStart start = past.lastMonth ? startAfterPast(in, past) : startWithoutPlan(in);
-    if (in.planDetermined)
-        start.oneOff = 0;
+    const ProjectionStart start = past.lastMonth ? startAfterPast(in, past) : startWithoutPlan(in);
     ProjectFuture(in, start, tables);
     return plan;
 }

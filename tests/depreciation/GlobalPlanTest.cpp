@@ -230,4 +230,25 @@ TEST(GlobalPlan, StoredMonthsKeepTheirStatesAndTheRestIsProjected)
     EXPECT_EQ(ComputeGlobalPlan(in, true).months.size(), 12);
 }
 
+// A degressive asset (10 000,00 at 20 % x 2) whose one-off amount of 1 000,00 was planned in
+// 2024 with the rest of that year (4 000,00 in all): once a plan exists the one-off amount is
+// spent, so the projection starts from 4 000,00 depreciated: 2025 takes
+// (10 000 - 4 000) x 0,4 = 2 400,00, not (10 000 - 3 000) x 0,4.
+TEST(GlobalPlan, OneOffAmountIsNotDeductedOnceAPlanExists)
+{
+    GlobalPlanInput in = InputOf(
+        AssetBuilder().gross(10000.0).method("D").rate(20.0).coefficient(2.0).oneOff(1000.0, 1));
+    in.planDetermined = true;
+    in.firstYearNet = 10000.0;
+    StoredPlanYear year{2024, 1, 20.0, 2.0, 0, {}};
+    // 1 000,00 + 10 x 272,73 + 272,70 = 4 000,00
+    for (int p = 1; p <= 12; ++p)
+        year.rows.append({p, p == 1 ? 1000.0 : p == 12 ? 272.70 : 272.73, 'U'});
+    in.past = {year};
+    const GlobalPlan plan = ComputeGlobalPlan(in);
+    ASSERT_GE(plan.fiscalYears.size(), 2);
+    EXPECT_EQ(plan.fiscalYears[1].rok, 2025);
+    EXPECT_DOUBLE_EQ(plan.fiscalYears[1].kwota, 2400.0);
+}
+
 } // namespace
