@@ -265,6 +265,29 @@ QStringList AssetCard::methodCodes() const
     return codes;
 }
 
+bool AssetCard::globalPlanOf(Kind kind) const
+{
+    if (kind == Kind::Tax && !m_state.taxOn)
+        return false;
+    const QString method = m_state.asset.str(CardKindColumns::of(kind).method);
+    return !method.isEmpty() && method.at(0) != kMethodOneOff;
+}
+
+bool AssetCard::globalPlanTab() const
+{
+    const QChar kod = m_state.asset.chr(QStringLiteral("KOD"));
+    if (kod == kAssetSold || kod == kAssetLiquidated)
+        return false;
+    return globalPlanOf(Kind::Book) || globalPlanOf(Kind::Tax);
+}
+
+std::optional<QString> AssetCard::globalPlanRefusal(Kind kind) const
+{
+    if (auto refusal = GlobalPlanRefusal(m_state, m_access, m_facts, kind))
+        return refusal->message;
+    return std::nullopt;
+}
+
 double AssetCard::valueAfterWriteDowns(Kind kind) const
 {
     const CardKindColumns& c = CardKindColumns::of(kind);

@@ -85,6 +85,14 @@ public:
     double valueAfterWriteDowns(Kind kind) const;
     ClassificationTable classification() const { return m_classification; }
     bool changed() const;
+    // The whole-life plan of a kind is computed for a method other than one-off, the tax kind
+    // only while tax depreciation is on. Its tab is shown when one kind is, and never for a
+    // sold or liquidated asset.
+    bool globalPlanOf(Kind kind) const;
+    bool globalPlanTab() const;
+    // The check before the kind's whole-life plan is computed from the card's entries: its
+    // message, or none.
+    std::optional<QString> globalPlanRefusal(Kind kind) const;
 
     // Typing into a field, without the field's reaction. A start date typed is the user's:
     // the acceptance date no longer moves it.

@@ -36,7 +36,8 @@ const CardKindTexts& CardKindTexts::of(Kind kind)
         QStringLiteral("Iloczyn stawki i współczynnika amortyzacji księgowej przekracza 100 %."),
         QStringLiteral("Wartość początkowa amortyzacji księgowej musi być większa od zera."),
         QStringLiteral("Czy chcesz zrezygnować z bilansu otwarcia dla\r\namortyzacji księgowej "
-                       "środka.")};
+                       "środka."),
+        QStringLiteral("Brak parametrów amortyzacji księgowej.")};
     static const CardKindTexts tax{
         QStringLiteral("Data rozpoczęcia amortyzacji podatkowej w programie\r\npoprzedza datę "
                        "rozpoczęcia amortyzacji."),
@@ -61,7 +62,8 @@ const CardKindTexts& CardKindTexts::of(Kind kind)
         QStringLiteral("Iloczyn stawki i współczynnika amortyzacji podatkowej przekracza 100 %."),
         QStringLiteral("Wartość początkowa amortyzacji podatkowej musi być większa od zera."),
         QStringLiteral("Czy chcesz zrezygnować z bilansu otwarcia\r\namortyzacji podatkowej "
-                       "środka.")};
+                       "środka."),
+        QStringLiteral("Brak parametrów amortyzacji podatkowej.")};
     return kind == Kind::Book ? book : tax;
 }
 
@@ -168,6 +170,32 @@ public:
         if (!r)
             r = bothKinds();
         return r;
+    }
+
+    // Before the kind's whole-life plan is computed: its parameters filled and sound, its
+    // months chosen, its start checked as on saving.
+    std::optional<CardRefusal> globalPlan(Kind kind) const
+    {
+        const CardKindColumns& c = CardKindColumns::of(kind);
+        const CardKindTexts& t = CardKindTexts::of(kind);
+        for (const QString& column :
+             {c.start, c.initialValue, c.currentValue, c.rate, c.coefficient}) {
+            const bool empty =
+                m_a.isNull(column) ||
+                (column == c.start ? !m_a.date(column).isValid() : m_a.num(column) == 0);
+            if (empty)
+                return refuse(t.globalPlanParametersMissing, column);
+        }
+        if (m_a.num(c.rate) <= 0)
+            return refuse(cardtext::kRateNotPositive, c.rate);
+        if (m_a.num(c.coefficient) <= 0)
+            return refuse(t.coefficientNotPositive, c.coefficient);
+        if (RoundAmount(2, static_cast<long double>(m_a.num(c.rate)) * m_a.num(c.coefficient)) >
+            100)
+            return refuse(t.productAbove100, c.rate);
+        if (auto r = monthsChosen(kind))
+            return r;
+        return startChecks(kind);
     }
 
 private:
@@ -437,6 +465,12 @@ std::optional<CardRefusal> CheckCard(const CardState& state, const CardAccess& a
                                      const CardFacts& facts)
 {
     return CardCheck(state, access, facts).run();
+}
+
+std::optional<CardRefusal> GlobalPlanRefusal(const CardState& state, const CardAccess& access,
+                                             const CardFacts& facts, Kind kind)
+{
+    return CardCheck(state, access, facts).globalPlan(kind);
 }
 
 std::optional<QString> EnteredValueRefusal(const Row& asset, const QString& column, bool accepted)

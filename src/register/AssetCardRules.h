@@ -52,6 +52,7 @@ inline const QString kUsedByAnother =
     QStringLiteral("Dane środka są używane przez innego użytkownika.");
 inline const QString kSoldOrLiquidated =
     QStringLiteral("Środek został sprzedany lub zlikwidowany.");
+inline const QString kRateNotPositive = QStringLiteral("Stawka amortyzacji musi być dodatnia.");
 inline const QString kSaveFailed = QStringLiteral("Błąd podczas zapisu danych.");
 inline const QString kNoSuchAsset = QStringLiteral("Nie ma środka o numerze %1.");
 inline const QString kNoSuchPlace = QStringLiteral("Nie ma miejsca użytkowania o numerze %1.");
@@ -79,6 +80,7 @@ struct CardKindTexts
     QString productAbove100;
     QString initialValueNotPositive;
     QString dropOpeningQuestion;
+    QString globalPlanParametersMissing;
 
     static const CardKindTexts& of(Kind kind);
 };
@@ -149,6 +151,10 @@ struct CardRefusal
 // The whole check of "&Zapisz", in its order; the first failure, or none.
 std::optional<CardRefusal> CheckCard(const CardState& state, const CardAccess& access,
                                      const CardFacts& facts);
+
+// The check before a kind's whole-life plan is computed on the card; the first failure, or none.
+std::optional<CardRefusal> GlobalPlanRefusal(const CardState& state, const CardAccess& access,
+                                             const CardFacts& facts, Kind kind);
 
 // A value of the card's amounts and rates as it is entered (typed, given on the command line,
 // read from a file): an amount the register can hold, in whole grosze and not negative; a

@@ -576,6 +576,76 @@ TEST_F(AssetCardTest, SoldAssetOpensReadOnlyWithoutALock)
     EXPECT_FALSE(card->save().saved);
 }
 
+// The whole-life plan: a kind with a method other than one-off, the tax kind only while tax
+// depreciation is on; no tab for a sold or liquidated asset.
+TEST_F(AssetCardTest, GlobalPlanTabFollowsTheMethodsAndTheAssetsEnd)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kod;
+        const char* book;
+        const char* tax; // empty: tax depreciation off
+        bool bookPlan, taxPlan, tab;
+    };
+    const Case cases[] = {
+        {"linear book", "P", "L", "", true, false, true},
+        {"one-off book, no tax", "P", "J", "", false, false, false},
+        {"one-off book, degressive tax", "P", "J", "D", false, true, true},
+        {"both one-off", "P", "J", "J", false, false, false},
+        {"sold", "S", "L", "L", true, true, false},
+        {"liquidated", "L", "L", "", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Row asset = enteredAsset();
+        asset.set("KOD", c.kod);
+        asset.set("METODA_AMORT", c.book);
+        if (*c.tax)
+            asset.set("POD_METODA_AMORT", c.tax);
+        auto card = openEdit(storeAsset(asset));
+        EXPECT_EQ(card->globalPlanOf(Kind::Book), c.bookPlan);
+        EXPECT_EQ(card->globalPlanOf(Kind::Tax), c.taxPlan);
+        EXPECT_EQ(card->globalPlanTab(), c.tab);
+        card->close();
+    }
+}
+
+// What is checked before the whole-life plan of a kind is computed from the card's entries.
+TEST_F(AssetCardTest, GlobalPlanRefusedForUnsoundParameters)
+{
+    struct Case
+    {
+        const char* column;
+        QVariant value;
+        std::optional<QString> refusal;
+    };
+    const QString missing = "Brak parametrów amortyzacji księgowej.";
+    const Case cases[] = {
+        {"STAWKA", 10.0, std::nullopt},
+        {"STAWKA", 0.0, missing},
+        {"STAWKA", QVariant(), missing},
+        {"WART_ZAKT", 0.0, missing},
+        {"WSPOLCZYNNIK", 0.0, missing},
+        {"POCZ_AMORTYZACJI", QVariant(), missing},
+        {"STAWKA", -5.0, QString("Stawka amortyzacji musi być dodatnia.")},
+        {"WSPOLCZYNNIK", -1.0, QString("Współczynnik amortyzacji księgowej musi być dodatni.")},
+        {"WSPOLCZYNNIK", 10.01,
+         QString("Iloczyn stawki i współczynnika amortyzacji księgowej przekracza 100 %.")},
+        {"MIESIACE_UZYTK", 0, QString("Należy wybrać miesiące amortyzacji księgowej.")},
+        {"POCZ_AMORT_R", QDate(2024, 4, 1),
+         QString("Data rozpoczęcia amortyzacji księgowej w programie\r\npoprzedza datę "
+                 "rozpoczęcia amortyzacji.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        auto card = openEdit(storeAsset(enteredAsset()));
+        card->set(c.column, c.value);
+        EXPECT_EQ(card->globalPlanRefusal(Kind::Book), c.refusal);
+        card->close();
+    }
+}
+
 TEST_F(AssetCardTest, FailedSaveKeepsWhatWasTyped)
 {
     const qint64 id = storeAsset(enteredAsset());

@@ -20,6 +20,22 @@ QList<qint64> AssetIds(const cmdline::Invocation& inv)
     return ids;
 }
 
+std::optional<Kind> KindOption(const cmdline::Invocation& inv, bool required)
+{
+    const auto text = inv.value(QStringLiteral("kind"));
+    if (!text) {
+        if (required)
+            throw cmdline::UsageError(QStringLiteral("podaj rodzaj amortyzacji (--kind B|P)"));
+        return std::nullopt;
+    }
+    if (*text == QLatin1String("B"))
+        return Kind::Book;
+    if (*text == QLatin1String("P"))
+        return Kind::Tax;
+    throw cmdline::UsageError(
+        QStringLiteral("--kind: oczekiwano \"B\" albo \"P\", podano \"%1\"").arg(*text));
+}
+
 QDate DateOption(const cmdline::Invocation& inv)
 {
     const auto text = inv.value(QStringLiteral("date"));

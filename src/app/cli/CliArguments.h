@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/cmdline/Invocation.h"
+#include "depreciation/KindParameters.h"
 
 #include <QDate>
 #include <QList>
+#include <optional>
 
 namespace vorn {
 class Database;
@@ -17,6 +19,9 @@ QList<qint64> AssetIds(const cmdline::Invocation& inv);
 
 // --date as dd-mm-rrrr; an invalid date is a usage error, no option an invalid date.
 QDate DateOption(const cmdline::Invocation& inv);
+
+// --kind B|P; without it a usage error when required, else nothing.
+std::optional<Kind> KindOption(const cmdline::Invocation& inv, bool required);
 
 // Every asset named must be in the register: nothing is done for a list with a wrong one.
 void RequireAssets(Database& firm, const QList<qint64>& ids);

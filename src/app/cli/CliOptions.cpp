@@ -9,6 +9,7 @@
 #include "app/cli/OrderCommands.h"
 #include "app/cli/PlanCommands.h"
 #include "app/cli/PlanComputeCommand.h"
+#include "app/cli/PlanGlobalCommand.h"
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
 #include "app/cli/TreeCommands.h"
@@ -41,6 +42,7 @@ cmdline::Program CliProgram()
     program.add(YearCommands());
     program.add(PlanCommands());
     program.add(AnnualPlanCommands());
+    program.add(GlobalPlanCommands());
     program.add(NumberingCommands());
     program.add(SchemeCommands());
     program.add(AssetCommands());

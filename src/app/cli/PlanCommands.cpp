@@ -28,22 +28,6 @@ QString kindText(Kind kind)
     return QString(kind == Kind::Book ? kBookKind : kTaxKind);
 }
 
-std::optional<Kind> kindOption(const Invocation& inv, bool required)
-{
-    const auto text = inv.value(QStringLiteral("kind"));
-    if (!text) {
-        if (required)
-            throw cmdline::UsageError(QStringLiteral("podaj rodzaj amortyzacji (--kind B|P)"));
-        return std::nullopt;
-    }
-    if (*text == QLatin1String("B"))
-        return Kind::Book;
-    if (*text == QLatin1String("P"))
-        return Kind::Tax;
-    throw cmdline::UsageError(
-        QStringLiteral("--kind: oczekiwano \"B\" albo \"P\", podano \"%1\"").arg(*text));
-}
-
 void printSaved(const Invocation& inv, const AnnualPlans& plans, const QList<SavedPlan>& saved)
 {
     const int rok = plans.year().context.Year;
@@ -128,7 +112,7 @@ int show(const Invocation& inv)
 {
     const QList<qint64> ids = AssetIds(inv);
     inv.expectAtMost(1);
-    const std::optional<Kind> kind = kindOption(inv, false);
+    const std::optional<Kind> kind = KindOption(inv, false);
     const std::optional<int> rok = inv.number(QStringLiteral("year"), 1, 9999);
     CliSession cli(inv, false);
     if (!cli.open())
@@ -185,7 +169,7 @@ int correct(const Invocation& inv)
     const qint64 id = cmdline::ParseNumber(inv.argument(0, QStringLiteral("identyfikator środka")),
                                            QStringLiteral("identyfikator środka"), 1,
                                            std::numeric_limits<int>::max());
-    const Kind kind = *kindOption(inv, true);
+    const Kind kind = *KindOption(inv, true);
     const QList<std::pair<int, QString>> amounts = amountsToSet(inv);
     DateOption(inv);
     CliSession cli(inv, true);

@@ -5,7 +5,9 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "depreciation/GlobalPlan.h"
 #include "operations/EventQueries.h"
+#include "operations/GlobalPlanInputs.h"
 #include "register/AssetCard.h"
 #include "register/AssetCardViews.h"
 #include "register/AssetFields.h"
@@ -17,6 +19,7 @@
 #include "ui/register/CardPickers.h"
 #include "ui/register/CardPlanPanel.h"
 #include "ui/register/CardWidgets.h"
+#include "ui/register/GlobalPlanPanel.h"
 #include "ui/register/PurchaseDocumentsDialog.h"
 
 #include <QButtonGroup>
@@ -121,6 +124,9 @@ TfrmPrzyjecieSrodka::TfrmPrzyjecieSrodka(Workplace& workplace, AssetCard& card,
     pgcKarta->addTab(m_planTab, QStringLiteral("Roczny plan amortyzacji"));
     m_eventsTab = buildEvents();
     pgcKarta->addTab(m_eventsTab, QStringLiteral("Wydarzenia"));
+    // Last, so that the tabs before it keep their places.
+    m_globalTab = buildGlobalPlan();
+    pgcKarta->addTab(m_globalTab, QStringLiteral("Globalny plan amortyzacji"));
 
     const DialogButtons buttons =
         MakeDialogButtons(this, QStringLiteral("&Zapisz"), QStringLiteral("&Anuluj"));
@@ -132,6 +138,10 @@ TfrmPrzyjecieSrodka::TfrmPrzyjecieSrodka(Workplace& workplace, AssetCard& card,
     PrepareDataEntryDialog(this);
     showCard();
     fillEvents();
+    connect(pgcKarta, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pgcKarta->widget(index) == m_globalTab)
+            showGlobalPlans();
+    });
 }
 
 TfrmPrzyjecieSrodka::~TfrmPrzyjecieSrodka() = default;
@@ -400,6 +410,40 @@ QWidget* TfrmPrzyjecieSrodka::buildYearPlan()
     return page;
 }
 
+QWidget* TfrmPrzyjecieSrodka::buildGlobalPlan()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tshPlanGlobalny"));
+    auto* row = new QHBoxLayout(page);
+    for (const Kind kind : {Kind::Book, Kind::Tax}) {
+        of(kind).globalPlan = new GlobalPlanPanel(kind);
+        row->addWidget(of(kind).globalPlan, 1);
+    }
+    return page;
+}
+
+void TfrmPrzyjecieSrodka::showGlobalPlans()
+{
+    const Row asset = m_card.savedRow();
+    for (const Kind kind : {Kind::Book, Kind::Tax}) {
+        GlobalPlanPanel* panel = of(kind).globalPlan;
+        panel->setVisible(false);
+        if (!m_card.globalPlanOf(kind))
+            continue;
+        if (const auto refusal = m_card.globalPlanRefusal(kind)) {
+            m_workplace.messages.error(*refusal);
+            continue;
+        }
+        panel->setVisible(true);
+        try {
+            panel->showPlan(ComputeGlobalPlan(ReadGlobalPlanInput(m_workplace.firm, asset, kind)));
+        } catch (const VornError& e) {
+            panel->hide();
+            m_workplace.messages.error(e);
+        }
+    }
+}
+
 QWidget* TfrmPrzyjecieSrodka::buildEvents()
 {
     auto* page = new QWidget;
@@ -536,6 +580,7 @@ void TfrmPrzyjecieSrodka::showCard()
     grdWydarzenia->setColumnHidden(4, !m_card.taxOn());
     pgcKarta->setTabVisible(pgcKarta->indexOf(m_planTab), m_card.access().yearPlanTab);
     pgcKarta->setTabVisible(pgcKarta->indexOf(m_eventsTab), m_card.access().eventsTab);
+    pgcKarta->setTabVisible(pgcKarta->indexOf(m_globalTab), m_card.globalPlanTab());
     m_save->setEnabled(!m_card.readOnly());
     setWindowTitle(m_card.caption());
 }

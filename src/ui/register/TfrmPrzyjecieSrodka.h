@@ -24,6 +24,7 @@ namespace vorn {
 class AssetCard;
 class CardPickers;
 class CardPlanPanel;
+class GlobalPlanPanel;
 struct CardOpening;
 struct Workplace;
 
@@ -60,6 +61,10 @@ private:
     QWidget* buildDepreciation();
     QGroupBox* buildKindColumn(Kind kind);
     QWidget* buildYearPlan();
+    QWidget* buildGlobalPlan();
+    // Entering the whole-life plan tab: each kind with a method other than one-off computed
+    // anew from the card's current entries.
+    void showGlobalPlans();
     QWidget* buildEvents();
     QWidget* addField(const QString& column, QWidget* widget);
     QWidget* lineField(const QString& column, int maxLength);
@@ -103,8 +108,10 @@ private:
         QPushButton* recalculate = nullptr;
         QLineEdit* afterWriteDowns = nullptr;
         CardPlanPanel* plan = nullptr;
+        GlobalPlanPanel* globalPlan = nullptr;
     } m_kind[2];
     QWidget* m_planTab = nullptr;
+    QWidget* m_globalTab = nullptr;
     QWidget* m_eventsTab = nullptr;
     QLineEdit* m_place = nullptr;
     QLineEdit* m_kindName = nullptr;

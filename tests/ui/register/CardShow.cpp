@@ -1,6 +1,6 @@
 // Shows the asset card on a firm's tables, for looking at it:
 //   ui_card_show <firm folder> <dictionaries folder> <asset ID or "new"> [tab] [edit]
-// The card opens for viewing (with "edit" for editing) on the tab given (0 to 3), over the
+// The card opens for viewing (with "edit" for editing) on the tab given (0 to 4), over the
 // firm's first fiscal year; it stays until it is closed.
 #include "common/UserRights.h"
 #include "register/AssetCard.h"

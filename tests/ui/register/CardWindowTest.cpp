@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -176,6 +177,52 @@ TEST_F(CardWindowTest, AcceptedAssetShowsItsPlanAndEvents)
     EXPECT_EQ(plan->model()->index(0, 1).data().toString(), "03.2024");
     EXPECT_EQ(w->findChild<QLabel*>("lblRocznyOdpisB")->text(), "1 000,00 PLN");
     EXPECT_EQ(w->findChild<QLabel*>("lblUmorzonoB")->text(), "100,00 PLN");
+}
+
+// The lathe of 12 000,00 at 10 % from March 2024 without a plan: 1 000,00 in 2024 (100,00
+// from March), 1 200,00 a year in 2025 .. 2033, the 200,00 left in January and February 2034:
+// 10 + 108 + 2 months, 11 fiscal years. At 12 % typed into the card: 1 440 x 10/12 = 1 200,00
+// in 2024, 120,00 a month.
+TEST_F(CardWindowTest, GlobalPlanComputedFromTheCardOnEnteringItsTab)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    auto card = openEdit(id);
+    auto w = show(*card);
+    auto* tab = w->findChild<QWidget*>("tshPlanGlobalny");
+    ASSERT_TRUE(tab);
+    const int index = w->pages()->indexOf(tab);
+    EXPECT_TRUE(w->pages()->isTabVisible(index));
+    auto* grid = w->findChild<QTableView*>("grdPlanGlobalnyB");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->rowCount(), 0); // nothing before the tab is entered
+
+    w->pages()->setCurrentIndex(index);
+    const QAbstractItemModel* rows = grid->model();
+    ASSERT_EQ(rows->rowCount(), 120);
+    EXPECT_EQ(rows->index(0, 1).data().toString(), "3/2024");
+    EXPECT_EQ(rows->index(0, 2).data().toString(), "100,00");
+    EXPECT_EQ(rows->index(0, 3).data().toString(), "11 900,00");
+    EXPECT_EQ(rows->index(119, 1).data().toString(), "2/2034");
+    EXPECT_EQ(rows->index(119, 3).data().toString(), "0,00");
+    EXPECT_FALSE(w->findChild<QWidget*>("pnlPlanGlobalnyP")->isVisibleTo(w.get()));
+
+    w->findChild<QRadioButton*>("rbRoczneB")->click();
+    ASSERT_EQ(rows->rowCount(), 11);
+    EXPECT_EQ(rows->index(0, 1).data().toString(), "2024");
+    EXPECT_EQ(rows->index(0, 2).data().toString(), "1 000,00");
+
+    w->pages()->setCurrentIndex(1);
+    type(*w, "STAWKA", "12", "WSPOLCZYNNIK");
+    w->pages()->setCurrentIndex(index);
+    EXPECT_EQ(rows->index(0, 2).data().toString(), "1 200,00");
+    EXPECT_TRUE(messages.messages().isEmpty());
+
+    // Without a rate there is no plan: the kind's controls are hidden and the user is told.
+    w->pages()->setCurrentIndex(1);
+    type(*w, "STAWKA", "0", "WSPOLCZYNNIK");
+    w->pages()->setCurrentIndex(index);
+    EXPECT_FALSE(w->findChild<QWidget*>("pnlPlanGlobalnyB")->isVisibleTo(w.get()));
+    EXPECT_EQ(messages.texts(), QStringList{"Brak parametrów amortyzacji księgowej."});
 }
 
 TEST_F(CardWindowTest, PurchaseDocumentChosenFromTheList)
