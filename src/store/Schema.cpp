@@ -224,8 +224,11 @@ void protectDatabaseFile(Scope scope, const QString& folder, const QString& file
     if (QFileInfo(folder).permissions().testFlag(QFileDevice::WriteGroup))
         wanted |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     if (!QFileInfo::exists(file)) {
+        // Another creator of the same new database may make the file between the look and
+        // the creation: his file serves as well.
         QFile created(file);
-        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, wanted))
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, wanted) &&
+            !QFileInfo::exists(file))
             throw DataError(QStringLiteral("Nie można utworzyć pliku bazy danych: ") + file);
     }
     if (QFile::permissions(file) == wanted || QFile::setPermissions(file, wanted))

@@ -282,9 +282,9 @@ TEST_F(MonthClosingTest, MonthWaitsForItsWriteOffThenRefusesOperationsDatedInIt)
         messages.clear();
         MonthlyWriteOff w(place);
         ASSERT_EQ(w.Begin(a, {}), QList<qint64>{a});
-        // Its month was written off before it could be closed: the date suits nothing.
+        // A write-off dated in the closed month is refused as every operation is.
         EXPECT_FALSE(w.ConfirmDate(kFeb));
-        EXPECT_EQ(messages.texts(), QStringList{kWrongWriteOffDate});
+        EXPECT_EQ(messages.texts(), QStringList{kDateInClosedMonth});
     }
 }
 
