@@ -1,6 +1,10 @@
 #include "CliRun.h"
 #include "ScenarioDump.h"
 #include "ScenarioScript.h"
+#include "ScenarioWholeLifePlan.h"
+#include "common/Row.h"
+#include "store/Database.h"
+#include "store/Tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +12,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -102,25 +107,90 @@ protected:
         return r.exitCode == wanted;
     }
 
+    // Reads the scenario and runs its steps, each followed by `afterStep`; false when a step
+    // failed (the failure already reported).
+    bool runScenario(const std::function<void(const ScenarioStep&)>& afterStep = {})
+    {
+        const QString script = ReadText(QString::fromStdString(GetParam()));
+        EXPECT_FALSE(script.isEmpty()) << "no scenario in " << GetParam();
+        QList<ScenarioStep> steps;
+        try {
+            steps = ReadScenario(script);
+        } catch (const std::runtime_error& e) {
+            ADD_FAILURE() << GetParam() << ": " << e.what();
+            return false;
+        }
+        for (const ScenarioStep& step : std::as_const(steps)) {
+            for (int round = 1; round <= step.times; ++round)
+                if (!runStep(step, round))
+                    return false;
+            if (afterStep)
+                afterStep(step);
+        }
+        return !script.isEmpty();
+    }
+
     AdminTool tool;
+};
+
+// The assets a successful "plan VERB" step names ("--all": every asset of the register).
+QList<qint64> PlannedAssets(const ScenarioStep& step, const QString& verb, Database& firm)
+{
+    const QStringList& args = step.arguments;
+    const qsizetype at = args.indexOf(verb);
+    if (step.mustFail || step.program != QLatin1String("cli") || at < 1 ||
+        args.at(at - 1) != QLatin1String("plan"))
+        return {};
+    QList<qint64> ids;
+    if (args.contains(QStringLiteral("--all"))) {
+        for (const Row& r : firm.rows(QStringLiteral("SELECT ID FROM %1").arg(tables::Assets)))
+            ids << r.integer(QStringLiteral("ID"));
+        return ids;
+    }
+    for (qsizetype i = at + 1; i < args.size() && !args.at(i).startsWith(QLatin1Char('-')); ++i) {
+        bool ok = false;
+        const qint64 id = args.at(i).toLongLong(&ok);
+        if (ok)
+            ids << id;
+    }
+    return ids;
+}
+
+// The whole-life plans a scenario's steps leave: both kinds of each asset taken right after
+// its first plan determination, and taken again after each correction of its plan, the
+// plans taken before it foretelling only the write-offs made until then.
+class WholeLifePlans
+{
+public:
+    void follow(const ScenarioStep& step, Database& firm)
+    {
+        for (const qint64 id : PlannedAssets(step, QStringLiteral("determine"), firm))
+            if (!m_determined.contains(id)) {
+                m_determined << id;
+                m_plans << TakeWholeLifePlans(firm, id);
+            }
+        for (const qint64 id : PlannedAssets(step, QStringLiteral("correct"), firm)) {
+            const qint64 last = LatestEvent(firm, id);
+            for (WholeLifePlan& p : m_plans)
+                if (p.asset == id && p.lastEvent == 0)
+                    p.lastEvent = last;
+            m_plans << TakeWholeLifePlans(firm, id);
+        }
+    }
+
+    const QList<WholeLifePlan>& plans() const { return m_plans; }
+
+private:
+    QList<qint64> m_determined;
+    QList<WholeLifePlan> m_plans;
 };
 
 TEST_P(ScenarioTest, EndsAsItsExpectedFileSays)
 {
-    const QString path = QString::fromStdString(GetParam());
-    const QString script = ReadText(path);
-    ASSERT_FALSE(script.isEmpty()) << "no scenario in " << GetParam();
-    QList<ScenarioStep> steps;
-    try {
-        steps = ReadScenario(script);
-    } catch (const std::runtime_error& e) {
-        FAIL() << GetParam() << ": " << e.what();
-    }
-    for (const ScenarioStep& step : std::as_const(steps))
-        for (int round = 1; round <= step.times; ++round)
-            if (!runStep(step, round))
-                return;
+    if (!runScenario())
+        return;
 
+    const QString path = QString::fromStdString(GetParam());
     const QString actual = DumpFirm(*tool.firm(1));
     const QString expectedPath = QFileInfo(path).path() + QLatin1Char('/') +
                                  QFileInfo(path).completeBaseName() + QStringLiteral(".expected");
@@ -136,6 +206,22 @@ TEST_P(ScenarioTest, EndsAsItsExpectedFileSays)
     ASSERT_FALSE(expected.isEmpty()) << "no expected file " << expectedPath.toStdString();
     EXPECT_EQ(Differences(expected, actual), "")
         << "to take the run's layout on purpose: VORN_SCENARIO_REWRITE=1, then read the diff";
+}
+
+// Each asset's whole-life plan of both kinds, taken right after its first plan determination
+// (and again after a correction of its plan), foretells the write-offs the scenario then makes,
+// fiscal year by fiscal year to the grosz, and ends at the value to depreciate. The figures are the
+// scenario's own events, checked by hand in its header and its expected file.
+TEST_P(ScenarioTest, WritesOffAsTheWholeLifePlanForetold)
+{
+    WholeLifePlans plans;
+    const bool ran =
+        runScenario([&](const ScenarioStep& step) { plans.follow(step, *tool.firm(1)); });
+    if (!ran)
+        return;
+    const std::unique_ptr<Database> firm = tool.firm(1);
+    for (const WholeLifePlan& plan : plans.plans())
+        EXPECT_EQ(WriteOffsAgainstPlan(*firm, plan), "");
 }
 
 std::string ScenarioName(const ::testing::TestParamInfo<std::string>& info)
