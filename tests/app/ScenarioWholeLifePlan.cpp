@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QMap>
 #include <QString>
-#include <limits>
 
 namespace vorn::test {
 
@@ -33,14 +32,18 @@ struct YearWrittenOff
 
 QMap<int, YearWrittenOff> writtenOffByYear(Database& firm, const WholeLifePlan& p)
 {
-    const QList<Row> events = firm.rows(
-        QStringLiteral("SELECT DATA1, KWOTA1 FROM %1 WHERE ID_SRODKA = :id AND TYP = :typ "
-                       "AND ID <= :last ORDER BY ID")
-            .arg(tables::Events),
-        {{QStringLiteral("id"), p.asset},
-         {QStringLiteral("typ"), p.kind == Kind::Book ? 4 : 5},
-         {QStringLiteral("last"),
-          p.lastEvent == 0 ? std::numeric_limits<qint64>::max() : p.lastEvent}});
+    QVariantMap params{{QStringLiteral("id"), p.asset},
+                       {QStringLiteral("typ"), p.kind == Kind::Book ? 4 : 5}};
+    QString upTo;
+    if (p.lastEvent != 0) {
+        upTo = QStringLiteral(" AND ID <= :last");
+        params.insert(QStringLiteral("last"), p.lastEvent);
+    }
+    const QList<Row> events =
+        firm.rows(QStringLiteral("SELECT DATA1, KWOTA1 FROM %1 WHERE ID_SRODKA = :id AND TYP = "
+                                 ":typ%2 ORDER BY ID")
+                      .arg(tables::Events, upTo),
+                  params);
     QMap<int, YearWrittenOff> years;
     for (const Row& e : events) {
         const QDate day = e.value(QStringLiteral("DATA1")).toDate();
