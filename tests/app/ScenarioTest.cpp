@@ -185,13 +185,24 @@ private:
     QList<WholeLifePlan> m_plans;
 };
 
-TEST_P(ScenarioTest, EndsAsItsExpectedFileSays)
+// A scenario runs once for both of its checks: the firm it leaves is the one its expected file
+// holds, and each asset's whole-life plan of both kinds, taken right after its first plan
+// determination (and again after a correction of its plan), foretells the write-offs the
+// scenario then makes, fiscal year by fiscal year to the grosz, ending at the value to
+// depreciate. The figures are the scenario's own events, checked by hand in its header and its
+// expected file.
+TEST_P(ScenarioTest, EndsAsItsExpectedFileSaysAndAsTheWholeLifePlanForetold)
 {
-    if (!runScenario())
+    WholeLifePlans plans;
+    if (!runScenario([&](const ScenarioStep& step) { plans.follow(step, *tool.firm(1)); }))
         return;
 
     const QString path = QString::fromStdString(GetParam());
-    const QString actual = DumpFirm(*tool.firm(1));
+    const std::unique_ptr<Database> firm = tool.firm(1);
+    for (const WholeLifePlan& plan : plans.plans())
+        EXPECT_EQ(WriteOffsAgainstPlan(*firm, plan), "");
+
+    const QString actual = DumpFirm(*firm);
     const QString expectedPath = QFileInfo(path).path() + QLatin1Char('/') +
                                  QFileInfo(path).completeBaseName() + QStringLiteral(".expected");
     if (qEnvironmentVariable("VORN_SCENARIO_REWRITE") == QLatin1String("1")) {
@@ -206,22 +217,6 @@ TEST_P(ScenarioTest, EndsAsItsExpectedFileSays)
     ASSERT_FALSE(expected.isEmpty()) << "no expected file " << expectedPath.toStdString();
     EXPECT_EQ(Differences(expected, actual), "")
         << "to take the run's layout on purpose: VORN_SCENARIO_REWRITE=1, then read the diff";
-}
-
-// Each asset's whole-life plan of both kinds, taken right after its first plan determination
-// (and again after a correction of its plan), foretells the write-offs the scenario then makes,
-// fiscal year by fiscal year to the grosz, and ends at the value to depreciate. The figures are the
-// scenario's own events, checked by hand in its header and its expected file.
-TEST_P(ScenarioTest, WritesOffAsTheWholeLifePlanForetold)
-{
-    WholeLifePlans plans;
-    const bool ran =
-        runScenario([&](const ScenarioStep& step) { plans.follow(step, *tool.firm(1)); });
-    if (!ran)
-        return;
-    const std::unique_ptr<Database> firm = tool.firm(1);
-    for (const WholeLifePlan& plan : plans.plans())
-        EXPECT_EQ(WriteOffsAgainstPlan(*firm, plan), "");
 }
 
 std::string ScenarioName(const ::testing::TestParamInfo<std::string>& info)
