@@ -1,6 +1,10 @@
 #include "CliRun.h"
 #include "ScenarioDump.h"
 #include "ScenarioScript.h"
+#include "ScenarioWholeLifePlan.h"
+#include "common/Row.h"
+#include "store/Database.h"
+#include "store/Tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +12,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -102,26 +107,102 @@ protected:
         return r.exitCode == wanted;
     }
 
+    // Reads the scenario and runs its steps, each followed by `afterStep`; false when a step
+    // failed (the failure already reported).
+    bool runScenario(const std::function<void(const ScenarioStep&)>& afterStep = {})
+    {
+        const QString script = ReadText(QString::fromStdString(GetParam()));
+        EXPECT_FALSE(script.isEmpty()) << "no scenario in " << GetParam();
+        QList<ScenarioStep> steps;
+        try {
+            steps = ReadScenario(script);
+        } catch (const std::runtime_error& e) {
+            ADD_FAILURE() << GetParam() << ": " << e.what();
+            return false;
+        }
+        for (const ScenarioStep& step : std::as_const(steps)) {
+            for (int round = 1; round <= step.times; ++round)
+                if (!runStep(step, round))
+                    return false;
+            if (afterStep)
+                afterStep(step);
+        }
+        return !script.isEmpty();
+    }
+
     AdminTool tool;
 };
 
-TEST_P(ScenarioTest, EndsAsItsExpectedFileSays)
+// The assets a successful "plan VERB" step names ("--all": every asset of the register).
+QList<qint64> PlannedAssets(const ScenarioStep& step, const QString& verb, Database& firm)
 {
-    const QString path = QString::fromStdString(GetParam());
-    const QString script = ReadText(path);
-    ASSERT_FALSE(script.isEmpty()) << "no scenario in " << GetParam();
-    QList<ScenarioStep> steps;
-    try {
-        steps = ReadScenario(script);
-    } catch (const std::runtime_error& e) {
-        FAIL() << GetParam() << ": " << e.what();
+    const QStringList& args = step.arguments;
+    const qsizetype at = args.indexOf(verb);
+    if (step.mustFail || step.program != QLatin1String("cli") || at < 1 ||
+        args.at(at - 1) != QLatin1String("plan"))
+        return {};
+    QList<qint64> ids;
+    if (args.contains(QStringLiteral("--all"))) {
+        for (const Row& r : firm.rows(QStringLiteral("SELECT ID FROM %1").arg(tables::Assets)))
+            ids << r.integer(QStringLiteral("ID"));
+        return ids;
     }
-    for (const ScenarioStep& step : std::as_const(steps))
-        for (int round = 1; round <= step.times; ++round)
-            if (!runStep(step, round))
-                return;
+    for (qsizetype i = at + 1; i < args.size() && !args.at(i).startsWith(QLatin1Char('-')); ++i) {
+        bool ok = false;
+        const qint64 id = args.at(i).toLongLong(&ok);
+        if (ok)
+            ids << id;
+    }
+    return ids;
+}
 
-    const QString actual = DumpFirm(*tool.firm(1));
+// The whole-life plans a scenario's steps leave: both kinds of each asset taken right after
+// its first plan determination, and taken again after each correction of its plan, the
+// plans taken before it foretelling only the write-offs made until then.
+class WholeLifePlans
+{
+public:
+    void follow(const ScenarioStep& step, Database& firm)
+    {
+        for (const qint64 id : PlannedAssets(step, QStringLiteral("determine"), firm))
+            if (!m_determined.contains(id)) {
+                m_determined << id;
+                m_plans << TakeWholeLifePlans(firm, id);
+            }
+        for (const qint64 id : PlannedAssets(step, QStringLiteral("correct"), firm)) {
+            const qint64 last = LatestEvent(firm, id);
+            for (WholeLifePlan& p : m_plans)
+                if (p.asset == id && p.lastEvent == 0)
+                    p.lastEvent = last;
+            m_plans << TakeWholeLifePlans(firm, id);
+        }
+    }
+
+    const QList<WholeLifePlan>& plans() const { return m_plans; }
+
+private:
+    QList<qint64> m_determined;
+    QList<WholeLifePlan> m_plans;
+};
+
+// A scenario runs once for both of its checks: the firm it leaves is the one its expected file
+// holds, and each asset's whole-life plan of both kinds, taken right after its first plan
+// determination (and again after a correction of its plan), foretells the write-offs the
+// scenario then makes, fiscal year by fiscal year to the grosz, ending at the value to
+// depreciate. The figures are the scenario's own events, checked by hand in its header and its
+// expected file.
+TEST_P(ScenarioTest, EndsAsItsExpectedFileSaysAndAsTheWholeLifePlanForetold)
+{
+    WholeLifePlans plans;
+    if (!runScenario([&](const ScenarioStep& step) { plans.follow(step, *tool.firm(1)); }))
+        return;
+
+    const QString path = QString::fromStdString(GetParam());
+    const std::unique_ptr<Database> firm = tool.firm(1);
+    for (const WholeLifePlan& plan : plans.plans())
+        EXPECT_EQ(WriteOffsAgainstPlan(*firm, plan), "");
+
+    const QString actual = DumpFirm(*firm);
     const QString expectedPath = QFileInfo(path).path() + QLatin1Char('/') +
                                  QFileInfo(path).completeBaseName() + QStringLiteral(".expected");
     if (qEnvironmentVariable("VORN_SCENARIO_REWRITE") == QLatin1String("1")) {

@@ -57,9 +57,12 @@ protected:
                    {"POCZ_AMORT_R", march},
                    {"POD_POCZ_AMORT", march},
                    {"POD_POCZ_AMORT_R", march}});
+        closedBefore = ClosedTo(*db, 2010);
     }
 
-    std::unique_ptr<QProcess> start(int worker, int operations, int pauseMs)
+    // With onlyClosing every step of the worker closes the year's first open month.
+    std::unique_ptr<QProcess> start(int worker, int operations, int pauseMs,
+                                    bool onlyClosing = false)
     {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -67,7 +70,8 @@ protected:
                  {db->folder(), QStringLiteral("W%1").arg(worker),
                   QString::number(QRandomGenerator::global()->generate()),
                   QString::number(operations), logOf(worker), QString::number(kAssets),
-                  QString::number(pauseMs)});
+                  QString::number(pauseMs),
+                  onlyClosing ? QStringLiteral("close") : QStringLiteral("all")});
         return p;
     }
     QString logOf(int worker) const { return logs.filePath(QStringLiteral("w%1.log").arg(worker)); }
@@ -88,6 +92,7 @@ protected:
         EXPECT_EQ(Lines(DuplicateNumbers(*db, work)), "");
         if (allLogged) {
             EXPECT_EQ(Lines(LostEdits(*db, work)), "");
+            EXPECT_EQ(Lines(UnevenClosings(*db, 2010, closedBefore, work)), "");
         }
         EXPECT_EQ(Lines(HalfOperations(*db)), "");
         EXPECT_EQ(Lines(WrongAccumulation(*db)), "");
@@ -106,6 +111,7 @@ protected:
     }
 
     QTemporaryDir logs;
+    QDate closedBefore; // the year's closed-to date before the workers start
 };
 
 // Each of the default assets depreciates 1200.00 × 10 % / 12 = 10.00 a month in the books and
@@ -148,6 +154,30 @@ TEST_F(ConcurrentWorkTest, FourWorkstationsLoseAndDoubleNothing)
         EXPECT_GT(figures.value(QString::fromLatin1(op) + QStringLiteral(" OK")), 0)
             << op << "\n"
             << sample(work, QString::fromLatin1(op)).toStdString();
+}
+
+// Two workstations closing months at once, with nothing planned to wait for (January 2010 is
+// closed already): each month is closed by one of them only, and as many months more are
+// closed at the end as closings succeeded.
+TEST_F(ConcurrentWorkTest, TwoWorkstationsClosingAtOnceCloseEachMonthOnce)
+{
+    const int operations = 8;
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int w = 1; w <= 2; ++w)
+        stations.push_back(start(w, operations, 10, true));
+    for (auto& p : stations) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    const QList<WorkDone> work = done();
+    ASSERT_EQ(work.size(), 2 * operations);
+    EXPECT_EQ(Lines(UnevenClosings(*db, 2010, closedBefore, work)), "");
+    EXPECT_EQ(Lines(UntoldRefusals(work)), "");
+    EXPECT_EQ(Lines(LeftLocks(*db)), "");
+    int closed = 0;
+    for (const WorkDone& d : work)
+        closed += d.outcome == QLatin1String("OK") ? 1 : 0;
+    EXPECT_GT(closed, 0) << sample(work, QStringLiteral("CLOSE")).toStdString();
 }
 
 // What another user is told about an asset locked by a workstation that died: the lock's
@@ -197,6 +227,9 @@ TEST_F(ConcurrentWorkTest, KilledWorkstationLeavesWholeOperationsOnly)
         OperationLocks other(*db, {QStringLiteral("W3"), QStringLiteral("W3")});
         for (const Row& lock : left) {
             EXPECT_EQ(lock.str(QStringLiteral("IDUZK")).trimmed(), QStringLiteral("W1"));
+            // The month-closing lock (no code) is no asset's: its closing tells the others.
+            if (lock.str(QStringLiteral("KOD")).isEmpty())
+                continue;
             EXPECT_EQ(other.LockStatus(lock.integer(QStringLiteral("IDSRODKA"))).text,
                       ToldAboutLock(lock.str(QStringLiteral("KOD")).at(0)));
         }

@@ -270,6 +270,53 @@ QStringList UntoldRefusals(const QList<WorkDone>& done)
     return faults;
 }
 
+QDate ClosedTo(Database& firm, int rok)
+{
+    for (const FiscalYearRow& y : FirmFiscalYears(firm).fiscalYears())
+        if (y.rok == rok)
+            return y.zamknietyDo;
+    return {};
+}
+
+QStringList UnevenClosings(Database& firm, int rok, const QDate& closedBefore,
+                           const QList<WorkDone>& done)
+{
+    QMap<QString, int> net; // "MM-yyyy": closings less reopenings
+    for (const WorkDone& d : done) {
+        if (d.outcome != QLatin1String("OK"))
+            continue;
+        const QStringList w = d.detail.split(QLatin1Char(' '));
+        if (d.operation == QLatin1String("CLOSE"))
+            ++net[w.value(1)];
+        else if (d.operation == QLatin1String("REOPEN"))
+            --net[w.value(1)];
+    }
+    QStringList faults;
+    for (const FiscalYearRow& y : FirmFiscalYears(firm).fiscalYears()) {
+        if (y.rok != rok)
+            continue;
+        for (QDate m = y.dataPocz; m <= y.dataKonca; m = m.addMonths(1)) {
+            const QString month = m.toString(QStringLiteral("MM-yyyy"));
+            const bool closed = y.zamknietyDo.isValid() && m <= y.zamknietyDo;
+            const bool wasClosed = closedBefore.isValid() && m <= closedBefore;
+            const int counted = net.take(month);
+            if (counted != int(closed) - int(wasClosed))
+                faults << QStringLiteral(
+                              "%1 closed %2 times more than reopened, %3 at the end, %4 before")
+                              .arg(month)
+                              .arg(counted)
+                              .arg(closed ? QStringLiteral("closed") : QStringLiteral("open"),
+                                   wasClosed ? QStringLiteral("closed") : QStringLiteral("open"));
+        }
+    }
+    for (auto it = net.cbegin(); it != net.cend(); ++it)
+        if (it.value() != 0)
+            faults << QStringLiteral("%1 outside the year closed %2 times more than reopened")
+                          .arg(it.key())
+                          .arg(it.value());
+    return faults;
+}
+
 QStringList LeftLocks(Database& firm)
 {
     QStringList out;

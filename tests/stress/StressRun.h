@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,14 @@ QStringList WrongAccumulation(Database& firm);
 QStringList RepairFindings(Database& firm);
 // Refusals that told the user nothing.
 QStringList UntoldRefusals(const QList<WorkDone>& done);
+// The closed-to date of the fiscal year.
+QDate ClosedTo(Database& firm, int rok);
+// Each month of the fiscal year closed (logged "CLOSE OK ... closed MM-yyyy") as often as
+// reopened, once more when the closed-to date covers it at the end and not before the work,
+// once less the other way round: no closing was lost, none doubled by two workstations
+// closing at once.
+QStringList UnevenClosings(Database& firm, int rok, const QDate& closedBefore,
+                           const QList<WorkDone>& done);
 // Locks left in the firm's lock table.
 QStringList LeftLocks(Database& firm);
 

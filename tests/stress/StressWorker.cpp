@@ -1,19 +1,21 @@
 // One accountant working on a shared firm at random, as a workstation would:
 //   stress_worker <firm folder> <user> <seed> <operations> <log file> <assets> [pause ms]
+//                 [close]
 // Each of `operations` steps picks an asset among 1 .. <assets> (and the assets it added) and
 // an operation: a new asset or an edit on the card, a stale copy saved, acceptance (posted
 // with its order every other time), plan determination and correction, the monthly
-// write-off, or an order approved, reopened or deleted. It runs it through the services with
-// short random pauses and appends one line to the log:
+// write-off, an order approved, reopened or deleted, or the year's first open month closed
+// (now and then its last closed one reopened); with "close" every step closes a month. It runs it
+// through the services with short random pauses and appends one line to the log:
 //   <operation> <outcome> <asset> <held from> <held to> <detail>
 // outcome is OK, REFUSED (told and nothing written), CONFLICT (refused by the save: a row
 // changed by another since it was read) or NONE (nothing to work on); the held times (steady clock,
 // ns; 0 without a lock) bracket the time the operation surely held its asset's lock: from the
 // moment its Begin returned to the moment before its run ended. Details are the identifier of an
 // added asset, the name an edit saved, the document number of an acceptance and its order's, the
-// write-off date and events. The line is written after the operation ends, so a process
-// killed inside one leaves no line for it. It starts, as the program does, by clearing the
-// user's own locks left by a run of his that died.
+// write-off date and events, the month closed or reopened ("closed 03-2010"). The line is written
+// after the operation ends, so a process killed inside one leaves no line for it. It starts, as the
+// program does, by clearing the user's own locks left by a run of his that died.
 #include "common/Dates.h"
 #include "common/Errors.h"
 #include "common/Messages.h"
@@ -21,6 +23,7 @@
 #include "common/UserRights.h"
 #include "operations/Acceptance.h"
 #include "operations/AnnualPlans.h"
+#include "operations/MonthClosing.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlanOperations.h"
 #include "postings/OrderRegister.h"
@@ -70,7 +73,8 @@ public:
 };
 
 // Keeps what the services tell; questions get their default answer except those that would
-// move dates or discard data, as a careful user answers them.
+// move dates or discard data, as a careful user answers them, and those of closing and
+// reopening a month, which the user asked for.
 class KeptMessages : public UserMessages
 {
 public:
@@ -82,7 +86,8 @@ public:
     void information(const QString& text) override { keep(text); }
     bool question(const QString& text, DefaultAnswer answer, QuestionIcon) override
     {
-        return answer == DefaultAnswer::Yes || text.startsWith(kDeleteOrderQuestion);
+        return answer == DefaultAnswer::Yes || text.startsWith(kDeleteOrderQuestion) ||
+               text == kCloseMonthQuestion || text == kReopenQuestion;
     }
     void infoWindow(const InfoWindowRequest& request) override
     {
@@ -127,8 +132,10 @@ struct Step
 class Worker
 {
 public:
-    Worker(Workplace& place, KeptMessages& told, quint32 seed, qint64 assets, int pauseMs)
-        : m_place(place), m_told(told), m_random(seed), m_assets(assets), m_pauseMs(pauseMs)
+    Worker(Workplace& place, KeptMessages& told, quint32 seed, qint64 assets, int pauseMs,
+           bool onlyClosing)
+        : m_place(place), m_told(told), m_random(seed), m_assets(assets), m_pauseMs(pauseMs),
+          m_onlyClosing(onlyClosing)
     {
     }
 
@@ -158,6 +165,8 @@ public:
                 step = planMarked(marked(asset));
             else if (op == QLatin1String("MWRITEOFF"))
                 step = writeOffMarked(marked(asset));
+            else if (op == QLatin1String("CLOSE") || op == QLatin1String("REOPEN"))
+                step = closeMonth(op == QLatin1String("REOPEN"));
             else
                 step = writeOff(asset);
         } catch (const ConflictError& e) {
@@ -198,6 +207,8 @@ private:
         const bool accepted =
             !state.isEmpty() && state.first().str(QStringLiteral("KOD")) == QLatin1String("P");
         const quint32 r = m_random.bounded(100u);
+        if (m_onlyClosing)
+            return QStringLiteral("CLOSE");
         if (r < 10)
             return QStringLiteral("ADD");
         // The card edits the registration of assets not yet accepted.
@@ -211,6 +222,8 @@ private:
             return QStringLiteral("CORRECT");
         if (r < 52)
             return QStringLiteral("ORDER");
+        if (r < 56)
+            return r < 54 ? QStringLiteral("REOPEN") : QStringLiteral("CLOSE");
         // Every fourth next step is done over marked assets, the asset and a few others.
         const QString prefix = r % 4 == 0 ? QStringLiteral("M") : QString();
         if (!accepted)
@@ -553,6 +566,30 @@ private:
         return step;
     }
 
+    // The year's first open month closed, or its last closed one reopened. The closing holds
+    // no asset's lock.
+    Step closeMonth(bool reopen)
+    {
+        Step step;
+        MonthClosing closing(m_place);
+        if (!closing.Begin())
+            return step;
+        const int index = reopen ? closing.lastClosed() : closing.firstOpen();
+        if (index < 0) {
+            step.outcome = kNothingToDo;
+            return step;
+        }
+        const QDate month = closing.months().at(index).firstDay();
+        pause();
+        if (reopen ? closing.ReopenLast() : closing.Close(index)) {
+            step.outcome = QStringLiteral("OK");
+            step.detail = QStringLiteral("%1 %2").arg(reopen ? QStringLiteral("reopened")
+                                                             : QStringLiteral("closed"),
+                                                      month.toString(QStringLiteral("MM-yyyy")));
+        }
+        return step;
+    }
+
     Workplace& m_place;
     KeptMessages& m_told;
     ConfirmingFace m_face;
@@ -560,6 +597,7 @@ private:
     qint64 m_assets;
     QList<qint64> m_added;
     int m_pauseMs;
+    bool m_onlyClosing;
 };
 
 } // namespace
@@ -591,7 +629,8 @@ int main(int argc, char** argv)
         // As the program does when it starts: the user's locks left by a run that died go.
         OperationLocks(*firm, place.user).ReleaseLocks(-1, QLatin1Char('W'));
         Worker worker(place, told, args[3].toUInt(), args[6].toLongLong(),
-                      args.size() > 7 ? args[7].toInt() : 0);
+                      args.size() > 7 ? args[7].toInt() : 0,
+                      args.value(8) == QLatin1String("close"));
         for (int n = before + 1; n <= before + args[4].toInt(); ++n) {
             const QString line = worker.RunOne(n) + QLatin1Char('\n');
             log.write(line.toUtf8());
