@@ -107,6 +107,27 @@ qint64 LoginFixture::addUserWithLastFirm(const QString& ident, int numer)
     return user;
 }
 
+std::unique_ptr<Database> LoginFixture::addAdminOnFirmWithYear(int rok)
+{
+    OpenOptions create;
+    create.createSchema = true;
+    create.synchronousWrites = false;
+    OpenScope(Scope::Global, GlobalFolder(root), create);
+    const qint64 user = addUser(QStringLiteral("ADMIN"), QString());
+    const qint64 firm = addFirm(1, QStringLiteral("Firma Demo"));
+    grantFirm(user, firm, QString(255, QLatin1Char('1')));
+    setLastFirm(user, firm);
+    auto firmDb = OpenScope(Scope::Firm, FirmFolder(root, 1));
+    firmDb->exec(
+        QStringLiteral("INSERT INTO F00001ST (ID, ROK, DATA_POCZ, DATA_KONCA, ZAMKNIETYDO) "
+                       "VALUES (1, :rok, :start, :end, :closed)"),
+        {{QStringLiteral("rok"), rok},
+         {QStringLiteral("start"), QDate(rok, 1, 1)},
+         {QStringLiteral("end"), QDate(rok, 12, 31)},
+         {QStringLiteral("closed"), QDate(rok - 1, 12, 31)}});
+    return firmDb;
+}
+
 void LoginFixture::setLastFirm(qint64 userId, qint64 firmId)
 {
     ad().exec(QStringLiteral("INSERT INTO D00012AD (MODULID, UZYTKOWNIKID, LASTFIRMAID, LASTROK) "

@@ -75,6 +75,10 @@ public:
     // A user without a password working on firm number `numer`, which is his last firm.
     qint64 addUserWithLastFirm(const QString& ident, int numer = 1);
     void setLastFirm(qint64 userId, qint64 firmId);
+    // User ADMIN without a password holding every right on firm 1 "Firma Demo", his last
+    // firm, whose only fiscal year is the calendar year `rok` (closed to the end of the year
+    // before); the shared dictionaries are laid out. Gives the firm's database.
+    std::unique_ptr<Database> addAdminOnFirmWithYear(int rok);
     // A login row as a running program keeps it: refreshed `at` (now unless said otherwise).
     void addLoggedIn(const QString& user, const QString& computer, const QString& ip,
                      const QString& netFileDir, const QDateTime& at = QDateTime::currentDateTime());

@@ -57,18 +57,7 @@ protected:
     MainCommandsTest()
     {
         qputenv("VORN_LOCK_DIR", FreshDir(QStringLiteral("maincommands-locks")).toUtf8());
-        OpenOptions create;
-        create.createSchema = true;
-        create.synchronousWrites = false;
-        OpenScope(Scope::Global, GlobalFolder(root), create);
-        const qint64 user = addUser(QStringLiteral("ADMIN"), QString());
-        const qint64 firm = addFirm(1, QStringLiteral("Firma Demo"));
-        grantFirm(user, firm, QString(255, QLatin1Char('1')));
-        setLastFirm(user, firm);
-        auto firmDb = OpenScope(Scope::Firm, FirmFolder(root, 1));
-        firmDb->exec(
-            QStringLiteral("INSERT INTO F00001ST (ID, ROK, DATA_POCZ, DATA_KONCA, ZAMKNIETYDO) "
-                           "VALUES (1, 2026, '2026-01-01', '2026-12-31', '2025-12-31')"));
+        addAdminOnFirmWithYear(2026);
         session = std::make_unique<Session>(
             *store, SessionUi{userMessages, prompt, picker, chooser, nullptr}, workstation,
             processes);
