@@ -108,6 +108,17 @@ FiscalYearRow ProjectedFiscalYear(const QList<FiscalYearRow>& table, int year, i
     return shifted(*first, -((firstStart - key - 1) / 12 + 1));
 }
 
+double OpeningAdjustment(const GlobalPlan& plan, int rokob, const QDate& date)
+{
+    const int before = monthKey(date.year(), date.month());
+    long double sum = 0;
+    for (const GlobalPlanMonth& m : plan.months)
+        if (m.rokob == rokob && monthKey(m.rok, m.miesiac) < before && m.check != 'T' &&
+            m.check != 'Z')
+            sum += m.kwota;
+    return RoundAmount(2, sum);
+}
+
 GlobalPlan ComputeGlobalPlan(const GlobalPlanInput& in, bool pastOnly)
 {
     GlobalPlan plan;

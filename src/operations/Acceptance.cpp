@@ -5,6 +5,7 @@
 #include "common/UserRights.h"
 #include "operations/EventQueries.h"
 #include "operations/EventWriter.h"
+#include "operations/OperationChecks.h"
 #include "operations/OperationOrder.h"
 #include "operations/Preconditions.h"
 #include "postings/AccountingOrders.h"
@@ -238,7 +239,7 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
         return refuse(QStringLiteral("Data spoza bieżącego roku obrachunkowego."));
     if (date < m_asset.date(QStringLiteral("DATA_NABYCIA")))
         return refuse(QStringLiteral("Data poprzedza datę nabycia."));
-    if (year.ClosedTo.isValid() && date <= year.ClosedTo)
+    if (InClosedMonth(m_place, date))
         return refuse(QStringLiteral("Data z zamkniętego miesiąca."));
     if (date < m_asset.date(QStringLiteral("DATA_PRZYJ")))
         return refuse(QStringLiteral("Data poprzedza datę przyjęcia do użytkowania."));

@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "common/UserRights.h"
 #include "operations/EventQueries.h"
+#include "operations/OperationChecks.h"
 #include "postings/TemplateCodes.h"
 #include "store/Database.h"
 #include "store/SaveOperation.h"
@@ -74,12 +75,11 @@ bool EventsOrder::Prepare(const QList<qint64>& marked, std::optional<qint64> cur
 
 bool EventsOrder::prepareMarked(const QList<Row>& events)
 {
-    const FiscalYearContext& year = m_place.year;
     QStringList leftOut;
     QList<Row> taken;
     for (const Row& e : events) {
         const QDate date = e.date(QStringLiteral("DATA1"));
-        if (year.ClosedTo.isValid() && date <= year.ClosedTo) {
+        if (InClosedMonth(m_place, date)) {
             m_place.messages.error(kEventOfClosedMonth);
             return false;
         }
@@ -127,7 +127,7 @@ bool EventsOrder::prepareMarked(const QList<Row>& events)
 bool EventsOrder::prepareCurrent(const Row& e)
 {
     const QDate date = e.date(QStringLiteral("DATA1"));
-    if (m_place.year.ClosedTo.isValid() && date <= m_place.year.ClosedTo) {
+    if (InClosedMonth(m_place, date)) {
         m_place.messages.error(kEventOfClosedMonth);
         return false;
     }

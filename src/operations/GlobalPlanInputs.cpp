@@ -166,4 +166,10 @@ GlobalPlanInput ReadGlobalPlanInput(Database& firm, const Row& asset, Kind kind)
                                    FirmFiscalYears(firm).fiscalYears(), kind);
 }
 
+double ReadOpeningAdjustment(Database& firm, qint64 asset, Kind kind, int rokob, const QDate& date)
+{
+    const std::optional<GlobalPlanInput> in = ReadGlobalPlanInput(firm, asset, kind);
+    return in ? OpeningAdjustment(ComputeGlobalPlan(*in), rokob, date) : 0.0;
+}
+
 } // namespace vorn

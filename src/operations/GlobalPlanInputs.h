@@ -21,4 +21,9 @@ std::optional<GlobalPlanInput> ReadGlobalPlanInput(Database& firm, qint64 asset,
 // With the asset's values as the card holds them, its history read from the firm.
 GlobalPlanInput ReadGlobalPlanInput(Database& firm, const Row& asset, Kind kind);
 
+// The opening adjustment of the asset's plan of the kind recomputed by an operation dated
+// `date` in fiscal year `rokob`, from its whole-life plan as stored now (0 for an asset not
+// in the register).
+double ReadOpeningAdjustment(Database& firm, qint64 asset, Kind kind, int rokob, const QDate& date);
+
 } // namespace vorn

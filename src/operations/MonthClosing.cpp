@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "common/UserRights.h"
 #include "store/Database.h"
+#include "store/FirmFiscalYears.h"
 #include "store/OperationLocks.h"
 #include "store/Tables.h"
 #include "store/Workplace.h"
@@ -20,14 +21,6 @@ constexpr qint64 kClosingLockId = -1;
 void ReleaseUserLocks(Workplace& place)
 {
     OperationLocks(place.firm, place.user).ReleaseLocks(-1, QLatin1Char('W'), place.messages);
-}
-
-QDate StoredClosedTo(Database& db, int rok)
-{
-    const QList<Row> rows = db.rows(
-        QStringLiteral("SELECT ZAMKNIETYDO FROM %1 WHERE ROK = :rok").arg(tables::FiscalYears),
-        {{QStringLiteral("rok"), rok}});
-    return rows.isEmpty() ? QDate() : rows.first().date(QStringLiteral("ZAMKNIETYDO"));
 }
 
 bool SameUser(const QString& a, const QString& b)

@@ -6,6 +6,7 @@
 #include "depreciation/DepreciationRules.h"
 #include "operations/DepreciationChecks.h"
 #include "operations/EventWriter.h"
+#include "operations/OperationChecks.h"
 #include "operations/OperationOrder.h"
 #include "store/BitSelect.h"
 #include "store/Counters.h"
@@ -162,7 +163,7 @@ bool MonthlyWriteOff::ConfirmDate(const QDate& date)
         m.error(kWriteOffDateOutsideYear);
         return false;
     }
-    if (m_place.year.ClosedTo.isValid() && date <= m_place.year.ClosedTo) {
+    if (InClosedMonth(m_place, date)) {
         m.error(kDateInClosedMonth);
         return false;
     }

@@ -8,10 +8,18 @@
 #include "common/Money.h"
 #include "store/BitSelect.h"
 #include "store/Database.h"
+#include "store/FirmFiscalYears.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
+#include "store/Workplace.h"
 
 namespace vorn {
+
+bool InClosedMonth(Workplace& place, const QDate& date)
+{
+    place.year.ClosedTo = StoredClosedTo(place.firm, place.year.Year);
+    return place.year.ClosedTo.isValid() && date <= place.year.ClosedTo;
+}
 
 bool CheckDialogDate(const QDate& date, bool strict, const FiscalYearContext& year,
                      UserMessages& messages, QDate* lastOperationDate)

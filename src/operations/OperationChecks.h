@@ -12,6 +12,13 @@ class FiscalYearTable;
 class TBitSelect;
 class UserMessages;
 struct FiscalYearContext;
+struct Workplace;
+
+// Whether the date lies in a closed month of the working year, as the firm's table says now:
+// another workstation may have closed a month since this one read its year, so the stored
+// date is read again (and kept in the workplace). Asked once the operation holds its locks:
+// a month is never closed while anyone holds one, so the answer stands until the save.
+bool InClosedMonth(Workplace& place, const QDate& date);
 
 // Checks a date typed in an operation dialog. An empty date is refused (with strict, with
 // "Błędna data."); with strict the date must lie in the working fiscal year and after its

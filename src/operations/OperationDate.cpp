@@ -60,12 +60,11 @@ bool OperationDateQuestion::Confirm(const QDate& date, bool printProtocol)
     if (place.lastOperationDate)
         *place.lastOperationDate = date;
     if (m_tag != DateDialogTag::PlaceChange) {
-        const FiscalYearContext& year = place.year;
-        if (year.ClosedTo.isValid() && date <= year.ClosedTo) {
+        if (InClosedMonth(place, date)) {
             m.error(QStringLiteral("Data z zamkniętego miesiąca."));
             return false;
         }
-        if (date < year.StartDate || date > year.EndDate) {
+        if (date < place.year.StartDate || date > place.year.EndDate) {
             m.error(QStringLiteral("Data spoza bieżącego roku obrachunkowego."));
             return false;
         }

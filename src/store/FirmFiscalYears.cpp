@@ -17,4 +17,12 @@ QList<FiscalYearRow> FirmFiscalYears::fiscalYears() const
     return out;
 }
 
+QDate StoredClosedTo(Database& db, int year)
+{
+    const QList<Row> rows = db.rows(
+        QStringLiteral("SELECT ZAMKNIETYDO FROM %1 WHERE ROK = :rok").arg(tables::FiscalYears),
+        {{QStringLiteral("rok"), year}});
+    return rows.isEmpty() ? QDate() : rows.first().date(QStringLiteral("ZAMKNIETYDO"));
+}
+
 } // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "common/FiscalYear.h"
 
+#include <QDate>
+
 namespace vorn {
 
 class Database;
@@ -16,5 +18,10 @@ public:
 private:
     Database& m_db;
 };
+
+// The closed-to date of the fiscal year as stored now (ZAMKNIETYDO; none when the year has no
+// closed month or is not in the table). A failed read throws: nobody is told a month is open
+// because the database could not be asked.
+QDate StoredClosedTo(Database& db, int year);
 
 } // namespace vorn

@@ -202,7 +202,7 @@ TEST(GlobalPlan, ProjectedYearsContinueTheLastDefinedYear)
 // 12 000,00 at 10 % with a stored plan of 2024 (100,00 a month), written off in periods
 // 1 - 3 and 5: period 4 was passed over. The projection goes on from January 2025 with
 // 10 800,00: 1 200,00 a year, 2025 .. 2033.
-TEST(GlobalPlan, StoredMonthsKeepTheirStatesAndTheRestIsProjected)
+GlobalPlanInput PlanOf2024WithPeriodFourPassedOver()
 {
     GlobalPlanInput in = InputOf(AssetBuilder());
     in.planDetermined = true;
@@ -212,6 +212,12 @@ TEST(GlobalPlan, StoredMonthsKeepTheirStatesAndTheRestIsProjected)
     for (int p = 1; p <= 12; ++p)
         year.rows.append({p, 100.0, states[p - 1]});
     in.past = {year};
+    return in;
+}
+
+TEST(GlobalPlan, StoredMonthsKeepTheirStatesAndTheRestIsProjected)
+{
+    const GlobalPlanInput in = PlanOf2024WithPeriodFourPassedOver();
     const GlobalPlan plan = ComputeGlobalPlan(in);
 
     ASSERT_EQ(plan.months.size(), 12 + 9 * 12);
@@ -249,6 +255,29 @@ TEST(GlobalPlan, OneOffAmountIsNotDeductedOnceAPlanExists)
     ASSERT_GE(plan.fiscalYears.size(), 2);
     EXPECT_EQ(plan.fiscalYears[1].rok, 2025);
     EXPECT_DOUBLE_EQ(plan.fiscalYears[1].kwota, 2400.0);
+}
+
+// The same plan (written off in periods 1 - 3 and 5, 100,00 a month): an operation adds to its
+// recomputed plan what the months of its year before its own month planned and did not write.
+TEST(GlobalPlan, OpeningAdjustmentTakesTheYearsEarlierMonthsNotWrittenOff)
+{
+    const GlobalPlan plan = ComputeGlobalPlan(PlanOf2024WithPeriodFourPassedOver());
+    const struct
+    {
+        int rokob;
+        QDate date;
+        double adjustment;
+    } cases[] = {
+        {2024, QDate(2024, 1, 15), 0.0},   // no month before January
+        {2024, QDate(2024, 4, 30), 0.0},   // periods 1 - 3 written; April is the operation's
+        {2024, QDate(2024, 5, 10), 100.0}, // April, passed over
+        {2024, QDate(2024, 8, 31), 300.0}, // April, June, July
+        {2025, QDate(2025, 3, 1), 200.0},  // projected January and February of 2025
+        {2025, QDate(2024, 8, 31), 0.0},   // months of another year do not count
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(OpeningAdjustment(plan, c.rokob, c.date), c.adjustment)
+            << c.rokob << " " << c.date.toString(Qt::ISODate).toStdString();
 }
 
 } // namespace

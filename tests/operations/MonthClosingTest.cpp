@@ -288,6 +288,46 @@ TEST_F(MonthClosingTest, MonthWaitsForItsWriteOffThenRefusesOperationsDatedInIt)
     }
 }
 
+// A workstation that read its year before another closed February is still refused: the
+// closed-to date is read again when an operation checks its date.
+TEST_F(MonthClosingTest, WorkstationThatReadItsYearBeforeTheClosingIsRefusedToo)
+{
+    const qint64 a = accepted();
+    determine(a);
+    const qint64 unplanned = accepted();
+    const qint64 fresh = asset();
+    ScriptedMessages piotrSees;
+    Workplace piotr{
+        *db,    nullptr,   place.year, {QStringLiteral("PIOTR"), QStringLiteral("Piotr")},
+        rights, piotrSees, nullptr};
+    writeOff(a, kFeb);
+    ASSERT_TRUE(closeNext());
+    ASSERT_EQ(piotr.year.ClosedTo, kJan); // what the other workstation still holds
+
+    const QString closed = QStringLiteral("Data z zamkniętego miesiąca.");
+    {
+        MarkedAcceptance acceptance(piotr);
+        ASSERT_FALSE(acceptance.Begin({fresh}).isEmpty());
+        EXPECT_FALSE(acceptance.dateQuestion().Confirm(QDate(2010, 2, 15)));
+    }
+    {
+        PlanDetermination d(piotr);
+        ASSERT_FALSE(d.Begin(unplanned, {}).isEmpty());
+        EXPECT_FALSE(d.dateQuestion().Confirm(kFeb));
+    }
+    {
+        MonthlyWriteOff w(piotr);
+        ASSERT_EQ(w.Begin(a, {}), QList<qint64>{a});
+        EXPECT_FALSE(w.ConfirmDate(kFeb));
+    }
+    EXPECT_EQ(piotrSees.texts(), QStringList({closed, closed, closed}));
+    EXPECT_EQ(piotr.year.ClosedTo, kFeb);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE DATA1 = :d"),
+                         {{QStringLiteral("d"), QDate(2010, 2, 15)}})
+                  .toInt(),
+              0);
+}
+
 TEST_F(MonthClosingTest, TwoWorkstationsClosingAtOnceCloseTheMonthOnce)
 {
     ScriptedMessages piotrSees;

@@ -182,7 +182,8 @@ TEST_F(MonthlyWriteOffTest, DateInAClosedMonthIsRefused)
 {
     const qint64 a = plannedAsset();
     ASSERT_TRUE(writeOff(a, QDate(2010, 2, 28)).saved);
-    place.year.ClosedTo = QDate(2010, 3, 31);
+    db->exec(QStringLiteral("UPDATE F00001ST SET ZAMKNIETYDO = :d"),
+             {{QStringLiteral("d"), QDate(2010, 3, 31)}});
     MonthlyWriteOff w(place);
     ASSERT_EQ(w.Begin(a, {}), QList<qint64>{a});
     messages.clear();
