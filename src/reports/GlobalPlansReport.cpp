@@ -33,11 +33,11 @@ enum RowValue
 
 // The asset level: L.p., the identification and three amounts sharing the rest.
 constexpr double kLp = 10.0;
-constexpr double kIdent = 70.0;
+constexpr double kIdent = 100.0;
 constexpr int kAssetAmounts = 3;
 // The year level, under the asset level from the end of the L.p. column; the two amounts
 // share the rest.
-constexpr double kYearColumns[] = {14.0, 20.0, 20.0, 22.0, 16.0, 20.0};
+constexpr double kYearColumns[] = {16.0, 24.0, 24.0, 28.0, 20.0, 24.0};
 constexpr int kYearAmounts = 2;
 constexpr double kAssetHeading = 10.0;
 constexpr double kYearHeading = 10.0;
@@ -81,6 +81,7 @@ public:
     PageSetup setup() const override
     {
         PageSetup s;
+        s.landscape = true;
         s.keepBlocksTogether = true;
         return s;
     }

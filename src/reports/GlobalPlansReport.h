@@ -18,7 +18,7 @@ QString GlobalPlansSubtitle(PlanYears years);
 // (the block header), then its years.
 ReportTable GlobalPlansTable(const GlobalPlansData& data);
 
-// The printout with its look (A4 portrait, one block per asset under the common frame).
+// The printout with its look (A4 landscape, one block per asset under the common frame).
 Report GlobalPlansReport(const GlobalPlansData& data, const ReportFrame& frame);
 
 } // namespace vorn
