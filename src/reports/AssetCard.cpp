@@ -157,31 +157,6 @@ AssetCardRow planRow(const Row& asset, const Row& plan, const QList<Row>& events
     return r;
 }
 
-// Orders the assets like the browser's sort column: empty values first, texts in the
-// user's language, then by identifier.
-void sortAssets(QList<Row>& assets, const QString& column, bool descending)
-{
-    const auto less = [&](const Row& a, const Row& b) {
-        const QVariant x = a.value(column), y = b.value(column);
-        const bool xNull = a.isNull(column), yNull = b.isNull(column);
-        int order = 0;
-        if (xNull || yNull)
-            order = int(!xNull) - int(!yNull);
-        else if (x.typeId() == QMetaType::QString || y.typeId() == QMetaType::QString)
-            order = QString::localeAwareCompare(x.toString(), y.toString());
-        else {
-            const QPartialOrdering o = QVariant::compare(x, y);
-            order = o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
-        }
-        if (descending)
-            order = -order;
-        if (order != 0)
-            return order < 0;
-        return a.integer(QStringLiteral("ID")) < b.integer(QStringLiteral("ID"));
-    };
-    std::stable_sort(assets.begin(), assets.end(), less);
-}
-
 } // namespace
 
 QString CardMethodName(std::optional<double> code)
@@ -224,10 +199,8 @@ AssetCardData BuildAssetCard(Workplace& workplace, Kind kind, const QList<qint64
                              const QString& sortColumn, bool sortDescending, ProgressSink* progress)
 {
     Database& db = workplace.firm;
-    const TableDef* assetTable = FindTable(tables::Assets);
-    // Only a column of the register may order the card; anything else keeps identifier order.
-    const QString sort = sortColumn.trimmed().toUpper();
-    const bool sorted = !sort.isEmpty() && assetTable->column(sort);
+    const QString sort = RegisterSortColumn(sortColumn);
+    const bool sorted = !sort.isEmpty();
     QString columns = kAssetColumns;
     if (sorted && !columns.split(QStringLiteral(", ")).contains(sort))
         columns += QStringLiteral(", ") + sort;
@@ -260,7 +233,7 @@ AssetCardData BuildAssetCard(Workplace& workplace, Kind kind, const QList<qint64
         return a.integer(QStringLiteral("ID")) < b.integer(QStringLiteral("ID"));
     });
     if (sorted)
-        sortAssets(ordered, sort, sortDescending);
+        SortAssetRows(ordered, sort, sortDescending);
 
     const FirmFiscalYears years(db);
     const QList<FiscalYearRow> yearRows = years.fiscalYears();

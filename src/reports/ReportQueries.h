@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Row.h"
+#include "depreciation/KindParameters.h"
 
 #include <QHash>
 #include <QList>
@@ -20,5 +21,14 @@ QHash<qint64, Row> ReadAssets(Database& db, const QList<qint64>& ids, const QStr
 // The assets' events of the types, each asset's in ID order.
 QHash<qint64, QList<Row>> ReadEvents(Database& db, const QList<qint64>& ids,
                                      const QList<int>& types, const QString& columns);
+// The assets' plan rows of the kind, each asset's in period order (ROK, MIESIAC).
+QHash<qint64, QList<Row>> ReadPlanRows(Database& db, const QList<qint64>& ids, Kind kind);
+
+// The register column a report is ordered by: the browser's sort column when the register
+// has it, else empty (identifier order).
+QString RegisterSortColumn(const QString& sortColumn);
+// Orders asset rows like the browser's sort column: empty values first, texts in the user's
+// language, then by identifier.
+void SortAssetRows(QList<Row>& assets, const QString& column, bool descending);
 
 } // namespace vorn

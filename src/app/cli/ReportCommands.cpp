@@ -5,6 +5,8 @@
 #include "common/Errors.h"
 #include "reports/AssetCard.h"
 #include "reports/AssetCardReport.h"
+#include "reports/GlobalPlans.h"
+#include "reports/GlobalPlansReport.h"
 #include "reports/ReportCheck.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportQueries.h"
@@ -64,6 +66,17 @@ Kind kindOf(const Invocation& inv)
     throw UsageError(QStringLiteral("--kind: oczekiwano B (księgowa) albo P (podatkowa)"));
 }
 
+PlanYears yearsOf(const Invocation& inv)
+{
+    const QString years = inv.value(QStringLiteral("years"), QStringLiteral("fiscal"));
+    if (years == QLatin1String("fiscal"))
+        return PlanYears::Fiscal;
+    if (years == QLatin1String("calendar"))
+        return PlanYears::Calendar;
+    throw UsageError(
+        QStringLiteral("--years: oczekiwano fiscal (obrachunkowe) albo calendar (kalendarzowe)"));
+}
+
 QList<qint64> assetsOf(const Invocation& inv)
 {
     if (inv.arguments().isEmpty())
@@ -100,6 +113,16 @@ void write(const Report& report, const Output& output)
 
 // One identifier is the browser's current asset (a refusal is its one message); several are
 // marked assets (one line per refused asset, the others printed).
+ReportSelection selectionOf(const QList<qint64>& ids)
+{
+    ReportSelection selection;
+    if (ids.size() == 1)
+        selection.current = ids.first();
+    else
+        selection.marked = ids;
+    return selection;
+}
+
 int reportCard(const Invocation& inv)
 {
     const QList<qint64> ids = assetsOf(inv);
@@ -110,12 +133,7 @@ int reportCard(const Invocation& inv)
         return ExitFailure;
     Workplace workplace = cli.workplace();
     requireAssets(workplace.firm, ids);
-    ReportSelection selection;
-    if (ids.size() == 1)
-        selection.current = ids.first();
-    else
-        selection.marked = ids;
-    const ReportCheckResult check = CheckReportAssets(workplace, selection, {kind});
+    const ReportCheckResult check = CheckReportAssets(workplace, selectionOf(ids), {kind});
     if (!check.ok)
         return ExitFailure;
     std::optional<Report> report;
@@ -128,6 +146,36 @@ int reportCard(const Invocation& inv)
     }
     write(*report, output);
     inv.print(QStringLiteral("Zapisano kartę środka trwałego w pliku %1; liczba środków: %2.")
+                  .arg(output.path)
+                  .arg(report->table.blocks.size()));
+    return ExitOk;
+}
+
+// The plan or, with --made, the depreciation made, by fiscal or calendar years.
+int reportGlobal(const Invocation& inv)
+{
+    const QList<qint64> ids = assetsOf(inv);
+    const GlobalPlansOptions options{kindOf(inv), yearsOf(inv), inv.flag(QStringLiteral("made"))};
+    const Output output = outputOf(inv);
+    CliSession cli(inv, true);
+    if (!cli.open())
+        return ExitFailure;
+    Workplace workplace = cli.workplace();
+    requireAssets(workplace.firm, ids);
+    const ReportCheckResult check =
+        CheckReportAssets(workplace, selectionOf(ids), {options.kind, true, options.made});
+    if (!check.ok)
+        return ExitFailure;
+    std::optional<Report> report;
+    try {
+        report = GlobalPlansReport(BuildGlobalPlans(workplace, options, check.passed),
+                                   frameOf(cli.session().state()));
+    } catch (const std::exception&) {
+        cli.messages().error(kReportFailed);
+        return ExitFailure;
+    }
+    write(*report, output);
+    inv.print(QStringLiteral("Zapisano globalne plany amortyzacji w pliku %1; liczba środków: %2.")
                   .arg(output.path)
                   .arg(report->table.blocks.size()));
     return ExitOk;
@@ -148,6 +196,20 @@ cmdline::CommandGroup ReportCommands()
           {QStringLiteral("csv"), file, QStringLiteral("wiersze jako CSV (średnik, UTF-8)")},
           {QStringLiteral("xlsx"), file, QStringLiteral("wiersze jako arkusz XLSX")}},
          reportCard},
+        {{QStringLiteral("report"), QStringLiteral("global")},
+         QStringLiteral("ID... --kind B|P [--years fiscal|calendar] [--made] (--pdf PLIK | --csv "
+                        "PLIK | --xlsx PLIK)"),
+         QStringLiteral("globalne plany amortyzacji: lata planu każdego środka do pełnego "
+                        "umorzenia (prawo 31)"),
+         {{QStringLiteral("kind"), QStringLiteral("B|P"),
+           QStringLiteral("amortyzacja księgowa (B) albo podatkowa (P)")},
+          {QStringLiteral("years"), QStringLiteral("fiscal|calendar"),
+           QStringLiteral("lata obrachunkowe (domyślnie) albo kalendarzowe")},
+          {QStringLiteral("made"), {}, QStringLiteral("amortyzacja dokonana zamiast planowanej")},
+          {QStringLiteral("pdf"), file, QStringLiteral("strony wydruku jako PDF")},
+          {QStringLiteral("csv"), file, QStringLiteral("wiersze jako CSV (średnik, UTF-8)")},
+          {QStringLiteral("xlsx"), file, QStringLiteral("wiersze jako arkusz XLSX")}},
+         reportGlobal},
     };
 }
 

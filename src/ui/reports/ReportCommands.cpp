@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "reports/AssetCard.h"
 #include "reports/AssetCardReport.h"
+#include "reports/GlobalPlansReport.h"
 #include "shell/SessionState.h"
 #include "store/Database.h"
 #include "store/OperationLocks.h"
@@ -12,6 +13,7 @@
 #include "ui/main/WindowHelpers.h"
 #include "ui/reports/PreviewWindow.h"
 #include "ui/reports/ProgressBox.h"
+#include "ui/reports/TfrmWyborLat.h"
 
 #include "ui/main/ChildWindows.h"
 
@@ -62,12 +64,17 @@ ReportFrame frameOf(const SessionState& state)
 } // namespace
 
 ReportCommands::ReportCommands(TfrmMainST& window, std::function<Database*()> firm)
-    : QObject(&window), m_window(window), m_firm(std::move(firm))
+    : QObject(&window), chooseYears(&TfrmWyborLat::Choose), m_window(window),
+      m_firm(std::move(firm))
 {
     setObjectName(QStringLiteral("ReportCommands"));
     CommandDispatcher& d = window.dispatcher();
     d.bind(QStringLiteral("kartaSrodkaB"), [this] { printAssetCard(Kind::Book); });
     d.bind(QStringLiteral("kartaSrodkaP"), [this] { printAssetCard(Kind::Tax); });
+    d.bind(QStringLiteral("planGlobalnyB"), [this] { printGlobalPlans(Kind::Book, false); });
+    d.bind(QStringLiteral("planGlobalnyP"), [this] { printGlobalPlans(Kind::Tax, false); });
+    d.bind(QStringLiteral("planGlobalnyBW"), [this] { printGlobalPlans(Kind::Book, true); });
+    d.bind(QStringLiteral("planGlobalnyPW"), [this] { printGlobalPlans(Kind::Tax, true); });
 }
 
 void ReportCommands::setAssetSelection(std::function<ReportSelection()> selection)
@@ -76,6 +83,38 @@ void ReportCommands::setAssetSelection(std::function<ReportSelection()> selectio
 }
 
 TV2Preview1* ReportCommands::printAssetCard(Kind kind)
+{
+    return preview(
+        {kind}, [] { return true; },
+        [this, kind](Workplace& workplace, const ReportCheckResult& check,
+                     const ReportSelection& selection, ProgressSink* progress) {
+            return AssetCardReport(BuildAssetCard(workplace, kind, check.passed,
+                                                  selection.sortColumn, selection.sortDescending,
+                                                  progress),
+                                   frameOf(m_window.state()));
+        });
+}
+
+TV2Preview1* ReportCommands::printGlobalPlans(Kind kind, bool made)
+{
+    std::optional<PlanYears> years;
+    const auto ask = [this, &years] {
+        years = chooseYears(&m_window);
+        return years.has_value();
+    };
+    return preview({kind, true, made}, ask,
+                   [&](Workplace& workplace, const ReportCheckResult& check,
+                       const ReportSelection& selection, ProgressSink* progress) {
+                       return GlobalPlansReport(BuildGlobalPlans(workplace, {kind, *years, made},
+                                                                 check.passed, selection.sortColumn,
+                                                                 selection.sortDescending,
+                                                                 progress),
+                                                frameOf(m_window.state()));
+                   });
+}
+
+TV2Preview1* ReportCommands::preview(const ReportCheckOptions& options,
+                                     const std::function<bool()>& ask, const Builder& build)
 {
     Database* db = m_firm ? m_firm() : nullptr;
     std::optional<ReportSelection> chosen = m_selection
@@ -89,22 +128,22 @@ TV2Preview1* ReportCommands::printAssetCard(Kind kind)
     Workplace workplace{
         *db, nullptr, state.year, owner, state.user, messages, &state.lastOperationDate};
     try {
+        ReportCheckResult check;
+        {
+            WaitCursor wait;
+            ProgressBox progress(&m_window);
+            check = CheckReportAssets(workplace, *chosen, options, &progress);
+        }
+        if (!check.ok || !ask())
+            return nullptr;
         std::optional<Report> report;
         {
             WaitCursor wait;
             ProgressBox progress(&m_window);
-            const ReportSelection& selection = *chosen;
-            const ReportCheckResult check =
-                CheckReportAssets(workplace, selection, {kind}, &progress);
-            if (!check.ok)
-                return nullptr;
-            report =
-                AssetCardReport(BuildAssetCard(workplace, kind, check.passed, selection.sortColumn,
-                                               selection.sortDescending, &progress),
-                                frameOf(state));
+            report = build(workplace, check, *chosen, &progress);
         }
         auto* preview = new TV2Preview1(std::move(*report), messages);
-        // Closing the card gives up every lock the user holds.
+        // Closing the report gives up every lock the user holds.
         preview->onClosed = [firm = m_firm, owner, &messages] {
             if (Database* open = firm())
                 OperationLocks(*open, owner).ReleaseLocks(-1, QLatin1Char('W'), messages);

@@ -9,12 +9,18 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowHelpers.h"
 #include "ui/reports/PreviewWindow.h"
+#include "ui/reports/TfrmWyborLat.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -126,6 +132,98 @@ TEST_F(ReportCommandsTest, WithoutTheRightToReportsTheCardIsRefused)
     window->commands().action(QStringLiteral("kartaSrodkaB"))->trigger();
     EXPECT_EQ(preview(), nullptr);
     EXPECT_TRUE(fx.messages.texts().value(0).contains(QStringLiteral("Brak uprawnień")));
+}
+
+QStringList pageTexts(const TV2Preview1& preview)
+{
+    QStringList texts;
+    for (const TextItem& t : preview.pages().value(0).texts)
+        texts << t.text;
+    return texts;
+}
+
+// "&Plan amortyzacji" > "Globalny": the years chosen in "WYDRUK PLANU GLOBALNEGO" reach the
+// printout, which covers the assets that pass the plan report's check.
+TEST_F(ReportCommandsTest, TheGlobalPlansAskForTheYearsAndOpenInThePreview)
+{
+    fx.db->exec(QStringLiteral("UPDATE F00004ST SET CZESTOTL_ODPISOW = 'M', MIESIACE_UZYTK = "
+                               "4095, POCZ_AMORTYZACJI = :d WHERE ID = 1"),
+                {{QStringLiteral("d"), QDate(2024, 1, 1)}});
+    int asked = 0;
+    commands->chooseYears = [&asked](QWidget*) {
+        ++asked;
+        return std::optional<PlanYears>(PlanYears::Calendar);
+    };
+    QAction* made = window->commands().action(QStringLiteral("planGlobalnyBW"));
+    ASSERT_TRUE(made->isEnabled());
+    made->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(fx.messages.ofKind(ScriptedMessages::Kind::InfoWindow).value(0).window.info,
+              QStringList{QStringLiteral("Krzesło- środek nie został przyjety")});
+    QPointer<TV2Preview1> shown = preview();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("GLOBALNE PLANY AMORTYZACJI"));
+    QTRY_VERIFY(!shown->generating());
+    const QStringList texts = pageTexts(*shown);
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("Globalne plany amortyzacji księgowej (amortyzacja dokonana)")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("dla lat kalendarzowych")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Biurko")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("31-12-2024")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Krzesło")));
+    shown->close();
+}
+
+TEST_F(ReportCommandsTest, CancelledYearsOrAFailureShowNoGlobalPlans)
+{
+    commands->chooseYears = [](QWidget*) { return std::optional<PlanYears>(); };
+    window->commands().action(QStringLiteral("planGlobalnyB"))->trigger();
+    EXPECT_EQ(preview(), nullptr);
+    EXPECT_TRUE(fx.messages.ofKind(ScriptedMessages::Kind::Error).isEmpty());
+
+    commands->chooseYears = [](QWidget*) { return std::optional<PlanYears>(PlanYears::Fiscal); };
+    fx.db->exec(QStringLiteral("DROP TABLE F00006ST"));
+    window->commands().action(QStringLiteral("planGlobalnyB"))->trigger();
+    EXPECT_EQ(preview(), nullptr);
+    EXPECT_EQ(fx.messages.ofKind(ScriptedMessages::Kind::Error).value(0).text,
+              QStringLiteral("Błąd podczas tworzenia zestawienia."));
+}
+
+// The dialog alone: fiscal years at opening; the choice made is handed back on "&Zatwierdź",
+// nothing on cancel.
+TEST(TfrmWyborLatTest, TheChoiceIsPassedOn)
+{
+    {
+        TfrmWyborLat dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("WYDRUK PLANU GLOBALNEGO"));
+        EXPECT_EQ(dialog.findChild<QGroupBox*>(QStringLiteral("rgLata"))->title(),
+                  QStringLiteral("Lata"));
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->text(),
+                  QStringLiteral("&Zatwierdź"));
+        EXPECT_EQ(dialog.years(), PlanYears::Fiscal);
+    }
+    const struct
+    {
+        const char* radio;
+        const char* button;
+        std::optional<PlanYears> expected;
+    } cases[] = {
+        {"rbKalendarzowe", "btnOK", PlanYears::Calendar},
+        {"rbObrachunkowe", "btnOK", PlanYears::Fiscal},
+        {nullptr, "btnOK", PlanYears::Fiscal},
+        {"rbKalendarzowe", "btnAnuluj", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QTimer::singleShot(0, [&c] {
+            auto* dialog = qobject_cast<TfrmWyborLat*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            if (c.radio)
+                dialog->findChild<QRadioButton*>(QString::fromLatin1(c.radio))->click();
+            dialog->findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+        });
+        EXPECT_EQ(TfrmWyborLat::Choose(nullptr), c.expected);
+    }
 }
 
 } // namespace
