@@ -83,13 +83,20 @@ QList<GlobalPlanAxisLabel> GlobalPlanAxisLabels(const QList<GlobalPlanLine>& lin
         else
             spans.append({lines.at(i).year, i, i});
     }
+    int longest = 0;
+    for (const Span& span : std::as_const(spans))
+        longest = std::max(longest, span.last - span.first + 1);
+    QList<Span> named;
+    for (const Span& span : std::as_const(spans))
+        if (4 * (span.last - span.first + 1) >= longest)
+            named.append(span);
     QList<GlobalPlanAxisLabel> labels;
-    if (spans.isEmpty() || maxLabels < 1)
+    if (named.isEmpty() || maxLabels < 1)
         return labels;
-    const int step = (static_cast<int>(spans.size()) + maxLabels - 1) / maxLabels;
-    for (int i = 0; i < spans.size(); i += step)
+    const int step = (static_cast<int>(named.size()) + maxLabels - 1) / maxLabels;
+    for (int i = 0; i < named.size(); i += step)
         labels.append(
-            {QString::number(spans.at(i).year), (spans.at(i).first + spans.at(i).last) / 2.0});
+            {QString::number(named.at(i).year), (named.at(i).first + named.at(i).last) / 2.0});
     return labels;
 }
 

@@ -46,9 +46,11 @@ QList<double> GlobalPlanSeries(const QList<GlobalPlanLine>& lines, GlobalPlanQua
 // so that both charts are drawn to one scale. Never below 0.
 double GlobalPlanScaleTop(const QList<double>& own, const QList<double>& other, bool aligned);
 
-// The years a chart's axis names, each at the middle of its lines (line i plotted at i): every
-// year while there are at most `maxLabels` of them, else every k-th year from the first, k the
-// least step that keeps to `maxLabels`.
+// The years a chart's axis names, each at the middle of its lines (line i plotted at i). A
+// year with fewer than a quarter of the lines of the longest year (a few months at either end
+// of the plan) is not named: its label would not fit. Of the others every one is named while
+// there are at most `maxLabels` of them, else every k-th from the first, k the least step that
+// keeps to `maxLabels`.
 struct GlobalPlanAxisLabel
 {
     QString text;

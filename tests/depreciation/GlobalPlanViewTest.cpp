@@ -148,12 +148,21 @@ TEST(GlobalPlanViewTest, AlignedScaleIsTheHigherTopOfBothKinds)
     EXPECT_DOUBLE_EQ(GlobalPlanScaleTop({}, {}, true), 0);
 }
 
-// Months 11/2024, 12/2024 and 1/2025 plotted at 0, 1 and 2: "2024" between the first two,
-// "2025" on the third. Five yearly totals with room for two labels: every third year.
+// Months 10/2024 .. 12/2025 plotted at 0 .. 14: "2024" (three months, a quarter of the twelve
+// of 2025) at 1, "2025" at 3 + 5,5 = 8,5. A single month of 2026 after them is not named, nor
+// are two months of 2024 before a full 2025. Five yearly totals with room for two labels:
+// every third year.
 TEST(GlobalPlanViewTest, AxisNamesTheYearsAtTheMiddleOfTheirLines)
 {
     GlobalPlan months;
-    months.months = {Month(2024, 11, 100, 200), Month(2024, 12, 100, 100), Month(2025, 1, 100, 0)};
+    months.months = {Month(2024, 10, 100, 1400), Month(2024, 11, 100, 1300),
+                     Month(2024, 12, 100, 1200)};
+    for (int m = 1; m <= 12; ++m)
+        months.months.append(Month(2025, m, 100, 1200 - 100 * m));
+    GlobalPlan longer = months;
+    longer.months.append(Month(2026, 1, 0, 0));
+    GlobalPlan shorter = months;
+    shorter.months.removeFirst();
     GlobalPlan years;
     years.calendarYears = {Total(2024, 1, 4), Total(2025, 1, 3), Total(2026, 1, 2),
                            Total(2027, 1, 1), Total(2028, 1, 0)};
@@ -170,7 +179,17 @@ TEST(GlobalPlanViewTest, AxisNamesTheYearsAtTheMiddleOfTheirLines)
          GlobalPlanLines(months, GlobalPlanPeriods::Months),
          10,
          {"2024", "2025"},
-         {0.5, 2.0}},
+         {1.0, 8.5}},
+        {"a last single month",
+         GlobalPlanLines(longer, GlobalPlanPeriods::Months),
+         10,
+         {"2024", "2025"},
+         {1.0, 8.5}},
+        {"two first months",
+         GlobalPlanLines(shorter, GlobalPlanPeriods::Months),
+         10,
+         {"2025"},
+         {7.5}},
         {"years, all",
          GlobalPlanLines(years, GlobalPlanPeriods::CalendarYears),
          5,

@@ -78,6 +78,7 @@ GlobalPlanPanel::GlobalPlanPanel(Kind kind, UserMessages& messages, QWidget* par
     m_grid->setObjectName(QStringLiteral("grdPlanGlobalny") + suffixOf(kind));
     m_grid->setModel(m_rows);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_grid->setColumnWidth(0, 28);
@@ -119,13 +120,19 @@ QWidget* GlobalPlanPanel::buildChoices()
         fill();
     });
     connect(m_export, &QToolButton::clicked, this, &GlobalPlanPanel::exportGrid);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_monthly);
-    row->addWidget(m_yearly);
-    row->addStretch(1);
-    row->addWidget(m_years);
-    row->addWidget(m_export);
+    // The years button on a line of its own: beside the choices it would be cut short.
+    auto* periods = new QHBoxLayout;
+    periods->addWidget(m_monthly);
+    periods->addWidget(m_yearly);
+    periods->addStretch(1);
+    periods->addWidget(m_export);
+    auto* years = new QHBoxLayout;
+    years->addWidget(m_years);
+    years->addStretch(1);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(periods);
+    rows->addLayout(years);
     return box;
 }
 
