@@ -128,6 +128,7 @@ TEST_F(GlobalPlanTabTest, TabShownOnlyWhenAKindHasAMethodOtherThanOneOff)
         {"one-off both", "J", "J", false},
         {"one-off book, linear tax", "J", "L", true},
     };
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Row asset = enteredAsset();
@@ -136,7 +137,7 @@ TEST_F(GlobalPlanTabTest, TabShownOnlyWhenAKindHasAMethodOtherThanOneOff)
         asset.set("METODA_AMORT", c.book);
         if (*c.tax)
             asset.set("POD_METODA_AMORT", c.tax);
-        asset.set("NUMER_EWID", QStringLiteral("ST/%1").arg(c.name));
+        asset.set("NUMER_EWID", QStringLiteral("ST/%1").arg(++number));
         auto card = openEdit(storeAsset(asset));
         auto w = show(*card);
         EXPECT_EQ(tabShown(*w), c.shown);
