@@ -15,6 +15,9 @@ inline constexpr int kColumnNameRole = 0x0100 + 77; // Qt::UserRole + 77
 // Data role under which a grid's model may give a row's record number for the marking (a
 // model whose rows have no key column); without it the grid reads the key field's column.
 inline constexpr int kRecordNumberRole = 0x0100 + 78; // Qt::UserRole + 78
+// Data role under which a grid's model may give the text a cell is exported with, when what
+// the cell shows is a sign the export's code page lacks (a check mark gives its state letter).
+inline constexpr int kExportTextRole = 0x0100 + 90; // Qt::UserRole + 90
 
 // Upper-case field name of a model column.
 QString ColumnFieldName(const QAbstractItemModel& model, int column);

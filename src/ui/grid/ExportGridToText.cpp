@@ -23,8 +23,11 @@ QByteArray GridAsText(const TDBGridSel& grid)
         titles.append(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList line;
-        for (int c : columns)
-            line.append(grid.cellText(model->index(r, c)));
+        for (int c : columns) {
+            const QModelIndex cell = model->index(r, c);
+            const QVariant own = cell.data(kExportTextRole);
+            line.append(own.isValid() ? own.toString() : grid.cellText(cell));
+        }
         rows.append(line);
     }
     return TabSeparatedText(titles, rows);

@@ -12,8 +12,8 @@ class TDBGridSel;
 class UserMessages;
 
 // The grid as a text file: the titles of the shown columns, then one line per record with
-// the cells as the grid shows them, each followed by a tab, lines ended by CR LF, in the
-// single-byte Polish code page.
+// the cells as the grid shows them (or as the model gives them for the export), each followed by a
+// tab, lines ended by CR LF, in the single-byte Polish code page.
 QByteArray GridAsText(const TDBGridSel& grid);
 
 // Asks for the file name; given the proposal, gives the chosen name or an empty one when

@@ -416,9 +416,11 @@ QWidget* TfrmPrzyjecieSrodka::buildGlobalPlan()
     page->setObjectName(QStringLiteral("tshPlanGlobalny"));
     auto* row = new QHBoxLayout(page);
     for (const Kind kind : {Kind::Book, Kind::Tax}) {
-        of(kind).globalPlan = new GlobalPlanPanel(kind);
+        of(kind).globalPlan = new GlobalPlanPanel(kind, m_workplace.messages);
         row->addWidget(of(kind).globalPlan, 1);
     }
+    of(Kind::Book).globalPlan->setPartner(of(Kind::Tax).globalPlan);
+    of(Kind::Tax).globalPlan->setPartner(of(Kind::Book).globalPlan);
     return page;
 }
 
@@ -428,6 +430,7 @@ void TfrmPrzyjecieSrodka::showGlobalPlans()
     for (const Kind kind : {Kind::Book, Kind::Tax}) {
         GlobalPlanPanel* panel = of(kind).globalPlan;
         panel->setVisible(false);
+        panel->setScaleChoiceVisible(m_card.taxOn());
         if (!m_card.globalPlanOf(kind))
             continue;
         if (const auto refusal = m_card.globalPlanRefusal(kind)) {

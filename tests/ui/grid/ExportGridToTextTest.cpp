@@ -3,7 +3,11 @@
 #include "common/TextExport.h"
 #include "support/TestEnv.h"
 
+#include "common/GridRules.h"
+#include "ui/grid/TDBGridSel.h"
+
 #include <QFile>
+#include <QStandardItemModel>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -52,6 +56,24 @@ TEST_F(ExportGrid, CancelWritesNothingAndAFailedWriteIsNoSuccess)
         ExportGridToText(*grid, "Srodki.TXT", messages, [&](const QString&) { return path; }));
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().first().kind, ScriptedMessages::Kind::Error);
+}
+
+// A cell showing a sign the code page lacks is exported with the text its model gives for
+// the export; other cells as shown.
+TEST(ExportGridText, CellsWithAnExportTextOfTheirOwn)
+{
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"U", "DATA"});
+    for (const auto& [shown, letter, date] :
+         {std::tuple{"✓", "T", "11/2024"}, {"", "", "12/2024"}}) {
+        auto* mark = new QStandardItem(QString::fromUtf8(shown));
+        if (*letter)
+            mark->setData(QString::fromLatin1(letter), kExportTextRole);
+        model.appendRow({mark, new QStandardItem(QString::fromLatin1(date))});
+    }
+    TDBGridSel grid;
+    grid.setModel(&model);
+    EXPECT_EQ(GridAsText(grid), QByteArray("U\tDATA\t\r\nT\t11/2024\t\r\n\t12/2024\t\r\n"));
 }
 
 } // namespace
