@@ -1,6 +1,7 @@
 #include "OperationFixture.h"
 
 #include "common/Domain.h"
+#include "operations/GlobalPlanInputs.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlanOperations.h"
 #include "store/RowSet.h"
@@ -178,6 +179,20 @@ TEST_F(MonthlyWriteOffTest, RefusedDatesKeepTheWindowOpen)
 
 // March would be the next month to write off, but once the firm is closed to its end (closed
 // at another workstation, say) a write-off dated in it is refused as any operation is.
+// An operation dated in May that recomputes the book plan (10,00 a month from February) adds
+// what February to April planned and did not write off: 20,00 once February is written, 10,00
+// once March is too.
+TEST_F(MonthlyWriteOffTest, OpeningAdjustmentIsWhatTheMonthsBeforeTheOperationLeftUnwritten)
+{
+    const qint64 a = plannedAsset();
+    const QDate may(2010, 5, 10);
+    EXPECT_DOUBLE_EQ(ReadOpeningAdjustment(*db, a, Kind::Book, 2010, may), 30.0);
+    ASSERT_TRUE(writeOff(a, QDate(2010, 2, 28)).saved);
+    EXPECT_DOUBLE_EQ(ReadOpeningAdjustment(*db, a, Kind::Book, 2010, may), 20.0);
+    ASSERT_TRUE(writeOff(a, QDate(2010, 3, 31)).saved);
+    EXPECT_DOUBLE_EQ(ReadOpeningAdjustment(*db, a, Kind::Book, 2010, may), 10.0);
+}
+
 TEST_F(MonthlyWriteOffTest, DateInAClosedMonthIsRefused)
 {
     const qint64 a = plannedAsset();
