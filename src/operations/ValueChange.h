@@ -1,0 +1,121 @@
+#pragma once
+
+#include "common/Row.h"
+#include "depreciation/KindParameters.h"
+#include "operations/AssetFacts.h"
+#include "operations/OperationRun.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace vorn {
+
+struct Workplace;
+
+namespace valuechange {
+inline const QString kNothingChanged =
+    QStringLiteral("Nie zmieniono żadnego z parametrów zmiany wartości.");
+inline const QString kBeforeAcceptanceMonth = QStringLiteral(
+    "Zmiana wartości nie może nastąpić wcześniej\r\nniż w miesiącu przyjęcia środka.");
+inline const QString kLaterEvents =
+    QStringLiteral("Data zmiany wartości poprzedza daty kolejnych wydarzeń.");
+inline const QString kBothKindsWithoutPlans =
+    QStringLiteral("Przy braku planów amortyzacji na dany rok obrachunkowy\r\nnależy zmienić "
+                   "parametry obu rodzajów amortyzacji.");
+inline const QString kAfterFirstMonth =
+    QStringLiteral("Data zmiany wartości przekracza datę końca\r\npierwszego miesiąca wybranego "
+                   "roku obrachunkowego.");
+inline const QString kAfterNextWriteOff =
+    QStringLiteral("Data zmiany wartości przekracza datę kolejnego planowanego umorzenia.");
+inline const QString kBeforeAcceptance =
+    QStringLiteral("Data zmiany wartości poprzedza datę przyjęcia środka do użytkowania.");
+} // namespace valuechange
+
+// One kind's column of the dialog "Zmiana wartości początkowej".
+struct ValueChangeSide
+{
+    double amount = 0; // signed: added to the initial and the updated value
+    QString method;    // as shown or typed
+    QString rate;
+    QString coefficient;
+    bool fromNextMonth = false; // "Następny miesiąc amortyzacji" instead of "Miesiąc zmiany"
+    QChar frequency;            // 'M', 'K' or 'R' when the kind's frequency may be chosen
+    int months = 4095;          // depreciation months, bit n-1 for month n
+};
+
+struct ValueChangeInput
+{
+    QDate date;
+    ValueChangeSide book;
+    ValueChangeSide tax;
+    const ValueChangeSide& side(Kind k) const { return k == Kind::Book ? book : tax; }
+    ValueChangeSide& side(Kind k) { return k == Kind::Book ? book : tax; }
+};
+
+// What the dialog offers for one kind when it opens.
+struct ValueChangeKindForm
+{
+    bool enabled = false;          // the tax column only for an asset with tax depreciation
+    bool rateEditable = false;     // method, rate and coefficient: only with a rate
+    bool nextMonthEnabled = false; // monthly, not one-off, not fully depreciated
+    bool monthsAllowed = false;    // frequency and depreciation months may be chosen
+    ValueChangeSide initial;       // the texts shown first, to tell what was changed
+};
+
+struct ValueChangeForm
+{
+    QDate proposedDate;
+    ValueChangeKindForm book;
+    ValueChangeKindForm tax;
+    const ValueChangeKindForm& kind(Kind k) const { return k == Kind::Book ? book : tax; }
+};
+
+// Where the dialog puts the focus after a refusal.
+enum class ValueChangeField
+{
+    None,
+    Date,
+    BookAmount,
+    TaxAmount,
+};
+
+// The outcome of the dialog's checks: passed or not, and what the user's answers decided.
+struct ValueChangeCheck
+{
+    bool passed = false;
+    ValueChangeField focus = ValueChangeField::None;
+    bool bookChanged = false;
+    bool taxChanged = false;
+    ValueChangeInput input; // with the first month moved on the user's answer
+    Row startChanges;       // POCZ_AMORTYZACJI / POD_POCZ_AMORT moved to the date
+};
+
+// The change of initial value of the asset the user works on ("Zmiana wartości
+// początkowej"): right 16, the shared check and lock "Z", the dialog's form and the checks of
+// its confirmation in their order, the first failure told.
+class ValueChange
+{
+public:
+    explicit ValueChange(Workplace& place);
+
+    bool Begin(qint64 asset);
+    const ValueChangeForm& form() const { return m_form; }
+    const AssetFacts& facts() const { return *m_facts; }
+
+    // The checks of the confirmation; questions are asked through the workplace's messages.
+    ValueChangeCheck Check(const ValueChangeInput& input);
+
+    OperationRun& run() { return m_run; }
+
+private:
+    void fillForm();
+
+    Workplace& m_place;
+    OperationRun m_run;
+    std::optional<AssetFacts> m_facts;
+    ValueChangeForm m_form;
+};
+
+} // namespace vorn
