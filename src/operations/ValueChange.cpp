@@ -12,10 +12,10 @@ namespace vorn {
 
 namespace {
 
-ValueChangeSide InitialSide(const AssetFacts& facts, Kind k)
+ValueChangeColumn InitialSide(const AssetFacts& facts, Kind k)
 {
     const KindParameters p = facts.kind(k);
-    ValueChangeSide s;
+    ValueChangeColumn s;
     s.method = facts.row.str(KindColumns::of(k).method).trimmed();
     s.rate = FormatAmountEdit(p.rate);
     s.coefficient = FormatAmountEdit(p.coefficient);

@@ -34,7 +34,7 @@ inline const QString kBeforeAcceptance =
 } // namespace valuechange
 
 // One kind's column of the dialog "Zmiana wartości początkowej".
-struct ValueChangeSide
+struct ValueChangeColumn
 {
     double amount = 0; // signed: added to the initial and the updated value
     QString method;    // as shown or typed
@@ -48,10 +48,10 @@ struct ValueChangeSide
 struct ValueChangeInput
 {
     QDate date;
-    ValueChangeSide book;
-    ValueChangeSide tax;
-    const ValueChangeSide& side(Kind k) const { return k == Kind::Book ? book : tax; }
-    ValueChangeSide& side(Kind k) { return k == Kind::Book ? book : tax; }
+    ValueChangeColumn book;
+    ValueChangeColumn tax;
+    const ValueChangeColumn& side(Kind k) const { return k == Kind::Book ? book : tax; }
+    ValueChangeColumn& side(Kind k) { return k == Kind::Book ? book : tax; }
 };
 
 // What the dialog offers for one kind when it opens.
@@ -61,7 +61,7 @@ struct ValueChangeKindForm
     bool rateEditable = false;     // method, rate and coefficient: only with a rate
     bool nextMonthEnabled = false; // monthly, not one-off, not fully depreciated
     bool monthsAllowed = false;    // frequency and depreciation months may be chosen
-    ValueChangeSide initial;       // the texts shown first, to tell what was changed
+    ValueChangeColumn initial;     // the texts shown first, to tell what was changed
 };
 
 struct ValueChangeForm

@@ -125,14 +125,14 @@ ValueChangeChecker::ValueChangeChecker(Workplace& place, OperationRun& run, cons
 {
 }
 
-bool ValueChangeChecker::changed(Kind k, const ValueChangeSide& s) const
+bool ValueChangeChecker::changed(Kind k, const ValueChangeColumn& s) const
 {
     const ValueChangeKindForm& f = m_form.kind(k);
     if (!f.enabled)
         return false;
     if (s.amount != 0)
         return true;
-    const ValueChangeSide& was = f.initial;
+    const ValueChangeColumn& was = f.initial;
     if (f.rateEditable && s.method.trimmed() != was.method.trimmed())
         return true;
     return s.rate.trimmed() != was.rate.trimmed() ||
@@ -236,7 +236,7 @@ bool ValueChangeChecker::checkLaterEvents()
 
 bool ValueChangeChecker::checkDecrease(Kind k)
 {
-    const ValueChangeSide& s = m_out.input.side(k);
+    const ValueChangeColumn& s = m_out.input.side(k);
     if (!m_form.kind(k).enabled || s.amount >= 0)
         return true;
     const KindParameters p = m_facts.kind(k);
@@ -365,7 +365,7 @@ bool ValueChangeChecker::checkAcceptance()
 
 bool ValueChangeChecker::checkWriteOffMonth(Kind k)
 {
-    ValueChangeSide& s = m_out.input.side(k);
+    ValueChangeColumn& s = m_out.input.side(k);
     if (!kindChanged(k) || !m_form.kind(k).monthsAllowed || s.frequency != QLatin1Char('M'))
         return true;
     const QDate date = m_out.input.date;

@@ -42,7 +42,7 @@ public:
     ValueChangeCheck Check(const ValueChangeInput& input);
 
 private:
-    bool changed(Kind k, const ValueChangeSide& s) const;
+    bool changed(Kind k, const ValueChangeColumn& s) const;
     bool kindChanged(Kind k) const;
     bool fullyDepreciated(Kind k) const;
     bool hasRate(Kind k) const;
