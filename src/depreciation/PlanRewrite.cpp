@@ -23,7 +23,7 @@ bool isWriteOffMonth(const RewriteFrame& frame, int month)
 class Walk
 {
 public:
-    Walk(const QList<PlanPeriod>& rows, const RespreadInputs& in, const RewriteFrame& frame)
+    Walk(const QList<RespreadRow>& rows, const RespreadInputs& in, const RewriteFrame& frame)
         : m_rows(rows), m_in(in), m_frame(frame), m_remaining(in.remaining),
           m_adjustment(frame.openingAdjustment), m_q(in.quarterShare)
     {
@@ -46,7 +46,7 @@ private:
     {
         const int n = std::min<int>(m_in.periodsBefore, static_cast<int>(m_rows.size()));
         for (int i = 0; i < n; ++i) {
-            const PlanPeriod& row = m_rows.at(i);
+            const RespreadRow& row = m_rows.at(i);
             m_anyZero = m_anyZero || row.state == Zero;
             if (row.state == Planned) {
                 m_planned += row.amount;
@@ -64,7 +64,7 @@ private:
         int month = m_in.firstMonth;
         const int last = static_cast<int>(m_rows.size()) - 1;
         for (int i = std::max(m_in.periodsBefore, 0); i <= last; ++i) {
-            PlanPeriod& row = m_rows[i];
+            RespreadRow& row = m_rows[i];
             const long double v = m_remaining;
             const bool writeOff = isWriteOffMonth(m_frame, month);
             if (writeOff && !IsWrittenPeriod(row.state)) {
@@ -100,7 +100,7 @@ private:
     // The rounding remainder of the year goes to its last period.
     void closeYear()
     {
-        PlanPeriod& row = m_rows.last();
+        RespreadRow& row = m_rows.last();
         if (m_remaining <= 0 || IsWrittenPeriod(row.state))
             return;
         const int n = m_frame.monthCount;
@@ -120,7 +120,7 @@ private:
         if (!m_anyZero || m_first < 0 || m_in.yearShare == 0)
             return;
         const long double n0 = m_in.remaining;
-        PlanPeriod& first = m_rows[m_first];
+        RespreadRow& first = m_rows[m_first];
         const long double due = m_in.yearShare + first.amount - m_written - m_planned;
         if (due >= n0) {
             first.amount = static_cast<double>(n0);
@@ -133,14 +133,14 @@ private:
         first.amount = amount;
         long double rest = n0 - amount;
         for (int i = m_first + 1; i < m_rows.size(); ++i) {
-            PlanPeriod& row = m_rows[i];
+            RespreadRow& row = m_rows[i];
             if (row.amount >= rest)
                 setLater(row, static_cast<double>(rest));
             rest = std::max(0.0L, rest - row.amount);
         }
     }
 
-    static void setLater(PlanPeriod& row, double amount)
+    static void setLater(RespreadRow& row, double amount)
     {
         if (IsWrittenPeriod(row.state))
             return;
@@ -149,7 +149,7 @@ private:
             row.state = Zero;
     }
 
-    QList<PlanPeriod> m_rows;
+    QList<RespreadRow> m_rows;
     const RespreadInputs& m_in;
     const RewriteFrame& m_frame;
     long double m_remaining;
@@ -162,11 +162,11 @@ private:
     int m_first = -1;
 };
 
-RewrittenPlan yearly(const QList<PlanPeriod>& rows, const RespreadInputs& in,
+RewrittenPlan yearly(const QList<RespreadRow>& rows, const RespreadInputs& in,
                      const RewriteFrame& frame)
 {
     RewrittenPlan out{rows, 0};
-    PlanPeriod& last = out.rows.last();
+    RespreadRow& last = out.rows.last();
     if (IsWrittenPeriod(last.state))
         return out;
     const long double due = static_cast<long double>(in.toSpread) + frame.openingAdjustment;
@@ -183,7 +183,7 @@ bool IsWrittenPeriod(char state)
     return state == 'T' || state == 'Z';
 }
 
-RewrittenPlan RewritePlanRows(const QList<PlanPeriod>& rows, const RespreadInputs& in,
+RewrittenPlan RewritePlanRows(const QList<RespreadRow>& rows, const RespreadInputs& in,
                               const RewriteFrame& frame)
 {
     if (rows.isEmpty())

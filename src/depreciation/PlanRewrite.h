@@ -25,12 +25,12 @@ struct RespreadInputs
 };
 
 // One stored plan row as the rewrite sees it: KWOTA and the state letter UMORZENIE.
-struct PlanPeriod
+struct RespreadRow
 {
     double amount = 0;
     char state = 'N';
 
-    bool operator==(const PlanPeriod&) const = default;
+    bool operator==(const RespreadRow&) const = default;
 };
 
 // How the kind writes off in the year: frequency, the write-off months of a monthly plan
@@ -48,7 +48,7 @@ struct RewriteFrame
 // through.
 struct RewrittenPlan
 {
-    QList<PlanPeriod> rows;
+    QList<RespreadRow> rows;
     double planned = 0;
 };
 
@@ -58,7 +58,7 @@ bool IsWrittenPeriod(char state);
 // The stored rows of the year in period order rewritten from the first month on: rows
 // written off keep their amounts and what they took is off what the others may carry; no
 // row takes more than the value left, the last one reached takes what is left.
-RewrittenPlan RewritePlanRows(const QList<PlanPeriod>& rows, const RespreadInputs& in,
+RewrittenPlan RewritePlanRows(const QList<RespreadRow>& rows, const RespreadInputs& in,
                               const RewriteFrame& frame);
 
 // The summed corrections of the year (KWOTA1 .. KWOTA24 of the kind's correction events),

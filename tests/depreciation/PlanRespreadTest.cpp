@@ -12,27 +12,27 @@ using namespace vorn::test;
 namespace {
 
 // Rows of a year, one letter per period ("TTTUUU..."), each with the amount at the same place.
-QList<PlanPeriod> Rows(const char* states, std::initializer_list<double> amounts)
+QList<RespreadRow> Rows(const char* states, std::initializer_list<double> amounts)
 {
-    QList<PlanPeriod> rows;
+    QList<RespreadRow> rows;
     auto amount = amounts.begin();
     for (const char* s = states; *s; ++s, ++amount)
         rows.append({*amount, *s});
     return rows;
 }
 
-QString States(const QList<PlanPeriod>& rows)
+QString States(const QList<RespreadRow>& rows)
 {
     QString out;
-    for (const PlanPeriod& r : rows)
+    for (const RespreadRow& r : rows)
         out += QLatin1Char(r.state);
     return out;
 }
 
-std::vector<double> AmountsOf(const QList<PlanPeriod>& rows)
+std::vector<double> AmountsOf(const QList<RespreadRow>& rows)
 {
     std::vector<double> out;
-    for (const PlanPeriod& r : rows)
+    for (const RespreadRow& r : rows)
         out.push_back(r.amount);
     return out;
 }
@@ -77,7 +77,7 @@ TEST(RespreadPlan, WorkedExampleSpreadsTheIncreaseOverJulyToDecember)
     EXPECT_DOUBLE_EQ(r.inputs.yearShare, 0.0);
     EXPECT_EQ(r.months.count, 6);
 
-    const QList<PlanPeriod> stored =
+    const QList<RespreadRow> stored =
         Rows("TTTTTTUUUUUU", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
     const RewrittenPlan out = RewritePlanRows(stored, r.inputs, {'M', r.months.set, 12, 0});
     EXPECT_EQ(States(out.rows), QStringLiteral("TTTTTTUUUUUU"));
@@ -131,7 +131,7 @@ struct RewriteCase
     const char* name;
     RewriteFrame frame;
     RespreadInputs in;
-    QList<PlanPeriod> rows;
+    QList<RespreadRow> rows;
     std::vector<double> amounts;
     const char* states;
     double planned;
@@ -157,7 +157,7 @@ const RewriteFrame Monthly{'M', 4095, 12, 0};
 
 std::vector<RewriteCase> RewriteCases()
 {
-    const QList<PlanPeriod> sixWritten =
+    const QList<RespreadRow> sixWritten =
         Rows("TTTTTTUUUUUU", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
     return {
         // N 400: July 150 (N 250), August 150 (N 100), September takes the 100 left,
