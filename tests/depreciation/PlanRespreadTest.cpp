@@ -86,22 +86,91 @@ TEST(RespreadPlan, WorkedExampleSpreadsTheIncreaseOverJulyToDecember)
     EXPECT_DOUBLE_EQ(out.planned, 900.0); // 6 x 150
 }
 
-TEST(RespreadPlan, QuarterlyChangeFromAugustKeepsJulyAtTheOldMonthly)
+struct AmountsCase
 {
-    WorkedExample ex;
-    ex.before.frequency("K");
-    ex.after.frequency("K");
-    const PlanYear year = CalendarYear(2024, QDate(2024, 8, 10));
-    const RespreadPlanInputs r = RespreadAmounts(year, ex.input(), QDate(2024, 8, 1), {});
-    // H = 5, P0 = 7, m = 5, b = 7; h = 100 kept (quarterly, not full, G != H); D0 = 7 x 100
-    // = 700; Sold = 7/12 x 1 200 = 700; g = 150; Snew = 5/12 x 1 800 = 750;
-    // T = 700 + 750 - 700 = 750; q = 2 for August.
-    EXPECT_EQ(r.inputs.periodsBefore, 7);
-    EXPECT_DOUBLE_EQ(r.inputs.newMonthly, 150.0);
-    EXPECT_DOUBLE_EQ(r.inputs.oldMonthly, 100.0);
-    EXPECT_EQ(r.inputs.quarterShare, 2);
-    EXPECT_DOUBLE_EQ(r.inputs.toSpread, 750.0);
+    const char* name;
+    void (*change)(WorkedExample&);
+    QDate x;
+    int periodsBefore;
+    double newMonthly; // g
+    double oldMonthly; // h
+    int quarterShare;  // q
+    double toSpread;   // T
+    double remainder;  // Rm
+    double oneOff;     // J
+};
+
+std::vector<AmountsCase> AmountsCases()
+{
+    return {
+        // Quarterly from August: H = 5, P0 = 7, m = 5, b = 7; h = 100 kept (not full,
+        // G != H); D0 = 7 x 100 = 700; Sold = 7/12 x 1 200 = 700; g = 150; Snew = 5/12 x
+        // 1 800 = 750; T = 700 + 750 - 700 = 750; q = 2 for August.
+        {"QuarterlyKeepsTheOldMonthlyOfTheQuarter",
+         [](WorkedExample& ex) {
+             ex.before.frequency("K");
+             ex.after.frequency("K");
+         },
+         QDate(2024, 8, 1), 7, 150, 100, 2, 750, 0, 0},
+        // August not in use: e = 11, G = 12, m = 5 (July, September to December).
+        // h = 1 200 / 11 = 109,09, r0 = (1 200 - 1 199,99) x 6 / 11 = 0,00545; Sold = 600;
+        // g = 1 800 / 11 = 163,64, r1 = 1 800 - 1 800,04 = -0,04; T = 600 + 900 - 600 = 900;
+        // e != G: g = 900 / 5 = 180; Rm = 5 x -0,04 / 11 + 0,00545 = -0,0127 -> -0,01.
+        {"MonthsOutOfUseSpreadTheRestOverTheMonthsLeft",
+         [](WorkedExample& ex) {
+             ex.before.useMonths(4095 & ~(1 << 7));
+             ex.after.useMonths(4095 & ~(1 << 7));
+         },
+         QDate(2024, 7, 1), 6, 180, 0, 1, 900, -0.01, 0},
+        // Degressive 10 % x 2: the degressive amount on 18 000 - 3 000 (3 000 = 3 600 less
+        // the year's 600) is 3 000 > 1 800 linear, so both years are degressive from 3 000:
+        // Aold = 9 000 x 0,2 = 1 800, Anew = 15 000 x 0,2 = 3 000; Sold = 900; g = 250;
+        // Snew = 1 500; T = 900 + 1 500 - 600 = 1 800.
+        {"DegressiveFromTheAccumulatedAtTheYearsStart",
+         [](WorkedExample& ex) {
+             ex.before.method("D").coefficient(2.0);
+             ex.after.method("D").coefficient(2.0);
+         },
+         QDate(2024, 7, 1), 6, 250, 0, 1, 1800, 0, 0},
+        // One-off spread over the first year (mode 2), 2 000 before, 3 000 after: h = 166,67,
+        // r0 = (2 000 - 2 000,04) x 6 / 12 = -0,02; Sold = 1 000; g = 250; Snew = 1 500;
+        // T = 1 000 + 1 500 - 600 = 1 900; Rm = -0,02.
+        {"OneOffOverTheFirstYear",
+         [](WorkedExample& ex) {
+             ex.before.oneOff(2000.0, 2);
+             ex.after.oneOff(3000.0, 2);
+         },
+         QDate(2024, 7, 1), 6, 250, 0, 1, 1900, -0.02, 0},
+        // One-off in one period (mode 1): J = 3 000 to place and to spread, nothing monthly.
+        {"OneOffInOnePeriod", [](WorkedExample& ex) { ex.after.oneOff(3000.0, 1); },
+         QDate(2024, 7, 1), 6, 0, 0, 1, 3000, 0, 3000},
+    };
 }
+
+class AmountsTable : public ::testing::TestWithParam<AmountsCase>
+{
+};
+
+TEST_P(AmountsTable, GivesTheInputsOfTheRewrite)
+{
+    const AmountsCase& c = GetParam();
+    WorkedExample ex;
+    c.change(ex);
+    const PlanYear year = CalendarYear(2024, c.x.addDays(9));
+    const RespreadInputs r = RespreadAmounts(year, ex.input(), c.x, {}).inputs;
+    EXPECT_EQ(r.firstMonth, c.x.month());
+    EXPECT_EQ(r.periodsBefore, c.periodsBefore);
+    EXPECT_DOUBLE_EQ(r.remaining, 14400.0);
+    EXPECT_DOUBLE_EQ(r.newMonthly, c.newMonthly);
+    EXPECT_DOUBLE_EQ(r.oldMonthly, c.oldMonthly);
+    EXPECT_EQ(r.quarterShare, c.quarterShare);
+    EXPECT_NEAR(r.toSpread, c.toSpread, 1e-9);
+    EXPECT_DOUBLE_EQ(r.remainderPart, c.remainder);
+    EXPECT_DOUBLE_EQ(r.oneOff, c.oneOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(RespreadAmounts, AmountsTable, ::testing::ValuesIn(AmountsCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RespreadPlan, WriteDownToZeroInTheYearGivesTheYearShare)
 {
@@ -319,28 +388,65 @@ TEST(RewritePlanRows, NoRowsNoPlan)
 struct EarlierCase
 {
     const char* name;
-    qint64 changeId;
+    QDate start;
+    QList<EarlierChange> changes;
     char frequency;
     std::optional<QDate> writeOff;
     double monthly;
     double share;
 };
 
-// Plan event 10 planned 1 200 for 2024 (R = 12, 100 a month); a change stored as event
-// `changeId`, effective from April, of 6 000 at 10 % and coefficient 1 raises it to 1 800
-// (150 a month); the new change acts from July. v = 3 months before April, n = 3 from April
-// to July: Sold = 3 x 100 + 3 x 150 = 750.
+// Plan event 10 planned 1 200 for 2024 (R = 12, 100 a month). The new change acts from
+// July (one earlier change) or from August (two).
+const EarlierChange FromApril{12, QDate(2024, 4, 1), 6000, 10, 1}; // + 600: 1 800, 150 a month
+const EarlierChange FromJune{13, QDate(2024, 6, 1), 1200, 10, 1};  // + 120: 1 920, 160 a month
+
 std::vector<EarlierCase> EarlierCases()
 {
+    const QDate before(2020, 1, 1);
+    const QDate january(2024, 1, 1);
     return {
-        // Monthly: h = (150 + 100) / 2 = 125.
-        {"MonthlyAveragesOldAndNewMonthly", 12, 'M', QDate(2024, 1, 31), 125, 750},
+        // One change from April, 3 months before it and 3 from it to July:
+        // Sold = 3 x 100 + 3 x 150 = 750; monthly: h = (150 + 100) / 2 = 125.
+        {"MonthlyAveragesOldAndNewMonthly", before, {FromApril}, 'M', QDate(2024, 1, 31), 125, 750},
         // Quarterly with n = 3: h = 150.
-        {"QuarterlyTakesTheNewMonthly", 12, 'K', QDate(2024, 1, 31), 150, 750},
+        {"QuarterlyTakesTheNewMonthly", before, {FromApril}, 'K', QDate(2024, 1, 31), 150, 750},
         // The change acted before the first write-off (May): h = 150.
-        {"ChangeBeforeTheFirstWriteOff", 12, 'M', QDate(2024, 5, 31), 150, 750},
+        {"ChangeBeforeTheFirstWriteOff", before, {FromApril}, 'M', QDate(2024, 5, 31), 150, 750},
         // A change older than the plan event: h and Sold as given (77, 88).
-        {"ChangeBeforeThePlanIsIgnored", 9, 'M', QDate(2024, 1, 31), 77, 88},
+        {"ChangeBeforeThePlanIsIgnored",
+         before,
+         {{9, QDate(2024, 4, 1), 6000, 10, 1}},
+         'M',
+         QDate(2024, 1, 31),
+         77,
+         88},
+        // Two changes, steps January 100, April 150, June 160, August 160: Sold = 3 x 100
+        // + 2 x 150 + 2 x 160 = 920; written in January only, each step is after it:
+        // h = (100 + 150 + 160) / 3 = 136,666...
+        {"SeveralChangesAverageTheStepsAfterTheWriteOff",
+         january,
+         {FromApril, FromJune},
+         'M',
+         QDate(2024, 1, 31),
+         410.0 / 3,
+         920},
+        // Written off in July, after the last change: h = 1 920 / 12 = 160, Sold as above.
+        {"SeveralChangesBeforeTheWriteOffMonthly",
+         january,
+         {FromApril, FromJune},
+         'M',
+         QDate(2024, 7, 31),
+         160,
+         920},
+        // The same quarterly: Sold 0.
+        {"SeveralChangesBeforeTheWriteOffQuarterly",
+         january,
+         {FromApril, FromJune},
+         'K',
+         QDate(2024, 7, 31),
+         160,
+         0},
     };
 }
 
@@ -354,11 +460,12 @@ TEST_P(EarlierTable, ReplacesTheOldMonthlyAndShare)
     EarlierChangesContext in;
     in.planEvent = 10;
     in.planned = 1200;
-    in.start = QDate(2020, 1, 1);
+    in.start = c.start;
     in.writeOff = c.writeOff;
-    in.changes = {{c.changeId, QDate(2024, 4, 1), 6000, 10, 1}};
-    const OldShare out = EarlierChangesInYear(CalendarYear(2024).context, in, {77, 88},
-                                              QDate(2024, 7, 1), c.frequency);
+    in.changes = c.changes;
+    const QDate x = c.changes.size() > 1 ? QDate(2024, 8, 1) : QDate(2024, 7, 1);
+    const OldShare out =
+        EarlierChangesInYear(CalendarYear(2024).context, in, {77, 88}, x, c.frequency);
     EXPECT_DOUBLE_EQ(out.monthly, c.monthly);
     EXPECT_DOUBLE_EQ(out.share, c.share);
 }

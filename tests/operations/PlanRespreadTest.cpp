@@ -118,6 +118,23 @@ protected:
                         FindTable(tables::PlanSnapshots));
     }
 
+    // The book rows of 2010 replaced: `states` one letter per month, each with its amount.
+    void bookRows(const char* states, std::initializer_list<double> amounts)
+    {
+        db->exec(QStringLiteral("DELETE FROM F00006ST WHERE RODZAJ_AMORT = 'B'"));
+        auto amount = amounts.begin();
+        for (int m = 1; m <= 12; ++m, ++amount)
+            InsertRow(*db, tables::PlanRows,
+                      {{"ID", nextRow++},
+                       {"ID_SRODKA", id},
+                       {"ROK", 2010},
+                       {"MIESIAC", m},
+                       {"KWOTA", *amount},
+                       {"RODZAJ_AMORT", QString(kBookKind)},
+                       {"UMORZENIE", QString(QLatin1Char(states[m - 1]))},
+                       {"ID_WYDARZENIE", planEvent[0]}});
+    }
+
     PlanYear year;
     qint64 id = 0;
     qint64 nextEvent = 100;
@@ -243,6 +260,66 @@ TEST_F(PlanRespreadTest, RevaluationScalesTheCorrectionsByItsFactor)
     EXPECT_EQ(storedAmounts(Kind::Book), expected);
     EXPECT_TRUE(storedSnapshots().isEmpty()); // no event, no snapshot
 }
+
+class PlanRespreadEarlierChange : public PlanRespreadTest,
+                                  public ::testing::WithParamInterface<bool>
+{
+};
+
+// Quarterly from August (q = 2: August and September at the new 150, July at the old
+// monthly). With a change stored in the year acting from April (+ 600 a year on the 1 200
+// planned, 1 800 / 12 = 150 a month), July was at 150 already: September 2 x 150 + 150 =
+// 450. Without it July is at 100: September 2 x 150 + 100 = 400. December 3 x 150 = 450.
+TEST_P(PlanRespreadEarlierChange, OldMonthlyOfTheQuarterFollowsEarlierChanges)
+{
+    const bool earlier = GetParam();
+    stored.set(QStringLiteral("CZESTOTL_ODPISOW"), QStringLiteral("K"));
+    edited.set(QStringLiteral("CZESTOTL_ODPISOW"), QStringLiteral("K"));
+    bookRows("NNTNNTNNUNNU", {0, 0, 300, 0, 0, 300, 0, 0, 300, 0, 0, 300});
+    if (earlier)
+        storedEvent(
+            EventType::InitialValueChange, QDate(2010, 4, 2),
+            {{"DATA3", QDate(2010, 4, 1)}, {"KWOTA3", 6000.0}, {"KWOTA5", 10.0}, {"KWOTA7", 1.0}});
+    RespreadTarget t = target();
+    ASSERT_TRUE(RespreadPlan(t, &change, Kind::Book, QDate(2010, 8, 1)));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(storedAmounts(Kind::Book), (std::vector<double>{0, 0, 300, 0, 0, 300, 0, 0,
+                                                              earlier ? 450.0 : 400.0, 0, 0, 450}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RespreadPlan, PlanRespreadEarlierChange, ::testing::Bool());
+
+class PlanRespreadAfterWriteDown : public PlanRespreadTest,
+                                   public ::testing::WithParamInterface<bool>
+{
+};
+
+// A write-down in March brought the net value to 0: 3 000 + 300 (January to March)
+// accumulated and 8 700 written down of 12 000; April to December "D". The change adds
+// 6 000: N = 6 000. T = Snew = 900 (fully depreciated before), g = 150, July to December
+// 150 each (S = 900). With the write-down of KWOTA7 0 in the year, Y = 600 + 900 = 1 500
+// and July takes 1 500 + 150 - 300 written - 900 = 450; without it July stays 150.
+TEST_P(PlanRespreadAfterWriteDown, RebuildsFromTheYearShare)
+{
+    const bool writeDown = GetParam();
+    db->exec(QStringLiteral("DELETE FROM F00007ST WHERE TYP = 4 AND DATA1 > :d"),
+             {{QStringLiteral("d"), QDate(2010, 3, 31)}});
+    for (Row* r : {&stored, &edited}) {
+        r->set(QStringLiteral("ZAKTUAL_UMORZ"), 3300.0);
+        r->set(QStringLiteral("ODPISY_AKT"), 8700.0);
+    }
+    bookRows("TTTDDDDDDDDD", {100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    if (writeDown)
+        storedEvent(EventType::WriteDown, QDate(2010, 3, 31), {{"KWOTA7", 0.0}});
+    RespreadTarget t = target();
+    ASSERT_TRUE(RespreadPlan(t, &change, Kind::Book, QDate(2010, 7, 1)));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(storedAmounts(Kind::Book),
+              (std::vector<double>{100, 100, 100, 0, 0, 0, writeDown ? 450.0 : 150.0, 150, 150, 150,
+                                   150, 150}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RespreadPlan, PlanRespreadAfterWriteDown, ::testing::Bool());
 
 struct FallbackCase
 {
