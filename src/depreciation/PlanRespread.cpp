@@ -148,6 +148,76 @@ int quarterShare(int month)
                  in.name));
 }
 
+// The months of the year the amounts are spread over: e months of use and G months from
+// the start of the year's depreciation, H months and m months of use from x on.
+struct YearMonths
+{
+    int use = 0;      // e
+    int all = 0;      // G
+    int fromX = 0;    // H
+    int useFromX = 0; // m
+};
+
+// What the year carried before x under the values before the operation: h, r0, D0 and Sold.
+struct PartBefore
+{
+    double monthly = 0;
+    long double remainder = 0;
+    long double done = 0;
+    OldShare old;
+};
+
+PartBefore partBefore(const YearMonths& n, long double annual, char frequency, double yearWriteOffs)
+{
+    PartBefore out;
+    const int b = n.use - n.useFromX;
+    out.monthly = RoundAmount(2, annual / n.use);
+    out.remainder = (annual - static_cast<long double>(n.use) * out.monthly) * b / n.use;
+    if (frequency == 'M')
+        out.done = yearWriteOffs != 0 ? yearWriteOffs : b * static_cast<long double>(out.monthly);
+    else if (frequency == 'K')
+        out.done = b * static_cast<long double>(out.monthly);
+    out.old = {out.monthly,
+               static_cast<double>(static_cast<long double>(n.all - n.fromX) / n.all * annual)};
+    return out;
+}
+
+// The inputs of the rewrite of a plan that is not a one-off in one period.
+void spreadOverYear(const PlanYear& year, const AssetKindInput& in, bool firstYear,
+                    const YearMonths& n, const QDate& x, const RespreadFacts& facts,
+                    RespreadInputs& r)
+{
+    const FiscalYearContext& c = year.context;
+    const char f = in.current.frequency;
+    const double yearWriteOffs = YearWriteOffs(in.kind, in.events, year.fiscalYears, c.Year);
+    const double z = RoundAmount(
+        2, static_cast<long double>(RoundAmount(2, in.stored.accumulated)) - yearWriteOffs);
+    const bool full = IsFullyDepreciated(in.stored);
+    const AnnualAmounts a = annualAmounts(year, in, firstYear, z);
+
+    const PartBefore before = partBefore(n, a.before, f, yearWriteOffs);
+    OldShare old = before.old;
+    if (facts.earlier)
+        old = EarlierChangesInYear(c, *facts.earlier, old, x, f);
+    if (f == 'M' || (f == 'K' && (full || n.all == n.fromX)))
+        old.monthly = 0;
+
+    double g = RoundAmount(2, a.after / n.use);
+    const double r1 = RoundAmount(2, a.after - static_cast<long double>(n.use) * g);
+    const long double newShare = static_cast<long double>(n.fromX) / n.all * a.after;
+    const long double toSpread = full ? newShare : old.share + newShare - before.done;
+    if (before.done == 0 || n.use != n.all)
+        g = n.useFromX > 0 ? RoundAmount(2, toSpread / n.useFromX) : 0.0;
+
+    r.newMonthly = g;
+    r.oldMonthly = old.monthly;
+    r.quarterShare = f == 'K' ? quarterShare(x.month()) : 1;
+    r.toSpread = static_cast<double>(toSpread);
+    r.remainderPart =
+        RoundAmount(2, static_cast<long double>(n.useFromX) * r1 / n.use + before.remainder);
+    r.yearShare = facts.writeDownToZero ? static_cast<double>(old.share + newShare) : 0.0;
+}
+
 } // namespace
 
 OldShare EarlierChangesInYear(const FiscalYearContext& year, const EarlierChangesContext& in,
@@ -168,17 +238,8 @@ RespreadPlanInputs RespreadAmounts(const PlanYear& year, const AssetKindInput& i
 {
     const FiscalYearContext& c = year.context;
     const KindParameters& p = in.current;
-    const char f = p.frequency;
     const bool firstYear =
         OneOffInPlanYear(in.kind, in.events, year.fiscalYears, year.operationDate);
-    const double yearWriteOffs = YearWriteOffs(in.kind, in.events, year.fiscalYears, c.Year);
-    const double z = RoundAmount(
-        2, static_cast<long double>(RoundAmount(2, in.stored.accumulated)) - yearWriteOffs);
-    const bool full = IsFullyDepreciated(in.stored);
-
-    const bool startInYear = year.contains(p.start);
-    const int e = CountUseMonths(c, p.useMonths, startInYear ? p.start : QDate()).count;
-    const int g0 = startInYear ? spanAtLeastOne(p.start, c.EndDate) : c.MonthCount;
     const int hm = spanAtLeastOne(x, c.EndDate);
 
     RespreadPlanInputs out;
@@ -192,39 +253,15 @@ RespreadPlanInputs RespreadAmounts(const PlanYear& year, const AssetKindInput& i
         r.toSpread = p.oneOffAmount;
         return out;
     }
-    if (e == 0)
+    const bool startInYear = year.contains(p.start);
+    YearMonths months;
+    months.use = CountUseMonths(c, p.useMonths, startInYear ? p.start : QDate()).count;
+    months.all = startInYear ? spanAtLeastOne(p.start, c.EndDate) : c.MonthCount;
+    months.fromX = hm;
+    months.useFromX = out.months.count;
+    if (months.use == 0)
         refuseWithoutUseMonths(in);
-
-    const AnnualAmounts a = annualAmounts(year, in, firstYear, z);
-    const int m = out.months.count;
-    const int b = e - m;
-    const double h = RoundAmount(2, a.before / e);
-    const long double r0 = (a.before - static_cast<long double>(e) * h) * b / e;
-    long double done = 0;
-    if (f == 'M')
-        done = yearWriteOffs != 0 ? yearWriteOffs : b * static_cast<long double>(h);
-    else if (f == 'K')
-        done = b * static_cast<long double>(h);
-
-    OldShare old{h, static_cast<double>(static_cast<long double>(g0 - hm) / g0 * a.before)};
-    if (facts.earlier)
-        old = EarlierChangesInYear(c, *facts.earlier, old, x, f);
-    if (f == 'M' || (f == 'K' && (full || g0 == hm)))
-        old.monthly = 0;
-
-    double g = RoundAmount(2, a.after / e);
-    const double r1 = RoundAmount(2, a.after - static_cast<long double>(e) * g);
-    const long double newShare = static_cast<long double>(hm) / g0 * a.after;
-    const long double toSpread = full ? newShare : old.share + newShare - done;
-    if (done == 0 || e != g0)
-        g = m > 0 ? RoundAmount(2, toSpread / m) : 0.0;
-
-    r.newMonthly = g;
-    r.oldMonthly = old.monthly;
-    r.quarterShare = f == 'K' ? quarterShare(x.month()) : 1;
-    r.toSpread = static_cast<double>(toSpread);
-    r.remainderPart = RoundAmount(2, static_cast<long double>(m) * r1 / e + r0);
-    r.yearShare = facts.writeDownToZero ? static_cast<double>(old.share + newShare) : 0.0;
+    spreadOverYear(year, in, firstYear, months, x, facts, r);
     return out;
 }
 

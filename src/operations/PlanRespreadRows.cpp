@@ -78,6 +78,19 @@ int snapshotIndex(RespreadTarget& target, qint64 event, Kind kind)
     return target.snapshots.size() > first ? first : -1;
 }
 
+// The highest stored identifier + 1 for book, + 2 for tax, above every identifier the set
+// holds already: snapshots of one operation never share one before the save numbers them.
+qint64 provisionalSnapshotId(RespreadTarget& target, Kind kind)
+{
+    const qint64 highest =
+        target.firm.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(tables::PlanSnapshots))
+            .toLongLong();
+    qint64 inSet = 0;
+    for (int i = 0; i < target.snapshots.size(); ++i)
+        inSet = std::max(inSet, target.snapshots.at(i).integer(QStringLiteral("ID")));
+    return std::max(highest + 1 + kindNumber(kind), inSet + 1);
+}
+
 } // namespace
 
 QList<int> YearPlanRows(RespreadTarget& target, Kind kind, int rok)
@@ -175,11 +188,8 @@ void SavePlanSnapshot(RespreadTarget& target, qint64 event, Kind kind)
 {
     const QList<int> indexes = YearPlanRows(target, kind, target.year.context.Year);
     const PlanSnapshot amounts = TakeSnapshot(periodAmounts(target.planRows, indexes));
-    const qint64 highest =
-        target.firm.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(tables::PlanSnapshots))
-            .toLongLong();
     Row row;
-    row.set(QStringLiteral("ID"), highest + 1 + kindNumber(kind));
+    row.set(QStringLiteral("ID"), provisionalSnapshotId(target, kind));
     row.set(QStringLiteral("ID_WYD"), event);
     row.set(QStringLiteral("LONG1"), kindNumber(kind));
     for (int m = 1; m <= SnapshotPeriods; ++m)
