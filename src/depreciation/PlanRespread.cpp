@@ -143,8 +143,7 @@ int quarterShare(int month)
     throw ValidationError(
         QStringLiteral("Nie można rozłożyć planu amortyzacji %1 środka \"%2\": w roku obrotowym "
                        "nie ma miesięcy użytkowania.")
-            .arg(in.kind == Kind::Book ? QStringLiteral("bilansowej")
-                                       : QStringLiteral("podatkowej"),
+            .arg(in.kind == Kind::Book ? QStringLiteral("księgowej") : QStringLiteral("podatkowej"),
                  in.name));
 }
 

@@ -190,8 +190,9 @@ TEST(RespreadPlan, KindWithoutMonthsOfUseIsRefusedWithAMessage)
         RespreadAmounts(CalendarYear(2024, QDate(2024, 7, 10)), ex.input(), QDate(2024, 7, 1), {});
         FAIL() << "no refusal";
     } catch (const ValidationError& e) {
-        EXPECT_THAT(std::string(e.what()), ::testing::HasSubstr("nie ma miesięcy użytkowania"));
-        EXPECT_THAT(std::string(e.what()), ::testing::HasSubstr("Tokarka"));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Nie można rozłożyć planu amortyzacji księgowej środka "
+                                 "\"Tokarka\": w roku obrotowym nie ma miesięcy użytkowania."));
     }
 }
 
