@@ -100,6 +100,11 @@ struct AmountsCase
     double oneOff;     // J
 };
 
+void PrintTo(const AmountsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::vector<AmountsCase> AmountsCases()
 {
     return {
@@ -206,6 +211,11 @@ struct RewriteCase
     const char* states;
     double planned;
 };
+
+void PrintTo(const RewriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 RespreadInputs Inputs(int firstMonth, int before, double n, double g)
 {
@@ -396,6 +406,11 @@ struct EarlierCase
     double monthly;
     double share;
 };
+
+void PrintTo(const EarlierCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Plan event 10 planned 1 200 for 2024 (R = 12, 100 a month). The new change acts from
 // July (one earlier change) or from August (two).

@@ -328,6 +328,11 @@ struct FallbackCase
     bool determineTax;
 };
 
+void PrintTo(const FallbackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlanRespreadFallback : public PlanRespreadTest,
                              public ::testing::WithParamInterface<FallbackCase>
 {
