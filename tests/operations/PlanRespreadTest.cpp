@@ -385,6 +385,21 @@ TEST_F(PlanRespreadTest, LastMonthAfterBothWriteOffsChangesOnlyThePlanEvents)
     EXPECT_DOUBLE_EQ(plan.num(QStringLiteral("KWOTA14")), 13800.0);
 }
 
+TEST_F(PlanRespreadTest, LastMonthActingFromTheNextMonthKeepsThePlans)
+{
+    for (const char* d : {"DATA1", "DATA2", "DATA3", "DATA4"})
+        change.set(QString::fromLatin1(d), QDate(2010, 12, 10));
+    change.set(QStringLiteral("LONG1"), 1);
+    change.set(QStringLiteral("LONG3"), 1);
+    RespreadTarget t = target();
+    EXPECT_FALSE(ReplanAfterValueChange(t, change, {}, {}).needsDetermination());
+    ASSERT_TRUE(save());
+    EXPECT_EQ(storedAmounts(Kind::Book), Before);
+    EXPECT_EQ(storedAmounts(Kind::Tax), Before);
+    EXPECT_TRUE(storedSnapshots().isEmpty());
+    EXPECT_DOUBLE_EQ(storedEventRow(planEvent[0]).num(QStringLiteral("KWOTA11")), 12000.0);
+}
+
 TEST_F(PlanRespreadTest, KindWithoutMonthsOfUseIsRefused)
 {
     edited.set(QStringLiteral("MIESIACE_UZYTK"), 0);
