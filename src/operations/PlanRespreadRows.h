@@ -1,0 +1,35 @@
+#pragma once
+
+#include "depreciation/PlanRespread.h"
+#include "operations/PlanRespread.h"
+
+#include <QList>
+#include <array>
+#include <optional>
+
+namespace vorn {
+
+// The plan rows of the asset, kind and fiscal year `rok` in the target's plan row set, in
+// period order: those already there, or else read in as stored. Empty when there are none.
+QList<int> YearPlanRows(RespreadTarget& target, Kind kind, int rok);
+
+// The kind's plan event of the year in the target's event set (adopted as stored when it is
+// not there yet); -1 when the asset has none.
+int PlanEventIndex(RespreadTarget& target, const PlanYear& year, Kind kind);
+
+// The fiscal year that holds the date, from the same table as the working year, with the
+// working year's operation date.
+PlanYear PlanYearHolding(const PlanYear& working, const QDate& date);
+
+// KWOTA1 .. KWOTA24 of the kind's correction events (13 book, 12 tax) of the working year,
+// summed.
+std::array<double, MaxPeriods> SummedCorrections(RespreadTarget& target, Kind kind);
+
+// The rewrite of the kind's rows of the year: a snapshot for the event first (unless the
+// snapshot is to be put back after, which it then is). The sum of the planned amounts the
+// rewrite went through; nothing when the kind has no rows of the year.
+std::optional<double> RewriteStoredPlan(RespreadTarget& target, const PlanYear& year,
+                                        const Row* event, Kind kind,
+                                        const RespreadPlanInputs& amounts, char frequency);
+
+} // namespace vorn
