@@ -45,6 +45,19 @@ PlanKindValues kindValues(const Row& row, Kind kind)
 
 } // namespace
 
+PlanAsset PlanAssetFromRow(const Row& row, const QList<Row>& events)
+{
+    PlanAsset a;
+    a.id = row.integer(QStringLiteral("ID"));
+    a.name = row.str(QStringLiteral("OKRESLENIE"));
+    a.inventoryNumber = row.str(QStringLiteral("NUMER_EWID"));
+    a.hasTax = HasTaxDepreciation(row);
+    a.book = kindValues(row, Kind::Book);
+    a.tax = kindValues(row, Kind::Tax);
+    a.events = AssetEvents::fromRows(events);
+    return a;
+}
+
 QString IdParameters(const QList<qint64>& ids, QVariantMap* params)
 {
     QStringList names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Row.h"
 #include "depreciation/AssetEvents.h"
 #include "depreciation/KindParameters.h"
 
@@ -33,6 +34,9 @@ struct PlanAsset
 
     const PlanKindValues& kind(Kind k) const { return k == Kind::Book ? book : tax; }
 };
+
+// One asset as an operation holds it (its values maybe not yet stored), with its events.
+PlanAsset PlanAssetFromRow(const Row& row, const QList<Row>& events);
 
 // The assets named that are in the register, in identifier order, each with its events. Read
 // a few hundred assets at a time, whatever their number.

@@ -4,6 +4,7 @@
 #include "depreciation/KindParameters.h"
 #include "operations/AssetFacts.h"
 #include "operations/OperationRun.h"
+#include "postings/AccountingOrders.h"
 
 #include <QDate>
 #include <QList>
@@ -12,6 +13,8 @@
 
 namespace vorn {
 
+class RowSet;
+struct PlanYear;
 struct Workplace;
 
 namespace valuechange {
@@ -92,6 +95,34 @@ struct ValueChangeCheck
     Row startChanges;       // POCZ_AMORTYZACJI / POD_POCZ_AMORT moved to the date
 };
 
+// Whether a kind's one-off write-off is still to be made, so that it follows the new value.
+struct OneOffStatus
+{
+    bool writeOffsEver = false;  // a write-off of the kind at any date
+    bool planBeforeYear = false; // a plan of the kind dated before the working year
+    bool yearDone = false;       // the kind's year is done
+};
+
+// The asset's columns the change sets: both values by the amount, what the dialog let the
+// user change (method, rate, coefficient, frequency, months), the one-off amount in
+// proportion to the new value while it is still to be made, and the starts the user agreed
+// to move.
+Row ValueChangeAssetChanges(const Row& stored, const ValueChangeCheck& check,
+                            const ValueChangeForm& form, const OneOffStatus& book,
+                            const OneOffStatus& tax);
+
+// Whether a decrease takes all the kind's value left to depreciate: for monthly and
+// quarterly plans less what the plan gives the months before the change.
+bool UsesUpRemaining(double remaining, double plannedBefore, char frequency, double amount);
+
+struct ValueChangeOutcome
+{
+    bool saved = false;
+    ValueChangeField focus = ValueChangeField::None;
+    qint64 event = 0; // the change's event, once saved
+    std::optional<IssuedOrder> order;
+};
+
 // The change of initial value of the asset the user works on ("Zmiana wartości
 // początkowej"): right 16, the shared check and lock "Z", the dialog's form and the checks of
 // its confirmation in their order, the first failure told.
@@ -106,11 +137,19 @@ public:
 
     // The checks of the confirmation; questions are asked through the workplace's messages.
     ValueChangeCheck Check(const ValueChangeInput& input);
+    // The checks, then the asset's new values, its event, the plans of the year rewritten
+    // (or determined when the year has none), the accounting order offered; one save.
+    ValueChangeOutcome Confirm(const ValueChangeInput& input);
 
     OperationRun& run() { return m_run; }
 
 private:
     void fillForm();
+    OneOffStatus oneOffStatus(Kind k) const;
+    bool usesUpRemaining(Kind k, const ValueChangeCheck& check) const;
+    bool replan(const ValueChangeCheck& check, const Row& edited, const Row& event,
+                const PlanYear& year, const QList<Row>& storedEvents, RowSet& events,
+                RowSet& planRows, RowSet& snapshots);
 
     Workplace& m_place;
     OperationRun m_run;

@@ -245,7 +245,8 @@ bool ValueChangeChecker::checkDecrease(Kind k)
     if (decrease > net)
         return refuse(OverNetValueText(k, net), amountField(k));
     const int firstPeriod = m_place.year.periodOf(firstMonth(k));
-    const double before = PlannedBeforeChange(ReadPlanYearRows(k), p.frequency, firstPeriod);
+    const double before = PlannedBeforeChange(
+        ReadPlanYearRows(m_place.firm, m_place.year, m_facts, k), p.frequency, firstPeriod);
     if (before <= 0 || RoundAmount(2, static_cast<long double>(net) - before) >= decrease)
         return true;
     if (p.frequency == 'R' || p.frequency == 'K') {
@@ -268,21 +269,21 @@ QDate ValueChangeChecker::firstMonth(Kind k) const
     return m_out.input.side(k).fromNextMonth ? first.addMonths(1) : first;
 }
 
-PlanYearRows ValueChangeChecker::ReadPlanYearRows(Kind k) const
+PlanYearRows ReadPlanYearRows(Database& firm, const FiscalYearContext& year,
+                              const AssetFacts& facts, Kind k)
 {
     PlanYearRows plan;
-    if (!m_facts.planOfYear(k))
+    if (!facts.planOfYear(k))
         return plan;
-    const QList<Row> rows = m_place.firm.rows(
+    const QList<Row> rows = firm.rows(
         QStringLiteral("SELECT MIESIAC, KWOTA, UMORZENIE FROM %1 WHERE ID_SRODKA = :a AND "
                        "RODZAJ_AMORT = :k AND ROK = :r ORDER BY MIESIAC")
             .arg(tables::PlanRows),
-        {{QStringLiteral("a"), m_facts.id},
+        {{QStringLiteral("a"), facts.id},
          {QStringLiteral("k"), QString(QChar(char(k)))},
-         {QStringLiteral("r"), m_place.year.Year}});
-    const QDate start = m_facts.start(k);
-    plan.firstPeriod =
-        start.isValid() && start > m_place.year.StartDate ? m_place.year.periodOf(start) : 1;
+         {QStringLiteral("r"), year.Year}});
+    const QDate start = facts.start(k);
+    plan.firstPeriod = start.isValid() && start > year.StartDate ? year.periodOf(start) : 1;
     for (const Row& r : rows) {
         plan.amounts << r.num(QStringLiteral("KWOTA"));
         const QString state = r.str(QStringLiteral("UMORZENIE"));

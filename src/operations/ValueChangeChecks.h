@@ -27,6 +27,10 @@ struct PlanYearRows
     int lastWrittenPeriod = 0; // the last row written off, 0 without one
 };
 
+// The kind's plan rows of the working year as stored; none without a plan of the year.
+PlanYearRows ReadPlanYearRows(Database& firm, const FiscalYearContext& year,
+                              const AssetFacts& facts, Kind k);
+
 // What the plan gives the months before the change's first month and was not yet written off:
 // monthly plans their rows' amounts; quarterly and yearly plans, which book at the quarter's
 // or year's end, the year's amount in proportion to the months from the last write-off (or
@@ -47,7 +51,6 @@ private:
     bool fullyDepreciated(Kind k) const;
     bool hasRate(Kind k) const;
     QDate firstMonth(Kind k) const;
-    PlanYearRows ReadPlanYearRows(Kind k) const;
     static ValueChangeField amountField(Kind k);
     bool refuse(const QString& text, ValueChangeField focus);
 

@@ -5,6 +5,7 @@
 #include "operations/PlanOperations.h"
 #include "operations/ValueChange.h"
 #include "operations/ValueChangeChecks.h"
+#include "support/StoreTestEnv.h"
 
 #include <functional>
 #include <vector>
@@ -313,6 +314,151 @@ TEST(PlannedBeforeChange, MonthlyRowsOrTheQuartersShare)
     // Nothing before the first month after the last write-off.
     EXPECT_DOUBLE_EQ(PlannedBeforeChange(plan, 'R', 3), 0.0);
     EXPECT_DOUBLE_EQ(PlannedBeforeChange(PlanYearRows{}, 'M', 5), 0.0);
+}
+
+// The change confirmed: 12 000,00 at 10 % (100,00 a month) depreciated since 2007, January
+// to June 2010 written off; 6 000,00 more on both sides from 10 July. The asset takes the new
+// values, event 7 records the change, and the plans' July to December rows take
+// 18 000,00 x 10 % / 12 = 150,00 each (the written months stay at 100,00); each plan event
+// ends the year at 3 600,00 accumulated + 900,00 = 4 500,00 against 18 000,00.
+class ValueChangeConfirmTest : public ValueChangeTest
+{
+protected:
+    qint64 plannedAndHalfWrittenOff()
+    {
+        const qint64 a = accepted({{"WARTOSC_POCZ", 12000.0},
+                                   {"WART_ZAKT", 12000.0},
+                                   {"ZAKTUAL_UMORZ", 3600.0},
+                                   {"POCZ_AMORTYZACJI", QDate(2007, 1, 1)},
+                                   {"POD_WARTOSC_POCZ", 12000.0},
+                                   {"POD_WARTOSC_ZAKT", 12000.0},
+                                   {"POD_ZAKTUAL_UMORZ", 3600.0},
+                                   {"POD_STAWKA", 10.0},
+                                   {"POD_POCZ_AMORT", QDate(2007, 1, 1)}});
+        qint64 e = 900;
+        qint64 row = 900;
+        for (Kind kind : {Kind::Book, Kind::Tax}) {
+            const bool book = kind == Kind::Book;
+            const qint64 plan = e++;
+            InsertRow(*db, QStringLiteral("F00007ST"),
+                      {{"ID", plan},
+                       {"ID_SRODKA", a},
+                       {"TYP", book ? EventType::BookPlan : EventType::TaxPlan},
+                       {"DATA1", QDate(2010, 1, 5)},
+                       {"LONG3", 2010},
+                       {"KWOTA8", 1200.0},
+                       {"KWOTA11", 12000.0},
+                       {"KWOTA12", 4800.0},
+                       {"KWOTA14", 7200.0},
+                       {"KWOTA15", 0.0}});
+            for (int m = 1; m <= 6; ++m)
+                InsertRow(*db, QStringLiteral("F00007ST"),
+                          {{"ID", e++},
+                           {"ID_SRODKA", a},
+                           {"TYP", book ? EventType::BookWriteOff : EventType::TaxWriteOff},
+                           {"DATA1", QDate(2010, m, 1).addMonths(1).addDays(-1)},
+                           {"KWOTA1", 100.0}});
+            for (int m = 1; m <= 12; ++m)
+                InsertRow(*db, QStringLiteral("F00006ST"),
+                          {{"ID", row++},
+                           {"ID_SRODKA", a},
+                           {"ROK", 2010},
+                           {"MIESIAC", m},
+                           {"KWOTA", 100.0},
+                           {"RODZAJ_AMORT", QString(book ? "B" : "P")},
+                           {"UMORZENIE", QString(m <= 6 ? "T" : "U")},
+                           {"ID_WYDARZENIE", plan}});
+        }
+        return a;
+    }
+    std::vector<double> planAmounts(qint64 a, const char* kind)
+    {
+        std::vector<double> out;
+        for (const Row& r :
+             db->rows(QStringLiteral("SELECT KWOTA FROM F00006ST WHERE ID_SRODKA = :a AND "
+                                     "RODZAJ_AMORT = :k AND ROK = 2010 ORDER BY MIESIAC"),
+                      {{QStringLiteral("a"), a}, {QStringLiteral("k"), QString::fromLatin1(kind)}}))
+            out.push_back(r.num(QStringLiteral("KWOTA")));
+        return out;
+    }
+    Row assetRow(qint64 a)
+    {
+        return *db->firstRow(QStringLiteral("SELECT * FROM F00004ST WHERE ID = :a"),
+                             {{QStringLiteral("a"), a}});
+    }
+};
+
+TEST_F(ValueChangeConfirmTest, StoredPlansFollowTheNewValueFromTheMonthOfTheChange)
+{
+    const qint64 a = plannedAndHalfWrittenOff();
+    ValueChange change(place);
+    ASSERT_TRUE(change.Begin(a));
+    const ValueChangeOutcome out =
+        change.Confirm(typed(change, QDate(2010, 7, 10), 6000.0, 6000.0));
+    ASSERT_TRUE(out.saved) << messages.texts().join(QLatin1Char('|')).toStdString();
+
+    const Row asset = assetRow(a);
+    EXPECT_DOUBLE_EQ(asset.num(QStringLiteral("WART_ZAKT")), 18000.0);
+    EXPECT_DOUBLE_EQ(asset.num(QStringLiteral("WARTOSC_POCZ")), 18000.0);
+    EXPECT_DOUBLE_EQ(asset.num(QStringLiteral("POD_WARTOSC_ZAKT")), 18000.0);
+    EXPECT_DOUBLE_EQ(asset.num(QStringLiteral("POD_WARTOSC_POCZ")), 18000.0);
+    EXPECT_DOUBLE_EQ(asset.num(QStringLiteral("ZAKTUAL_UMORZ")), 3600.0);
+
+    const std::vector<double> expected{100, 100, 100, 100, 100, 100, 150, 150, 150, 150, 150, 150};
+    EXPECT_EQ(planAmounts(a, "B"), expected);
+    EXPECT_EQ(planAmounts(a, "P"), expected);
+
+    const QList<Row> events =
+        db->rows(QStringLiteral("SELECT * FROM F00007ST WHERE ID_SRODKA = :a AND TYP IN (2, 7) "
+                                "ORDER BY TYP"),
+                 {{QStringLiteral("a"), a}});
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_DOUBLE_EQ(events[0].num(QStringLiteral("KWOTA11")), 18000.0);
+    EXPECT_DOUBLE_EQ(events[0].num(QStringLiteral("KWOTA12")), 4500.0);
+    EXPECT_DOUBLE_EQ(events[0].num(QStringLiteral("KWOTA14")), 13500.0);
+    EXPECT_EQ(events[1].integer(QStringLiteral("ID")), out.event);
+    EXPECT_DOUBLE_EQ(events[1].num(QStringLiteral("KWOTA3")), 6000.0);
+    EXPECT_DOUBLE_EQ(events[1].num(QStringLiteral("KWOTA10")), 6000.0);
+    // The amounts before the change are kept for its undo, one snapshot per kind.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM F00022ST WHERE ID_WYD = :e"),
+                         {{QStringLiteral("e"), out.event}})
+                  .toInt(),
+              2);
+}
+
+// No plan of the year yet: the change determines both plans from the new values, in the same
+// save. 2 400,00 from February: book 10 % gives 220,00 over February to December (20,00 a
+// month), tax 20 % gives 440,00 (40,00 a month).
+TEST_F(ValueChangeConfirmTest, YearWithoutPlansGetsThemDeterminedFromTheNewValues)
+{
+    const qint64 a = accepted();
+    ValueChange change(place);
+    ASSERT_TRUE(change.Begin(a));
+    const ValueChangeOutcome out = change.Confirm(typed(change, QDate(2010, 2, 1), 1200.0, 1200.0));
+    ASSERT_TRUE(out.saved) << messages.texts().join(QLatin1Char('|')).toStdString();
+    std::vector<double> book(12, 20.0), tax(12, 40.0);
+    book[0] = tax[0] = 0.0; // January, before the start
+    EXPECT_EQ(planAmounts(a, "B"), book);
+    EXPECT_EQ(planAmounts(a, "P"), tax);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE ID_SRODKA = :a AND "
+                                        "TYP IN (2, 3, 7)"),
+                         {{QStringLiteral("a"), a}})
+                  .toInt(),
+              3);
+}
+
+// A refused change writes nothing.
+TEST_F(ValueChangeConfirmTest, RefusedChangeWritesNothing)
+{
+    const qint64 a = plannedAndHalfWrittenOff();
+    ValueChange change(place);
+    ASSERT_TRUE(change.Begin(a));
+    const ValueChangeOutcome out =
+        change.Confirm(typed(change, QDate(2010, 8, 20), 6000.0, 6000.0)); // after July's write-off
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.focus, ValueChangeField::Date);
+    EXPECT_DOUBLE_EQ(assetRow(a).num(QStringLiteral("WART_ZAKT")), 12000.0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE TYP = 7")).toInt(), 0);
 }
 
 } // namespace
