@@ -254,10 +254,11 @@ QList<qint64> TfrmTabeleAkt::chosen(List list) const
 
 bool TfrmTabeleAkt::runEditor(RevaluationEditor& editor, List list)
 {
-    if (runDialog(editor) != QDialog::Accepted || editor.savedId() == 0)
-        return false;
-    reloadFrom(list, editor.savedId());
-    return true;
+    const bool saved = runDialog(editor) == QDialog::Accepted && editor.savedId() != 0;
+    if (saved)
+        reloadFrom(list, editor.savedId());
+    grid(list)->setFocus();
+    return saved;
 }
 
 void TfrmTabeleAkt::add(List list)
