@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "common/TextChecks.h"
 #include "store/Database.h"
 #include "store/HighestId.h"
 #include "store/RowSet.h"
@@ -179,6 +180,8 @@ std::optional<RevaluationRefusal> RevaluationTables::CheckTable(qint64 id,
         return RevaluationRefusal{kNoRevaluationTableNameText, RevaluationField::Name};
     if (trimmed.size() > kMaxNameLength)
         return RevaluationRefusal{kRevaluationTableNameTooLongText, RevaluationField::Name};
+    if (!IsPlainLine(trimmed))
+        return RevaluationRefusal{kRevaluationTableNameControlText, RevaluationField::Name};
     if (nameTaken(m_db, id, trimmed))
         return RevaluationRefusal{kRevaluationTableNameTakenText, RevaluationField::Name};
     return std::nullopt;
@@ -205,6 +208,8 @@ RevaluationTables::CheckCoefficient(const CoefficientDraft& d) const
         return RevaluationRefusal{kNoCoefficientSymbolText, RevaluationField::Symbol};
     if (symbol.size() > kMaxSymbolLength)
         return RevaluationRefusal{kCoefficientSymbolTooLongText, RevaluationField::Symbol};
+    if (!IsPlainLine(symbol))
+        return RevaluationRefusal{kCoefficientSymbolControlText, RevaluationField::Symbol};
     bool ok = false;
     const auto value = ParseCoefficient(d.coefficient, &ok);
     if (!ok)

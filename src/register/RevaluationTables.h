@@ -20,6 +20,9 @@ inline const QString kRevaluationTableNameTakenText =
     QStringLiteral("Tabela aktualizacji o tej nazwie już istnieje.");
 inline const QString kRevaluationTableNameTooLongText =
     QStringLiteral("Nazwa tabeli aktualizacji może mieć najwyżej 20 znaków.");
+inline const QString kRevaluationTableNameControlText =
+    QStringLiteral("Nazwa tabeli aktualizacji nie może zawierać znaków sterujących (podziałów "
+                   "wiersza, tabulacji, znaków zmiany kierunku pisma).");
 inline const QString kPeriodBadDateText = QStringLiteral("Błędna data.");
 inline const QString kPeriodEndBeforeStartText =
     QStringLiteral("Data końca przedziału poprzedza datę początku przedziału.");
@@ -28,6 +31,8 @@ inline const QString kPeriodStartInOtherText =
 inline const QString kNoCoefficientSymbolText = QStringLiteral("Brak symbolu KŚT.");
 inline const QString kCoefficientSymbolTooLongText =
     QStringLiteral("Symbol KŚT może mieć najwyżej 4 znaki.");
+inline const QString kCoefficientSymbolControlText =
+    QStringLiteral("Symbol KŚT nie może zawierać znaków sterujących.");
 inline const QString kNoCoefficientText = QStringLiteral("Brak współczynnika aktualizacji.");
 inline const QString kBadCoefficientText = QStringLiteral("Błędna wartość.");
 // The text as the users have always seen it.

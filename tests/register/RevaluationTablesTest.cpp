@@ -112,6 +112,8 @@ TEST_F(IndexTables, CoefficientOfThePeriodAndTheLongestPrefix)
 
 TEST_F(IndexTables, TableNameRules)
 {
+    const char* kControl = "Nazwa tabeli aktualizacji nie może zawierać znaków sterujących "
+                           "(podziałów wiersza, tabulacji, znaków zmiany kierunku pisma).";
     struct
     {
         const char* name;
@@ -124,6 +126,9 @@ TEST_F(IndexTables, TableNameRules)
         {"renamed to another's name", 2, "GUS", "Tabela aktualizacji o tej nazwie już istnieje."},
         {"over 20 characters", 0, "Tabela GUS 2000-2010 a",
          "Nazwa tabeli aktualizacji może mieć najwyżej 20 znaków."},
+        {"a tab inside", 0, "GUS\t2000", kControl},
+        {"a line break inside", 0, "GUS\n2000", kControl},
+        {"a text-direction override", 0, "\u202eSUG", kControl},
         {"its own name kept", 1, "GUS", nullptr},
         {"a new name of 20 characters", 0, "Tabela GUS 2000-2010", nullptr},
     };
@@ -260,6 +265,8 @@ TEST_F(IndexTables, CoefficientRules)
     } cases[] = {
         {"no symbol and no coefficient", 0, 1, " ", "", "Brak symbolu KŚT.", F::Symbol},
         {"five characters", 0, 1, "01011", "1,1", "Symbol KŚT może mieć najwyżej 4 znaki.",
+         F::Symbol},
+        {"a tab inside", 0, 1, "0\t1", "1,1", "Symbol KŚT nie może zawierać znaków sterujących.",
          F::Symbol},
         {"no coefficient", 0, 1, "010", " ", "Brak współczynnika aktualizacji.", F::Coefficient},
         {"not a number", 0, 1, "010", "1,1x", "Błędna wartość.", F::Coefficient},
