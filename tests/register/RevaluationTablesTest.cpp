@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "support/ScriptedMessages.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -367,6 +368,42 @@ TEST_F(IndexTables, CoefficientsDeletedOneOrSeveral)
     EXPECT_FALSE(t.DeleteCoefficients({1, 4}));
     EXPECT_EQ(messages.texts().last(), "Rekord został usunięty przez innego użytkownika.");
     EXPECT_EQ(count(kCoefficients, QStringLiteral("ID = 4")), 1);
+}
+
+// Messages that let a test act while the question is open, as another workstation would.
+struct ActingMessages : ScriptedMessages
+{
+    bool question(const QString& text, DefaultAnswer defaultAnswer, QuestionIcon icon) override
+    {
+        if (whileAsked)
+            whileAsked();
+        return ScriptedMessages::question(text, defaultAnswer, icon);
+    }
+    std::function<void()> whileAsked;
+};
+
+// A period and a coefficient another workstation adds while the question is on screen go with
+// the table too: nothing of it is left behind.
+TEST_F(IndexTables, WhatIsAddedElsewhereDuringTheQuestionGoesWithTheTable)
+{
+    ActingMessages acting;
+    RevaluationTables deleting(*dictionaries, acting);
+    OpenOptions o;
+    o.synchronousWrites = false;
+    auto elsewhere = OpenScope(Scope::Global, dictionaries->folder(), o);
+    ScriptedMessages otherMessages;
+    RevaluationTables adding(*elsewhere, otherMessages);
+    acting.whileAsked = [&] {
+        EXPECT_EQ(std::get<qint64>(
+                      adding.SavePeriod(PeriodDraft{0, 1, QDate(2002, 1, 1), QDate(2002, 12, 31)})),
+                  4);
+        EXPECT_EQ(std::get<qint64>(adding.SaveCoefficient(CoefficientDraft{0, 4, "5", "1,5"})), 8);
+    };
+    acting.answer(true);
+    EXPECT_TRUE(deleting.DeleteTable(1));
+    EXPECT_EQ(count(kPeriods), 1);
+    EXPECT_EQ(count(kCoefficients), 1);
+    EXPECT_EQ(count(kCoefficients, QStringLiteral("ID = 7")), 1);
 }
 
 } // namespace
