@@ -12,6 +12,7 @@
 #include "app/cli/PlanGlobalCommand.h"
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
+#include "app/cli/RevaluationTableCommands.h"
 #include "app/cli/TreeCommands.h"
 #include "app/cli/WriteOffCommands.h"
 #include "app/cli/YearCommands.h"
@@ -53,6 +54,7 @@ cmdline::Program CliProgram()
     program.add(ReportCommands());
     program.add(TreeCommands());
     program.add(ClassificationCommands());
+    program.add(RevaluationTableCommands());
     program.add(WriteOffCommands());
     program.add(MonthCommands());
     return program;

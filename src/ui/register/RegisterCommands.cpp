@@ -12,6 +12,7 @@
 #include "ui/main/WindowHelpers.h"
 #include "ui/register/TfrmSrodkiKart.h"
 #include "ui/register/TfrmStawki.h"
+#include "ui/register/TfrmTabeleAkt.h"
 #include "ui/register/TfrmWyborKST.h"
 
 #include <QEvent>
@@ -24,6 +25,8 @@ RegisterCommands::RegisterCommands(TfrmMainST& window, MainCommands& commands, S
 {
     m_window.dispatcher().bind(QStringLiteral("kst"), [this] { openClassification(); });
     m_window.dispatcher().bind(QStringLiteral("srodkiTrwale"), [this] { openAssetBrowser(); });
+    m_window.dispatcher().bind(QStringLiteral("tabeleAktualizacji"),
+                               [this] { openRevaluationTables(); });
     commands.setClassificationTableDialog([this] { chooseClassificationTable(); });
     m_window.installEventFilter(this);
 }
@@ -55,6 +58,18 @@ void RegisterCommands::openClassification()
             return new TfrmStawki(env, version, ClassificationWindowMode::Browse);
         }))
         m_window.windows().ShowChild(m_classification);
+}
+
+void RegisterCommands::openRevaluationTables()
+{
+    if (!m_session.globalDb())
+        return;
+    const RegisterWindowEnv env = windowEnv();
+    const ClassificationTable version = m_session.state().classification;
+    if (m_window.windows().OpenOnce(m_revaluation, [&env, version]() -> QWidget* {
+            return new TfrmTabeleAkt(env, version);
+        }))
+        m_window.windows().ShowChild(m_revaluation);
 }
 
 void RegisterCommands::openAssetBrowser()

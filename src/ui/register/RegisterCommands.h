@@ -12,7 +12,7 @@ class Session;
 class TfrmMainST;
 
 // The main window's register commands: "Środki trwałe" opens the asset browser; "KŚT" the
-// classification window,
+// classification window, "Tabele aktualizacji" the revaluation index tables,
 // "Wybór tabeli KŚT" the version dialog; and the notice about the classification versions in
 // the window's check-message box, once the window is up and after every change of firm.
 class RegisterCommands : public QObject
@@ -27,6 +27,7 @@ public:
     void classificationNotice();
     RegisterWindowEnv windowEnv() const;
     QWidget* classificationWindow() const { return m_classification; }
+    QWidget* revaluationTablesWindow() const { return m_revaluation; }
     // "Środki trwałe": the asset browser, one at most.
     void openAssetBrowser();
     QWidget* assetBrowser() const { return m_browser; }
@@ -36,11 +37,13 @@ protected:
 
 private:
     void openClassification();
+    void openRevaluationTables();
     void chooseClassificationTable();
 
     TfrmMainST& m_window;
     Session& m_session;
     QPointer<QWidget> m_classification;
+    QPointer<QWidget> m_revaluation;
     QPointer<QWidget> m_browser;
     bool m_shown = false;
 };

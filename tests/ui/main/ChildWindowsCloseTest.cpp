@@ -191,6 +191,8 @@ TEST_F(ChildWindowsCloseTest, EveryChildClosesByEveryRoute)
         {"asset browser", [](TfrmMainST& w) { runCommand(w, "srodkiTrwale"); }, "btnZamknij",
          false},
         {"classification", [](TfrmMainST& w) { runCommand(w, "kst"); }, "btnAnuluj", true},
+        {"revaluation tables", [](TfrmMainST& w) { runCommand(w, "tabeleAktualizacji"); },
+         "btnAnuluj", true},
         {"posting schemes", [](TfrmMainST& w) { runCommand(w, "wzorce"); }, "btnZamknij", true},
         {"accounting orders", [](TfrmMainST& w) { runCommand(w, "polecenia"); }, "btnZamknij",
          false},

@@ -14,6 +14,7 @@
 #include "ui/register/RegisterCommands.h"
 #include "ui/register/TfrmSrodkiKart.h"
 #include "ui/register/TfrmStawki.h"
+#include "ui/register/TfrmTabeleAkt.h"
 
 #include <QAction>
 #include <QLabel>
@@ -164,6 +165,33 @@ TEST_F(RegisterCommandsTest, PopupOperationsFollowTheMainMenu)
     };
     EXPECT_TRUE(popupItem("przyjecie")->isEnabled());
     EXPECT_FALSE(popupItem("likwidacja")->isEnabled());
+    window.closeAllChildren();
+    window.setTag(1);
+    window.close();
+}
+
+// "Tabele aktualizacji" opens the index tables as one child window, whatever the rights.
+TEST_F(RegisterCommandsTest, RevaluationTablesOpenOnce)
+{
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.show();
+    QTest::qWait(20);
+    window.closeAllChildren();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QAction* tables = window.commands().action(QStringLiteral("tabeleAktualizacji"));
+    ASSERT_TRUE(tables->isEnabled());
+    tables->trigger();
+    ASSERT_EQ(window.area().subWindowList().size(), 1);
+    auto* opened = qobject_cast<TfrmTabeleAkt*>(window.area().subWindowList().first()->widget());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->windowTitle(), "TABELE AKTUALIZACJI");
+    tables->trigger();
+    EXPECT_EQ(window.area().subWindowList().size(), 1);
     window.closeAllChildren();
     window.setTag(1);
     window.close();
