@@ -14,6 +14,7 @@
 #include "app/cli/ReportCommands.h"
 #include "app/cli/RevaluationTableCommands.h"
 #include "app/cli/TreeCommands.h"
+#include "app/cli/ValueChangeCommands.h"
 #include "app/cli/WriteOffCommands.h"
 #include "app/cli/YearCommands.h"
 #include "app/cmdline/Passwords.h"
@@ -49,6 +50,7 @@ cmdline::Program CliProgram()
     program.add(AssetCommands());
     program.add(BrowserCommands());
     program.add(AcceptanceCommands());
+    program.add(ValueChangeCommands());
     program.add(EventCommands());
     program.add(OrderCommands());
     program.add(ReportCommands());

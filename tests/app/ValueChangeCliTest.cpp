@@ -1,0 +1,127 @@
+#include "CliRun.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// A lathe of 10 000,00 depreciated from 1 January 2024, book 14 % (116,67 a month), tax 20 %
+// (166,67 a month), January to March written off.
+class ValueChangeCliTest : public ::testing::Test
+{
+protected:
+    ValueChangeCliTest()
+    {
+        tool.ok({"init", tool.root()});
+        tool.ok({"firm", "add", "1", "Tokarnia Sp. z o.o."});
+        tool.ok({"user", "add", "JAN", "Jan Nowak", "--rights", "41", "--admin"});
+        tool.ok({"grant", "--user", "JAN", "--firm", "1", "--rights", "all"});
+        ok({"year", "add", "--rok", "2024", "--start", "01-01-2024", "--end", "31-12-2024"});
+        ok({"tree", "add", "places", "--parent", "0", "--name", "Hala", "--analytic", "1"});
+        const ToolResult added =
+            ok({"--json", "asset", "add"},
+               QByteArray(R"({"OKRESLENIE": "Tokarka", "NUMER_EWID": "T1", "KRST": "809",
+                "IDUZYT": 1, "IDRODZ": 1, "WARTOSC_POCZ": 10000, "STAWKA": 14,
+                "DATA_NABYCIA": "2023-12-10", "DATA_PRZYJ": "2023-12-10",
+                "POCZ_AMORTYZACJI": "2024-01-01", "POCZ_AMORT_R": "2024-01-01",
+                "POD_METODA_AMORT": "L", "POD_STAWKA": 20, "POD_WARTOSC_POCZ": 10000,
+                "POD_POCZ_AMORT": "2024-01-01", "POD_POCZ_AMORT_R": "2024-01-01"})"));
+        lathe =
+            QString::number(QJsonDocument::fromJson(added.out.toUtf8()).object()["ID"].toInteger());
+        ok({"asset", "accept", lathe, "--date", "01-01-2024"});
+        ok({"plan", "determine", lathe});
+        for (int month = 1; month <= 3; ++month)
+            ok({"writeoff", "--all"});
+    }
+
+    ToolResult cli(const QStringList& args, const QByteArray& input = {}) const
+    {
+        return RunCli(tool, QStringList{"--firm", "1", "--year", "2024"} + args, input);
+    }
+    ToolResult ok(const QStringList& args, const QByteArray& input = {}) const
+    {
+        const ToolResult r = cli(args, input);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        return r;
+    }
+    std::vector<double> plan(const char* kind) const
+    {
+        std::vector<double> out;
+        for (const Row& r : tool.firm(1)->rows(
+                 QStringLiteral("SELECT KWOTA FROM F00006ST WHERE RODZAJ_AMORT = :k AND "
+                                "ROK = 2024 ORDER BY MIESIAC"),
+                 {{QStringLiteral("k"), QString::fromLatin1(kind)}}))
+            out.push_back(r.num(QStringLiteral("KWOTA")));
+        return out;
+    }
+    double assetValue(const char* column) const
+    {
+        return tool.firm(1)
+            ->scalar(QStringLiteral("SELECT %1 FROM F00004ST").arg(QString::fromLatin1(column)))
+            .toDouble();
+    }
+
+    AdminTool tool;
+    QString lathe;
+};
+
+// 2 000,00 more on both sides from 10 April. Book: the year was 1 400,00, now 1 680,00 from
+// April, 140,00 a month; what the written months took over the old twelfth (3 x 116,67 =
+// 350,01 against 350,00) comes off December: 139,99. Tax: 2 400,00 a year, 200,00 a month,
+// December 199,99 the same way.
+TEST_F(ValueChangeCliTest, ImprovementRaisesTheValuesAndThePlansFromItsMonth)
+{
+    const ToolResult r = ok({"asset", "change-value", lathe, "--date", "10-04-2024", "--book",
+                             "2000", "--tax", "2000,00"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Dokonano zmiany wartości"))) << r.out.toStdString();
+    EXPECT_DOUBLE_EQ(assetValue("WART_ZAKT"), 12000.0);
+    EXPECT_DOUBLE_EQ(assetValue("WARTOSC_POCZ"), 12000.0);
+    EXPECT_DOUBLE_EQ(assetValue("POD_WARTOSC_ZAKT"), 12000.0);
+    const std::vector<double> book{116.67, 116.67, 116.67, 140, 140, 140,
+                                   140,    140,    140,    140, 140, 139.99};
+    const std::vector<double> tax{166.67, 166.67, 166.67, 200, 200, 200,
+                                  200,    200,    200,    200, 200, 199.99};
+    EXPECT_EQ(plan("B"), book);
+    EXPECT_EQ(plan("P"), tax);
+}
+
+TEST_F(ValueChangeCliTest, RefusalsChangeNothing)
+{
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        QString told;
+    } cases[] = {
+        {{"--date", "10-04-2024"}, 2, QStringLiteral("--book lub --tax")},
+        {{"--date", "10-04-2024", "--book", "12,345"}, 2, QStringLiteral("--book")},
+        {{"--book", "100"}, 2, QStringLiteral("--date")},
+        // Net value 10 000,00 - 350,01 = 9 649,99.
+        {{"--date", "10-04-2024", "--book", "-9650"},
+         1,
+         QStringLiteral("Wartość netto środka wynosi 9 649,99 PLN")},
+        {{"--date", "10-03-2024", "--book", "100"},
+         1,
+         QStringLiteral("Data zmiany wartości poprzedza daty kolejnych wydarzeń.")},
+        {{"--date", "10-04-2024", "--book", "0", "--tax", "0"},
+         1,
+         QStringLiteral("Nie zmieniono żadnego z parametrów zmiany wartości.")},
+    };
+    for (const auto& c : cases) {
+        const ToolResult r = cli(QStringList{"asset", "change-value", lathe} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.told)) << r.err.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(assetValue("WART_ZAKT"), 10000.0);
+    EXPECT_EQ(
+        tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE TYP = 7")).toInt(),
+        0);
+}
+
+} // namespace
