@@ -50,6 +50,10 @@ QString eventLabel(qint64 type)
         return QStringLiteral("umorzenie B");
     case 5:
         return QStringLiteral("umorzenie P");
+    case 6:
+        return QStringLiteral("aktualizacja");
+    case 7:
+        return QStringLiteral("zmiana wartości");
     case 12:
         return QStringLiteral("korekta planu P");
     case 13:

@@ -133,13 +133,13 @@ protected:
     AdminTool tool;
 };
 
-// The assets a successful "plan VERB" step names ("--all": every asset of the register).
-QList<qint64> PlannedAssets(const ScenarioStep& step, const QString& verb, Database& firm)
+// The assets a successful "NOUN VERB" step names ("--all": every asset of the register).
+QList<qint64> NamedAssets(const ScenarioStep& step, const QString& noun, const QString& verb,
+                          Database& firm)
 {
     const QStringList& args = step.arguments;
     const qsizetype at = args.indexOf(verb);
-    if (step.mustFail || step.program != QLatin1String("cli") || at < 1 ||
-        args.at(at - 1) != QLatin1String("plan"))
+    if (step.mustFail || step.program != QLatin1String("cli") || at < 1 || args.at(at - 1) != noun)
         return {};
     QList<qint64> ids;
     if (args.contains(QStringLiteral("--all"))) {
@@ -156,20 +156,30 @@ QList<qint64> PlannedAssets(const ScenarioStep& step, const QString& verb, Datab
     return ids;
 }
 
+// The steps after which an asset's plans are no longer what its whole-life plan foretold: a
+// correction of the plan, a change of the asset's value.
+QList<qint64> ReplannedAssets(const ScenarioStep& step, Database& firm)
+{
+    return NamedAssets(step, QStringLiteral("plan"), QStringLiteral("correct"), firm) +
+           NamedAssets(step, QStringLiteral("asset"), QStringLiteral("change-value"), firm) +
+           NamedAssets(step, QStringLiteral("asset"), QStringLiteral("revalue"), firm);
+}
+
 // The whole-life plans a scenario's steps leave: both kinds of each asset taken right after
-// its first plan determination, and taken again after each correction of its plan, the
-// plans taken before it foretelling only the write-offs made until then.
+// its first plan determination, and taken again after each correction of its plan or change
+// of its value, the plans taken before it foretelling only the write-offs made until then.
 class WholeLifePlans
 {
 public:
     void follow(const ScenarioStep& step, Database& firm)
     {
-        for (const qint64 id : PlannedAssets(step, QStringLiteral("determine"), firm))
+        for (const qint64 id :
+             NamedAssets(step, QStringLiteral("plan"), QStringLiteral("determine"), firm))
             if (!m_determined.contains(id)) {
                 m_determined << id;
                 m_plans << TakeWholeLifePlans(firm, id);
             }
-        for (const qint64 id : PlannedAssets(step, QStringLiteral("correct"), firm)) {
+        for (const qint64 id : ReplannedAssets(step, firm)) {
             const qint64 last = LatestEvent(firm, id);
             for (WholeLifePlan& p : m_plans)
                 if (p.asset == id && p.lastEvent == 0)
