@@ -115,7 +115,7 @@ protected:
 };
 
 // Each of the default assets depreciates 1200.00 × 10 % / 12 = 10.00 a month in the books and
-// 1200.00 × 20 % / 12 = 20.00 for tax; a copy of one does the same.
+// 1200.00 × 20 % / 12 = 20.00 for tax; a copy of one does the same, until its value is changed.
 TEST_F(ConcurrentWorkTest, FourWorkstationsLoseAndDoubleNothing)
 {
     const int operations = Setting("VORN_STRESS_OPERATIONS", 40);
@@ -131,8 +131,10 @@ TEST_F(ConcurrentWorkTest, FourWorkstationsLoseAndDoubleNothing)
     ASSERT_EQ(work.size(), kWorkers * operations);
     expectSound(work);
     EXPECT_EQ(Lines(LeftLocks(*db)), "");
-    for (const Row& e :
-         db->rows(QStringLiteral("SELECT TYP, KWOTA1 FROM F00007ST WHERE TYP IN (4, 5)")))
+    // An asset whose value was changed writes off its new amounts from the change on.
+    for (const Row& e : db->rows(QStringLiteral(
+             "SELECT TYP, KWOTA1 FROM F00007ST e WHERE TYP IN (4, 5) AND NOT EXISTS (SELECT 1 "
+             "FROM F00007ST c WHERE c.ID_SRODKA = e.ID_SRODKA AND c.TYP = 7)")))
         EXPECT_EQ(e.num(QStringLiteral("KWOTA1")),
                   e.integer(QStringLiteral("TYP")) == 4 ? 10.0 : 20.0);
 
@@ -189,6 +191,8 @@ QString ToldAboutLock(QChar code)
         return QStringLiteral("Dokonywane umorzenie.");
     case 'J':
         return QStringLiteral("Dokonywane przyjęcie środka.");
+    case 'Z':
+        return QStringLiteral("Dokonywana zmiana wartości środka.");
     case 'E':
         return QStringLiteral("Środek jest edytowany przez użytkownika \"W1\".");
     case 'B':

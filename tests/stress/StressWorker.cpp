@@ -26,6 +26,7 @@
 #include "operations/MonthClosing.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlanOperations.h"
+#include "operations/ValueChange.h"
 #include "postings/OrderRegister.h"
 #include "register/AssetCard.h"
 #include "register/AssetCardInput.h"
@@ -159,6 +160,8 @@ public:
                 step = order();
             else if (op == QLatin1String("CORRECT"))
                 step = correct(asset);
+            else if (op == QLatin1String("CHANGE"))
+                step = changeValue(asset);
             else if (op == QLatin1String("MACCEPT"))
                 step = acceptMarked(marked(asset));
             else if (op == QLatin1String("MPLAN"))
@@ -224,6 +227,8 @@ private:
             return QStringLiteral("ORDER");
         if (r < 56)
             return r < 54 ? QStringLiteral("REOPEN") : QStringLiteral("CLOSE");
+        if (r < 59 && accepted)
+            return QStringLiteral("CHANGE");
         // Every fourth next step is done over marked assets, the asset and a few others.
         const QString prefix = r % 4 == 0 ? QStringLiteral("M") : QString();
         if (!accepted)
@@ -462,6 +467,38 @@ private:
         }
         if (!step.to)
             step.to = Now();
+        return step;
+    }
+
+    // 1 200,00 more on both sides from the month after the asset's last event: its plans of the
+    // year are re-spread (or determined) while others write off, correct and close months.
+    Step changeValue(qint64 asset)
+    {
+        Step step;
+        const QList<Row> last = m_place.firm.rows(
+            QStringLiteral("SELECT DATA1 FROM F00007ST WHERE ID_SRODKA = :a ORDER BY DATA1 DESC"),
+            {{QStringLiteral("a"), asset}});
+        const QDate lastDate =
+            last.isEmpty() ? QDate() : last.first().date(QStringLiteral("DATA1"));
+        const QDate date = lastDate.isValid()
+                               ? QDate(lastDate.year(), lastDate.month(), 1).addMonths(1)
+                               : m_place.year.StartDate;
+        ValueChange change(m_place);
+        if (!change.Begin(asset))
+            return step;
+        step.from = Now();
+        ValueChangeInput in;
+        in.date = date;
+        in.book = change.form().book.initial;
+        in.tax = change.form().tax.initial;
+        in.book.amount = 1200.0;
+        if (change.form().tax.enabled)
+            in.tax.amount = 1200.0;
+        pause();
+        if (change.Confirm(in).saved)
+            step.outcome = QStringLiteral("OK");
+        // The lock goes with `change`, after the span ends.
+        step.to = Now();
         return step;
     }
 
