@@ -124,4 +124,135 @@ TEST_F(ValueChangeCliTest, RefusalsChangeNothing)
         0);
 }
 
+// Other assets of 2024, each on a fresh firm: the asset's JSON, the months written off before
+// the changes, the changes, and the plans of the year after them.
+struct ChangeCase
+{
+    const char* name;
+    const char* asset;                                // fields of the asset beside the common ones
+    int writtenBefore;                                // write-offs before the first change
+    std::vector<std::pair<QStringList, int>> changes; // change-value arguments, write-offs after
+    std::vector<double> book;
+    std::vector<double> tax; // empty: the tax plan not looked at
+};
+
+class ValueChangeCases : public ::testing::TestWithParam<ChangeCase>
+{
+protected:
+    ToolResult cli(const QStringList& args) const
+    {
+        return RunCli(tool, QStringList{"--firm", "1", "--year", "2024"} + args, {});
+    }
+    void ok(const QStringList& args, const QByteArray& input = {}) const
+    {
+        const ToolResult r =
+            RunCli(tool, QStringList{"--firm", "1", "--year", "2024"} + args, input);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    }
+    std::vector<double> plan(const char* kind) const
+    {
+        std::vector<double> out;
+        for (const Row& r : tool.firm(1)->rows(
+                 QStringLiteral("SELECT KWOTA FROM F00006ST WHERE RODZAJ_AMORT = :k AND "
+                                "ROK = 2024 ORDER BY MIESIAC"),
+                 {{QStringLiteral("k"), QString::fromLatin1(kind)}}))
+            out.push_back(r.num(QStringLiteral("KWOTA")));
+        return out;
+    }
+
+    AdminTool tool;
+};
+
+TEST_P(ValueChangeCases, PlansOfTheYearFollowTheChanges)
+{
+    const ChangeCase& c = GetParam();
+    tool.ok({"init", tool.root()});
+    tool.ok({"firm", "add", "1", "Tokarnia Sp. z o.o."});
+    tool.ok({"user", "add", "JAN", "Jan Nowak", "--rights", "41", "--admin"});
+    tool.ok({"grant", "--user", "JAN", "--firm", "1", "--rights", "all"});
+    ok({"year", "add", "--rok", "2024", "--start", "01-01-2024", "--end", "31-12-2024"});
+    ok({"tree", "add", "places", "--parent", "0", "--name", "Hala", "--analytic", "1"});
+    ok({"asset", "add"},
+       QByteArray(R"({"OKRESLENIE": "Maszyna", "NUMER_EWID": "M1", "KRST": "809", "IDUZYT": 1,
+           "IDRODZ": 1, "DATA_NABYCIA": "2023-12-10", "DATA_PRZYJ": "2023-12-10",
+           "POCZ_AMORTYZACJI": "2024-01-01", "POCZ_AMORT_R": "2024-01-01",
+           "POD_METODA_AMORT": "L", "POD_POCZ_AMORT": "2024-01-01",
+           "POD_POCZ_AMORT_R": "2024-01-01", )") +
+           c.asset + "}");
+    ok({"asset", "accept", "1", "--date", "01-01-2024"});
+    ok({"plan", "determine", "1"});
+    for (int i = 0; i < c.writtenBefore; ++i)
+        ok({"writeoff", "--all"});
+    for (const auto& [args, after] : c.changes) {
+        ok(QStringList{"asset", "change-value", "1"} + args);
+        for (int i = 0; i < after; ++i)
+            ok({"writeoff", "--all"});
+    }
+    EXPECT_EQ(plan("B"), c.book);
+    if (!c.tax.empty()) {
+        EXPECT_EQ(plan("P"), c.tax);
+    }
+    const double planned = [&] {
+        double sum = 0;
+        for (double a : plan("B"))
+            sum += a;
+        return sum;
+    }();
+    // What the year plans never exceeds what is left to depreciate.
+    EXPECT_LE(planned,
+              tool.firm(1)->scalar(QStringLiteral("SELECT WART_ZAKT FROM F00004ST")).toDouble());
+}
+
+std::vector<ChangeCase> ChangeCases()
+{
+    return {
+        // Quarterly, 12 000,00 at 10 % (book) and 20 % (tax), the first quarter written off
+        // (300,00 and 600,00); 6 000,00 more from 10 April. The year's three quarters left take
+        // 18 000 x 10 % / 4 = 450,00 (tax 900,00): the year 300 + 1 350 = 1 650,00 =
+        // 1 200 x 3/12 + 1 800 x 9/12.
+        {"QuarterlyFromApril",
+         R"("WARTOSC_POCZ": 12000, "STAWKA": 10, "CZESTOTL_ODPISOW": "K", "POD_STAWKA": 20,
+            "POD_WARTOSC_POCZ": 12000, "POD_CZEST_ODPISOW": "K")",
+         1,
+         {{{"--date", "10-04-2024", "--book", "6000", "--tax", "6000"}, 0}},
+         {0, 0, 300, 0, 0, 450, 0, 0, 450, 0, 0, 450},
+         {0, 0, 600, 0, 0, 900, 0, 0, 900, 0, 0, 900}},
+        // Degressive 20 % x 2 on 10 000,00: 4 000,00 a year (333,33 a month, December 333,37);
+        // January-June written off (1 999,98). 5 000,00 more from 10 July: the degressive
+        // amount of the new value is 15 000 x 40 % = 6 000,00, 500,00 a month; what the old
+        // twelfths left over (4 000 - 12 x 333,33 = 0,04, half of it for the half year
+        // written) goes to December: 500,02. The year: 1 999,98 + 3 000,02 = 5 000,00.
+        // Tax linear 20 %: 166,67 a month, then 15 000 x 20 % / 12 = 250,00; December gives
+        // back the grosz the written months took over (6 x 166,67 = 1 000,02): 249,98.
+        {"DegressiveFromJuly",
+         R"("WARTOSC_POCZ": 10000, "METODA_AMORT": "D", "STAWKA": 20, "WSPOLCZYNNIK": 2,
+            "POD_STAWKA": 20, "POD_WSPOLCZYNNIK": 1, "POD_WARTOSC_POCZ": 10000)",
+         6,
+         {{{"--date", "10-07-2024", "--book", "5000", "--tax", "5000"}, 0}},
+         {333.33, 333.33, 333.33, 333.33, 333.33, 333.33, 500, 500, 500, 500, 500, 500.02},
+         {166.67, 166.67, 166.67, 166.67, 166.67, 166.67, 250, 250, 250, 250, 250, 249.98}},
+        // 12 000,00 at 10 %, January-June written off (600,00): a decrease of the whole net
+        // value, 11 400,00, leaves nothing for July-December.
+        {"DecreaseUsingUpTheRest",
+         R"("WARTOSC_POCZ": 12000, "STAWKA": 10, "POD_STAWKA": 20, "POD_WARTOSC_POCZ": 12000)",
+         6,
+         {{{"--date", "10-07-2024", "--book", "-11400"}, 0}},
+         {100, 100, 100, 100, 100, 100, 0, 0, 0, 0, 0, 0},
+         {}},
+        // 12 000,00 at 10 %: 2 400,00 more from 10 April (14 400 x 10 % / 12 = 120,00 a month),
+        // April-June written off at it, then 2 400,00 more from 10 July (16 800 x 10 % / 12 =
+        // 140,00). The year: 300 + 360 + 840 = 1 500,00.
+        {"TwoChangesInOneYear",
+         R"("WARTOSC_POCZ": 12000, "STAWKA": 10, "POD_STAWKA": 20, "POD_WARTOSC_POCZ": 12000)",
+         3,
+         {{{"--date", "10-04-2024", "--book", "2400"}, 3},
+          {{"--date", "10-07-2024", "--book", "2400"}, 0}},
+         {100, 100, 100, 120, 120, 120, 140, 140, 140, 140, 140, 140},
+         {}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValueChangeCases, ::testing::ValuesIn(ChangeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
