@@ -1,5 +1,7 @@
 #include "register/RevaluationTables.h"
 
+#include "register/ClassificationEntries.h"
+
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/Money.h"
@@ -27,7 +29,6 @@ const QString kSymbol = QStringLiteral("KRST");
 const QString kCoefficient = QStringLiteral("WSPOLCZ");
 
 constexpr int kMaxNameLength = 20;
-constexpr int kMaxSymbolLength = 4;
 
 // ":p0,:p1,..." for the values, which go into params.
 QString inList(const QList<qint64>& values, QVariantMap& params)
@@ -52,14 +53,8 @@ QVariant coefficientValue(const QString& text)
 
 std::optional<double> ParseCoefficient(const QString& text, bool* ok)
 {
-    *ok = true;
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    double v = 0;
-    *ok = ParseAmount(text, &v);
-    if (!*ok)
-        return std::nullopt;
-    return v;
+    // Typed as a rate is: the same form, the same refusals.
+    return ParseRate(text, ok);
 }
 
 QString CoefficientText(const QVariant& coefficient)

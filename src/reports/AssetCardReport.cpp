@@ -1,5 +1,9 @@
 #include "reports/AssetCardReport.h"
 
+#include "reports/ReportLayout.h"
+
+#include <iterator>
+
 namespace vorn {
 
 namespace {
@@ -52,28 +56,10 @@ constexpr double kYearHeading = 12.0;
 constexpr double kBlockLine = 4.5;
 constexpr double kRowHeight = 4.5;
 
-struct Columns
+GridColumns yearColumns(double width)
 {
-    QList<double> x;
-    QList<double> w;
-};
-
-Columns yearColumns(double width)
-{
-    Columns c;
-    double x = kLp;
-    for (double w : kYearColumns) {
-        c.x << x;
-        c.w << w;
-        x += w;
-    }
-    const double amount = (width - x) / 6;
-    for (int i = 0; i < 6; ++i) {
-        c.x << x;
-        c.w << amount;
-        x += amount;
-    }
-    return c;
+    return SpreadColumns(kLp, QList<double>(std::begin(kYearColumns), std::end(kYearColumns)), 6,
+                         width);
 }
 
 class AssetCardDesign : public ReportDesign
@@ -131,7 +117,7 @@ public:
 
         // The year level.
         const double y = h + kNumbersHeight;
-        const Columns c = yearColumns(width);
+        const GridColumns c = yearColumns(width);
         const QList<QStringList> years{
             {QStringLiteral("ROK")},
             {QStringLiteral("Metoda"), QStringLiteral("amortyzacji")},
@@ -194,7 +180,7 @@ public:
     {
         const QVariantList& v = report.table.blocks[block].rows[row];
         const auto& cols = report.table.columns;
-        const Columns c = yearColumns(width);
+        const GridColumns c = yearColumns(width);
         const ReportFont font{7.0};
         Band b;
         for (int i = 0; i < cols.size() && i < c.x.size(); ++i) {

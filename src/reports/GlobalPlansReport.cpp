@@ -2,6 +2,10 @@
 
 #include "reports/AssetCard.h"
 
+#include "reports/ReportLayout.h"
+
+#include <iterator>
+
 namespace vorn {
 
 namespace {
@@ -44,28 +48,10 @@ constexpr double kYearHeading = 10.0;
 constexpr double kBlockLine = 4.5;
 constexpr double kRowHeight = 4.5;
 
-struct Columns
+GridColumns yearColumns(double width)
 {
-    QList<double> x;
-    QList<double> w;
-};
-
-Columns yearColumns(double width)
-{
-    Columns c;
-    double x = kLp;
-    for (double w : kYearColumns) {
-        c.x << x;
-        c.w << w;
-        x += w;
-    }
-    const double amount = (width - x) / kYearAmounts;
-    for (int i = 0; i < kYearAmounts; ++i) {
-        c.x << x;
-        c.w << amount;
-        x += amount;
-    }
-    return c;
+    return SpreadColumns(kLp, QList<double>(std::begin(kYearColumns), std::end(kYearColumns)),
+                         kYearAmounts, width);
 }
 
 double assetAmountWidth(double width)
@@ -106,7 +92,7 @@ public:
             x += amount;
         }
 
-        const Columns c = yearColumns(width);
+        const GridColumns c = yearColumns(width);
         const QList<QStringList> years{
             {QStringLiteral("Rok")},
             {QStringLiteral("Początek"), QStringLiteral("roku")},
@@ -151,7 +137,7 @@ public:
     {
         const QVariantList& v = report.table.blocks[block].rows[row];
         const auto& cols = report.table.columns;
-        const Columns c = yearColumns(width);
+        const GridColumns c = yearColumns(width);
         const ReportFont font{7.0};
         Band b;
         for (int i = 0; i < cols.size() && i < c.x.size(); ++i) {

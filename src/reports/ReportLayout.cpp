@@ -187,4 +187,22 @@ QList<ReportPage> LayOutReport(const Report& report)
     return Paginator(report).rest();
 }
 
+GridColumns SpreadColumns(double start, const QList<double>& fixed, int shared, double width)
+{
+    GridColumns c;
+    double x = start;
+    for (double w : fixed) {
+        c.x << x;
+        c.w << w;
+        x += w;
+    }
+    const double each = shared > 0 ? (width - x) / shared : 0.0;
+    for (int i = 0; i < shared; ++i) {
+        c.x << x;
+        c.w << each;
+        x += each;
+    }
+    return c;
+}
+
 } // namespace vorn

@@ -113,4 +113,13 @@ private:
 // All pages of a report at once.
 QList<ReportPage> LayOutReport(const Report& report);
 
+// The columns of a printout's grid, in millimetres: the fixed widths from `start` on, then
+// `shared` columns dividing the rest of `width` equally.
+struct GridColumns
+{
+    QList<double> x;
+    QList<double> w;
+};
+GridColumns SpreadColumns(double start, const QList<double>& fixed, int shared, double width);
+
 } // namespace vorn
