@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <climits>
 
+#include <functional>
+
 namespace vorn::cli {
 
 using cmdline::ExitFailure;
@@ -123,32 +125,44 @@ ReportSelection selectionOf(const QList<qint64>& ids)
     return selection;
 }
 
-int reportCard(const Invocation& inv)
+// What a report command shares: the session, the assets checked for the report, the report
+// built from those that passed and written; `saved` names the file and the count.
+int writeReport(
+    const Invocation& inv, const QList<qint64>& ids, const ReportCheckOptions& tests,
+    const Output& output,
+    const std::function<Report(Workplace&, const QList<qint64>&, const ReportFrame&)>& build,
+    const QString& saved)
 {
-    const QList<qint64> ids = assetsOf(inv);
-    const Kind kind = kindOf(inv);
-    const Output output = outputOf(inv);
     CliSession cli(inv, true);
     if (!cli.open())
         return ExitFailure;
     Workplace workplace = cli.workplace();
     requireAssets(workplace.firm, ids);
-    const ReportCheckResult check = CheckReportAssets(workplace, selectionOf(ids), {kind});
+    const ReportCheckResult check = CheckReportAssets(workplace, selectionOf(ids), tests);
     if (!check.ok)
         return ExitFailure;
     std::optional<Report> report;
     try {
-        report = AssetCardReport(BuildAssetCard(workplace, kind, check.passed),
-                                 frameOf(cli.session().state()));
+        report = build(workplace, check.passed, frameOf(cli.session().state()));
     } catch (const std::exception&) {
         cli.messages().error(kReportFailed);
         return ExitFailure;
     }
     write(*report, output);
-    inv.print(QStringLiteral("Zapisano kartę środka trwałego w pliku %1; liczba środków: %2.")
-                  .arg(output.path)
-                  .arg(report->table.blocks.size()));
+    inv.print(saved.arg(output.path).arg(report->table.blocks.size()));
     return ExitOk;
+}
+
+int reportCard(const Invocation& inv)
+{
+    const QList<qint64> ids = assetsOf(inv);
+    const Kind kind = kindOf(inv);
+    return writeReport(
+        inv, ids, {kind}, outputOf(inv),
+        [kind](Workplace& place, const QList<qint64>& passed, const ReportFrame& frame) {
+            return AssetCardReport(BuildAssetCard(place, kind, passed), frame);
+        },
+        QStringLiteral("Zapisano kartę środka trwałego w pliku %1; liczba środków: %2."));
 }
 
 // The plan or, with --made, the depreciation made, by fiscal or calendar years.
@@ -156,29 +170,12 @@ int reportGlobal(const Invocation& inv)
 {
     const QList<qint64> ids = assetsOf(inv);
     const GlobalPlansOptions options{kindOf(inv), yearsOf(inv), inv.flag(QStringLiteral("made"))};
-    const Output output = outputOf(inv);
-    CliSession cli(inv, true);
-    if (!cli.open())
-        return ExitFailure;
-    Workplace workplace = cli.workplace();
-    requireAssets(workplace.firm, ids);
-    const ReportCheckResult check =
-        CheckReportAssets(workplace, selectionOf(ids), {options.kind, true, options.made});
-    if (!check.ok)
-        return ExitFailure;
-    std::optional<Report> report;
-    try {
-        report = GlobalPlansReport(BuildGlobalPlans(workplace, options, check.passed),
-                                   frameOf(cli.session().state()));
-    } catch (const std::exception&) {
-        cli.messages().error(kReportFailed);
-        return ExitFailure;
-    }
-    write(*report, output);
-    inv.print(QStringLiteral("Zapisano globalne plany amortyzacji w pliku %1; liczba środków: %2.")
-                  .arg(output.path)
-                  .arg(report->table.blocks.size()));
-    return ExitOk;
+    return writeReport(
+        inv, ids, {options.kind, true, options.made}, outputOf(inv),
+        [options](Workplace& place, const QList<qint64>& passed, const ReportFrame& frame) {
+            return GlobalPlansReport(BuildGlobalPlans(place, options, passed), frame);
+        },
+        QStringLiteral("Zapisano globalne plany amortyzacji w pliku %1; liczba środków: %2."));
 }
 
 } // namespace
