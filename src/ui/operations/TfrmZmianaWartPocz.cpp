@@ -116,8 +116,13 @@ TfrmZmianaWartPocz::TfrmZmianaWartPocz(ValueChange& change, QWidget* parent)
 
     detData = new DateField(QStringLiteral("detData"));
     detData->addCalendar(QStringLiteral("Data operacji"));
-    auto* dateRow = new QFormLayout;
-    dateRow->addRow(FieldLabel(QStringLiteral("Data operacji :"), detData), detData);
+    detData->setMaximumWidth(
+        detData->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) +
+        detData->sizeHint().height() * 2);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(FieldLabel(QStringLiteral("Data operacji :"), detData));
+    dateRow->addWidget(detData);
+    dateRow->addStretch(1);
 
     const DialogButtons buttons = MakeDialogButtons(this);
     connect(buttons.confirm, &QPushButton::clicked, this, &TfrmZmianaWartPocz::confirm);
