@@ -111,8 +111,8 @@ TEST_P(ValueChangeWindowForm, EnablesWhatTheOperationAllows)
 INSTANTIATE_TEST_SUITE_P(Cases, ValueChangeWindowForm, ::testing::ValuesIn(FormCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The fields open on what the asset has: book "Liniowa" at 10,00 % with 1,00, tax 20,00 %,
-// monthly over all twelve months, the date the first day of the year.
+// The fields open on what the asset has: book linear at 10,00 % with 1,00, monthly without
+// January (4094), tax 20,00 % yearly over all months; the date is the first day of the year.
 TEST_F(ValueChangeWindowTest, OpensOnTheAssetsParameters)
 {
     ValueChange change(place);
