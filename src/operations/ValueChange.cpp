@@ -2,10 +2,12 @@
 
 #include "common/Domain.h"
 #include "common/Errors.h"
+#include "common/Messages.h"
 #include "common/Money.h"
 #include "operations/OperationChecks.h"
 #include "operations/Preconditions.h"
 #include "operations/ValueChangeChecks.h"
+#include "store/SaveOperation.h"
 #include "store/Workplace.h"
 
 namespace vorn {
@@ -24,7 +26,39 @@ ValueChangeColumn InitialSide(const AssetFacts& facts, Kind k)
     return s;
 }
 
+// The methods a kind may take: linear and degressive, and the one it has when that is
+// another (a one-off write-off keeps its own).
+QStringList MethodChoices(const QString& current)
+{
+    QStringList codes{QString(kMethodLinear), QString(kMethodDegressive)};
+    if (!current.isEmpty() && !codes.contains(current))
+        codes << current;
+    return codes;
+}
+
+bool SideTyped(const ValueChangeKindForm& f, const ValueChangeColumn& s)
+{
+    if (!f.enabled)
+        return false;
+    const ValueChangeColumn& was = f.initial;
+    if (s.amount != 0)
+        return true;
+    if (f.rateEditable &&
+        (s.method.trimmed() != was.method.trimmed() || s.rate.trimmed() != was.rate.trimmed() ||
+         s.coefficient.trimmed() != was.coefficient.trimmed()))
+        return true;
+    if (f.nextMonthEnabled && s.fromNextMonth != was.fromNextMonth)
+        return true;
+    return f.monthsAllowed && (s.frequency != was.frequency || s.months != was.months);
+}
+
 } // namespace
+
+bool ValueChangeTyped(const ValueChangeForm& form, const ValueChangeInput& input)
+{
+    return input.date != form.proposedDate || SideTyped(form.book, input.book) ||
+           SideTyped(form.tax, input.tax);
+}
 
 ValueChange::ValueChange(Workplace& place) : m_place(place), m_run(place) {}
 
@@ -58,8 +92,15 @@ void ValueChange::fillForm()
         f.nextMonthEnabled = open && p.frequency == 'M';
         f.monthsAllowed = open;
         f.initial = InitialSide(*m_facts, k);
+        f.methods = MethodChoices(f.initial.method);
         (k == Kind::Book ? m_form.book : m_form.tax) = f;
     }
+}
+
+bool ValueChange::Cancel(const ValueChangeInput& input)
+{
+    return !ValueChangeTyped(m_form, input) ||
+           m_place.messages.question(kUnsavedDataQuestion, DefaultAnswer::No);
 }
 
 ValueChangeCheck ValueChange::Check(const ValueChangeInput& input)

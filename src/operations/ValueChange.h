@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vorn {
@@ -64,6 +65,7 @@ struct ValueChangeKindForm
     bool rateEditable = false;     // method, rate and coefficient: only with a rate
     bool nextMonthEnabled = false; // monthly, not one-off, not fully depreciated
     bool monthsAllowed = false;    // frequency and depreciation months may be chosen
+    QStringList methods;           // the method codes offered, the asset's own among them
     ValueChangeColumn initial;     // the texts shown first, to tell what was changed
 };
 
@@ -74,6 +76,11 @@ struct ValueChangeForm
     ValueChangeKindForm tax;
     const ValueChangeKindForm& kind(Kind k) const { return k == Kind::Book ? book : tax; }
 };
+
+// Whether the dialog holds anything the user typed or chose beyond what it showed first:
+// another date, an amount, a method, rate or coefficient, the first month after the change,
+// the frequency or the months, each only where the form lets the user change it.
+bool ValueChangeTyped(const ValueChangeForm& form, const ValueChangeInput& input);
 
 // Where the dialog puts the focus after a refusal.
 enum class ValueChangeField
@@ -140,6 +147,9 @@ public:
     // The checks, then the asset's new values, its event, the plans of the year rewritten
     // (or determined when the year has none), the accounting order offered; one save.
     ValueChangeOutcome Confirm(const ValueChangeInput& input);
+    // Whether the dialog may close without saving: at once when nothing was typed, otherwise
+    // on Yes to "Niezapisane dane. Czy chcesz kontynuować wyjście?".
+    bool Cancel(const ValueChangeInput& input);
 
     OperationRun& run() { return m_run; }
 

@@ -298,6 +298,72 @@ TEST_F(ValueChangeTest, NeedsItsRightAndLocksTheAsset)
     EXPECT_TRUE(change.form().book.nextMonthEnabled);
 }
 
+// What the dialog counts as typed, for the question on leaving it: the fixture's asset opens
+// on 1 January 2010 with book "L", "10,00", "1,00", monthly, all months.
+struct TypedCase
+{
+    const char* name;
+    QVariantMap asset;
+    std::function<void(ValueChangeInput&)> input;
+    bool typed;
+};
+
+std::vector<TypedCase> TypedCases()
+{
+    const QVariantMap noTax{{"POD_METODA_AMORT", QString()}};
+    const QVariantMap noRate{{"STAWKA", 0.0}};
+    const QVariantMap oneOff{{"METODA_AMORT", "J"}};
+    return {
+        {"AsOpened", {}, [](ValueChangeInput&) {}, false},
+        {"AnotherDate", {}, [](ValueChangeInput& in) { in.date = QDate(2010, 2, 1); }, true},
+        {"OneGroszOff", {}, [](ValueChangeInput& in) { in.book.amount = -0.01; }, true},
+        {"TaxRate", {}, [](ValueChangeInput& in) { in.tax.rate = QStringLiteral("15,00"); }, true},
+        {"Method", {}, [](ValueChangeInput& in) { in.book.method = QStringLiteral("D"); }, true},
+        {"NextMonth", {}, [](ValueChangeInput& in) { in.book.fromNextMonth = true; }, true},
+        {"Quarterly", {}, [](ValueChangeInput& in) { in.tax.frequency = QLatin1Char('K'); }, true},
+        {"JanuaryLeftOut", {}, [](ValueChangeInput& in) { in.book.months = 4094; }, true},
+        // Fields the dialog does not let the user change count for nothing.
+        {"TaxOfAnAssetWithoutTax", noTax, [](ValueChangeInput& in) { in.tax.amount = 100; }, false},
+        {"RateOfAKindWithoutRate", noRate,
+         [](ValueChangeInput& in) { in.book.rate = QStringLiteral("5,00"); }, false},
+        {"MonthsOfAOneOffWriteOff", oneOff, [](ValueChangeInput& in) { in.book.months = 4094; },
+         false},
+    };
+}
+
+class ValueChangeTypedTest : public ValueChangeTest, public ::testing::WithParamInterface<TypedCase>
+{
+};
+
+TEST_P(ValueChangeTypedTest, CountsOnlyWhatTheDialogLetsChange)
+{
+    const TypedCase& c = GetParam();
+    ValueChange change(place);
+    ASSERT_TRUE(change.Begin(accepted(c.asset)));
+    ValueChangeInput in = typed(change, QDate(2010, 1, 1), 0.0);
+    c.input(in);
+    EXPECT_EQ(ValueChangeTyped(change.form(), in), c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValueChangeTypedTest, ::testing::ValuesIn(TypedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Leaving the dialog asks only when something was typed, and No keeps it open.
+TEST_F(ValueChangeTest, CancelAsksOnlyAfterTyping)
+{
+    ValueChange change(place);
+    ASSERT_TRUE(change.Begin(accepted()));
+    const ValueChangeInput opened = typed(change, QDate(2010, 1, 1), 0.0);
+    EXPECT_TRUE(change.Cancel(opened));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    const ValueChangeInput amount = typed(change, QDate(2010, 1, 1), 250.0);
+    messages.answers({false, true});
+    EXPECT_FALSE(change.Cancel(amount));
+    EXPECT_TRUE(change.Cancel(amount));
+    EXPECT_EQ(messages.texts(),
+              QStringList(2, QStringLiteral("Niezapisane dane. Czy chcesz kontynuować wyjście?")));
+}
+
 // The months before the change that the plan gives and that were not written off.
 TEST(PlannedBeforeChange, MonthlyRowsOrTheQuartersShare)
 {

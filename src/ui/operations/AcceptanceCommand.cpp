@@ -11,6 +11,7 @@
 #include "ui/operations/TfrmDataPrzyjecia.h"
 #include "ui/operations/TfrmDlgData.h"
 #include "ui/operations/TfrmPrzyjecieZazn.h"
+#include "ui/operations/ValueChangeCommand.h"
 #include "ui/postings/OrderPrintout.h"
 #include "ui/postings/TfrmPolecenieKs.h"
 #include "ui/reports/ProgressBox.h"
@@ -95,6 +96,7 @@ void BindOperationCommands(TfrmMainST& window, Session& session)
         }
         window.refreshNow();
     });
+    BindValueChangeCommand(window, session);
 }
 
 } // namespace vorn

@@ -170,6 +170,36 @@ TEST_F(RegisterCommandsTest, PopupOperationsFollowTheMainMenu)
     window.close();
 }
 
+// "Zmiana wartości początkowej" is offered on the browser's current asset by the menu and the
+// pop-up alike, and runs the operation on it: an asset not accepted is refused at once.
+TEST_F(RegisterCommandsTest, ValueChangeRunsOnTheCurrentAsset)
+{
+    InsertRow(*OpenScope(Scope::Firm, FirmFolder(root, 1)), "F00004ST",
+              {{"ID", 1}, {"OKRESLENIE", "Biurko"}, {"DATA_NABYCIA", QDate(2026, 2, 1)}});
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.show();
+    QTest::qWait(20);
+    ASSERT_EQ(window.area().subWindowList().size(), 1);
+    auto* browser = qobject_cast<TfrmSrodkiKart*>(window.area().subWindowList().first()->widget());
+    ASSERT_TRUE(browser);
+    window.commands().updateStates();
+    browser->preparePopup();
+    QAction* item = browser->popupMenu()->findChild<QAction*>(QStringLiteral("zmianaWartosci"));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(window.commands().action(QStringLiteral("zmianaWartosci"))->isEnabled());
+    userMessages.clear();
+    item->trigger();
+    EXPECT_EQ(userMessages.texts(), QStringList{QStringLiteral("Środek nie został przyjęty.")});
+    window.closeAllChildren();
+    window.setTag(1);
+    window.close();
+}
+
 // "Tabele aktualizacji" opens the index tables as one child window, whatever the rights.
 TEST_F(RegisterCommandsTest, RevaluationTablesOpenOnce)
 {
