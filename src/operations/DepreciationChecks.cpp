@@ -137,9 +137,19 @@ bool CheckDepreciationOf(OperationRun& run, const AssetFacts& a, bool collect)
     std::optional<Reason> reason = DepreciationRefusal(run, a);
     if (!reason) {
         const LockState lock = run.Lock(a.id, QLatin1Char('U'));
-        if (lock.free())
+        if (!lock.free()) {
+            reason = Reason{QStringLiteral(" - ") + lock.text, lock.text};
+        } else if (collect) {
             return true;
-        reason = Reason{QStringLiteral(" - ") + lock.text, lock.text};
+        } else {
+            // The asset was read before its lock was taken: another workstation may have
+            // written it off and let its lock go in between. Read again under the lock.
+            const auto now = ReadAssetFacts(run.firm(), run.place().year, a.id);
+            reason = now ? DepreciationRefusal(run, *now) : std::nullopt;
+            if (!reason)
+                return true;
+            run.locks().ReleaseLocks(a.id, QLatin1Char('U'), run.messages());
+        }
     }
     if (collect)
         run.Refuse(a.id, a.name(), reason->line);

@@ -243,6 +243,11 @@ bool PreviousYearComplete(Database& firm, const FiscalYearTable& years,
                       from, {});
 }
 
+QString PlanExistsText(Kind kind)
+{
+    return DeterminationTexts(kind).exists;
+}
+
 bool CheckPlanAsset(OperationRun& run, qint64 asset)
 {
     run.planB.SetAll(0);

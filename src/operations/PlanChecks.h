@@ -26,6 +26,9 @@ bool PreviousYearComplete(Database& firm, const FiscalYearTable& years,
 // with "P" and the result is true.
 bool CheckPlanAsset(OperationRun& run, qint64 asset);
 
+// "Dla bieżącego roku obrachunkowego plan amortyzacji księgowej|podatkowej już istnieje."
+QString PlanExistsText(Kind kind);
+
 // Plan determination for marked assets: one line per refusal, refused kinds marked in planB
 // and planP, each plan to determine locked with its kind's code. Gives the assets with at
 // least one plan to determine.

@@ -6,9 +6,13 @@
 #include "depreciation/EventSums.h"
 #include "operations/EventTypes.h"
 #include "operations/OperationRun.h"
+#include "operations/PlanAssets.h"
+#include "operations/PlanChecks.h"
+#include "operations/Preconditions.h"
 #include "store/Counters.h"
 #include "store/Database.h"
 #include "store/RowSet.h"
+#include "store/Tables.h"
 #include "store/Workplace.h"
 
 #include <cmath>
@@ -178,10 +182,49 @@ void PlanWriter::Determined(const PlanAsset& asset, Kind kind, const YearPlan& p
     m_determined->push_back(rows);
 }
 
+namespace {
+
+// Of two workstations determining one asset's plan of the year at once, the one that saves
+// second finds the other's plan here, inside its save, and stores nothing.
+void RefuseDeterminedTwice(Database& db, int rok, const std::vector<PlanWriter::PlannedKind>& plans)
+{
+    QList<qint64> ids;
+    for (const PlanWriter::PlannedKind& p : plans)
+        ids << p.asset;
+    ids = InIdOrder(ids);
+    for (qsizetype from = 0; from < ids.size(); from += kIdBatch) {
+        QVariantMap params{{QStringLiteral("rok"), rok},
+                           {QStringLiteral("book"), EventType::BookPlan},
+                           {QStringLiteral("tax"), EventType::TaxPlan}};
+        const QString in =
+            IdCondition(QStringLiteral("ID_SRODKA"), ids.mid(from, kIdBatch), &params);
+        for (const Row& e : db.rows(QStringLiteral("SELECT ID_SRODKA, TYP FROM %1 WHERE TYP IN "
+                                                   "(:book, :tax) AND LONG3 = :rok AND %2")
+                                        .arg(tables::Events, in),
+                                    params)) {
+            const qint64 asset = e.integer(QStringLiteral("ID_SRODKA"));
+            const Kind kind =
+                e.integer(QStringLiteral("TYP")) == EventType::BookPlan ? Kind::Book : Kind::Tax;
+            for (const PlanWriter::PlannedKind& p : plans)
+                if (p.asset == asset && p.kind == kind)
+                    throw ConflictError(PlanExistsText(kind));
+        }
+    }
+}
+
+} // namespace
+
 void PlanWriter::Finish()
 {
     if (!m_determined || m_determined->empty())
         return;
+    std::vector<PlannedKind> planned;
+    for (const DeterminedRows& d : *m_determined)
+        planned.push_back({d.asset, d.kind});
+    // On the event set: the save makes its check before it writes this operation's own events.
+    m_events.checkOnSave([planned, rok = m_year.context.Year](Database& db, RowSet&) {
+        RefuseDeterminedTwice(db, rok, planned);
+    });
     const int months = m_year.context.MonthCount;
     RowSet::ProducedRows rows;
     rows.columns = {QStringLiteral("ID"),           QStringLiteral("ID_SRODKA"),

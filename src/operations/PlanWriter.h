@@ -50,8 +50,15 @@ public:
     // A corrected plan: the stored rows take the amounts and states of `plan`; a correction
     // event records the differences when any amount changed; the plan's event is rewritten.
     void Corrected(const PlanAsset& asset, Kind kind, const YearPlan& plan);
-    // Hands the rows of the determined plans to the plan row set, to be made by its save.
+    // Hands the rows of the determined plans to the plan row set, to be made by its save,
+    // which first makes sure no other workstation stored a plan of those kinds meanwhile.
     void Finish();
+
+    struct PlannedKind
+    {
+        qint64 asset = 0;
+        Kind kind = Kind::Book;
+    };
 
 private:
     // The rows of one determined plan, kept as the plan's amounts and states: a year of

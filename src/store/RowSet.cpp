@@ -329,6 +329,8 @@ void RowSet::appendProduced(ProducedRows rows)
 
 void RowSet::runCompletion(Database& db)
 {
+    for (const Completion& check : m_checks)
+        check(db, *this);
     if (m_completion)
         m_completion(db, *this);
 }
@@ -393,6 +395,7 @@ void RowSet::cancel()
     m_removed.clear();
     m_produced.clear();
     m_completion = nullptr;
+    m_checks.clear();
 }
 
 void RowSet::accept()
@@ -416,6 +419,7 @@ void RowSet::accept()
     m_removed.clear();
     m_produced.clear();
     m_completion = nullptr;
+    m_checks.clear();
 }
 
 } // namespace vorn

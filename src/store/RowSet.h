@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 namespace vorn {
 
@@ -87,6 +88,10 @@ public:
     // save. A new completion replaces the previous one; saving or cancelling clears it.
     using Completion = std::function<void(Database&, RowSet&)>;
     void completeOnSave(Completion completion) { m_completion = std::move(completion); }
+    // A check the save makes inside its transaction before the set's completion and rows: a
+    // condition another workstation may have changed since it was read (a throw fails the whole
+    // save). Several may be added; they go with the save or with cancel().
+    void checkOnSave(Completion check) { m_checks.push_back(std::move(check)); }
     // Called by the save, inside its transaction.
     void runCompletion(Database& db);
     // The completion of a table whose identifiers are one above the highest stored (it has no
@@ -136,6 +141,7 @@ private:
     QList<ProducedRows> m_produced;
     int m_nextOrder = 0;
     Completion m_completion;
+    std::vector<Completion> m_checks;
 };
 
 } // namespace vorn

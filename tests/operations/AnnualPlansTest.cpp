@@ -422,6 +422,35 @@ TEST_F(AnnualPlansTest, FailedSaveKeepsThePlansShown)
     EXPECT_EQ(rowsOf(a, kBookKind).size(), 12);
 }
 
+// Another workstation's book plan of the year stored after this one's checks passed (it
+// checked before taking its lock, and the other had just saved and let its lock go): the save
+// finds it and stores nothing, so the asset never gets two plans of one year.
+TEST_F(AnnualPlansTest, PlanStoredMeanwhileElsewhereIsNotDeterminedAgain)
+{
+    const qint64 a = accepted();
+    PlanDetermination d(place);
+    ASSERT_FALSE(d.Begin(a, {}).isEmpty());
+    ASSERT_TRUE(d.dateQuestion().Confirm(QDate(2010, 2, 1)));
+    AnnualPlans& plans = d.Prepare();
+    InsertRow(*db, QStringLiteral("F00007ST"),
+              {{"ID", 9000},
+               {"ID_SRODKA", a},
+               {"TYP", EventType::BookPlan},
+               {"DATA1", QDate(2010, 2, 1)},
+               {"LONG3", 2010}});
+    messages.clear();
+    const PlanSaveOutcome out = plans.SaveAll();
+    EXPECT_TRUE(out.failed);
+    const auto windows = messages.ofKind(ScriptedMessages::Kind::InfoWindow);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.first().window.info.contains(QStringLiteral(
+        "Dla bieżącego roku obrachunkowego plan amortyzacji księgowej już istnieje.")))
+        << windows.first().window.info.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rowsOf(a, kBookKind).isEmpty());
+    EXPECT_TRUE(rowsOf(a, kTaxKind).isEmpty());
+    EXPECT_TRUE(eventsOf(a, EventType::TaxPlan).isEmpty());
+}
+
 TEST_F(AnnualPlansTest, CancellingAsksAndGivesTheLocksBack)
 {
     const qint64 a = accepted();
