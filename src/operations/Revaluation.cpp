@@ -272,6 +272,7 @@ RevaluationOutcome Revaluation::Confirm(const RevaluationInput& input)
         SaveWithOrder(m_run, order, {&assets, &events, &planRows, &snapshots});
     out.saved = saved.saved;
     out.order = saved.order;
+    m_order = saved.order;
     if (!out.saved) {
         out.revalued.clear();
         out.events.clear();

@@ -129,6 +129,8 @@ public:
     const QList<qint64>& assets() const { return m_assets; }
 
     RevaluationOutcome Confirm(const RevaluationInput& input);
+    // The accounting order saved with the revaluation.
+    const std::optional<IssuedOrder>& order() const { return m_order; }
 
     OperationRun& run() { return m_run; }
 
@@ -153,6 +155,7 @@ private:
     OperationRun m_run;
     QList<qint64> m_assets;
     RevaluationForm m_form;
+    std::optional<IssuedOrder> m_order;
 };
 
 // The operation's row sets a revaluation goes into.
