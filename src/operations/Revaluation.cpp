@@ -16,6 +16,7 @@
 #include "store/Workplace.h"
 
 #include <cmath>
+#include <deque>
 
 namespace vorn {
 
@@ -25,6 +26,14 @@ bool Typed(const std::optional<double>& value)
 {
     return value.has_value();
 }
+
+// The plan events, plan rows and snapshots of one asset.
+struct AssetPlanSets
+{
+    RowSet planEvents{tables::Events};
+    RowSet planRows{tables::PlanRows};
+    RowSet snapshots{tables::PlanSnapshots};
+};
 
 QDate EndOfFirstMonth(const FiscalYearContext& year)
 {
@@ -234,9 +243,8 @@ RevaluationOutcome Revaluation::Confirm(const RevaluationInput& input)
     if (!from || !checkDate(input, &out.focus))
         return out;
 
-    RowSet assets(tables::Assets), events(tables::Events), planRows(tables::PlanRows),
-        snapshots(tables::PlanSnapshots);
-    RevaluationRows rows{assets, events, planRows, snapshots};
+    RowSet assets(tables::Assets), events(tables::Events);
+    std::deque<AssetPlanSets> plans;
     Database& firm = m_place.firm;
     const PlanYear year =
         PlanYear::make(m_run.years().fiscalYears(), m_place.year.Year, input.date);
@@ -256,6 +264,8 @@ RevaluationOutcome Revaluation::Confirm(const RevaluationInput& input)
         const auto c = coefficientFor(*facts, *from, &out.focus);
         if (!c)
             continue;
+        AssetPlanSets& p = plans.emplace_back();
+        RevaluationRows rows{assets, events, p.planEvents, p.planRows, p.snapshots};
         out.events << RevalueAsset(firm, year, writer, rows, *facts, *c, input);
         out.revalued << id;
     }
@@ -268,8 +278,12 @@ RevaluationOutcome Revaluation::Confirm(const RevaluationInput& input)
     out.focus = RevaluationFocus::None;
     const OperationOrder order{*TemplateCodeOf(EventType::Revaluation), revaluation::kDone,
                                input.date, &events, &assets};
-    const OrderedSave saved =
-        SaveWithOrder(m_run, order, {&assets, &events, &planRows, &snapshots});
+    QList<RowSet*> sets{&assets, &events};
+    for (AssetPlanSets& p : plans)
+        for (RowSet* set : {&p.planEvents, &p.planRows, &p.snapshots})
+            if (set->hasChanges())
+                sets << set;
+    const OrderedSave saved = SaveWithOrder(m_run, order, sets);
     out.saved = saved.saved;
     out.order = saved.order;
     m_order = saved.order;

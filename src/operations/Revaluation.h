@@ -158,13 +158,16 @@ private:
     std::optional<IssuedOrder> m_order;
 };
 
-// The operation's row sets a revaluation goes into.
+// The operation's row sets a revaluation goes into: the assets and their new events shared
+// by all the assets, the plans of each asset in sets of its own (the re-spread looks its rows
+// up in them, which must not grow with the number of assets revalued).
 struct RevaluationRows
 {
-    RowSet& assets;    // F00004ST
-    RowSet& events;    // F00007ST: the new events and the plan events of the year
-    RowSet& planRows;  // F00006ST
-    RowSet& snapshots; // F00022ST
+    RowSet& assets;     // F00004ST
+    RowSet& events;     // F00007ST: the new events
+    RowSet& planEvents; // F00007ST: the asset's plan events of the year
+    RowSet& planRows;   // F00006ST
+    RowSet& snapshots;  // F00022ST
 };
 
 // One asset revalued by c into the operation's rows: its new values, its type 6 event, and,

@@ -63,8 +63,8 @@ qint64 RevalueAsset(Database& firm, const PlanYear& year, EventWriter& writer,
 
     if (!facts.bookPlanOfYear || after.fullyDepreciated(Kind::Book))
         return event;
-    RespreadTarget target{firm,          year,        stored,        after.row,
-                          rows.planRows, rows.events, rows.snapshots};
+    RespreadTarget target{firm,          year, stored, after.row, rows.planRows, rows.planEvents,
+                          rows.snapshots};
     Respread(target, Kind::Book, c, input.date);
     if (tax)
         Respread(target, Kind::Tax, c, input.date);
