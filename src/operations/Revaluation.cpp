@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <deque>
+#include <utility>
 
 namespace vorn {
 
@@ -39,6 +40,17 @@ QDate EndOfFirstMonth(const FiscalYearContext& year)
 {
     const QDate start = year.StartDate;
     return QDate(start.year(), start.month(), 1).addMonths(1).addDays(-1);
+}
+
+// Why the coefficient cannot multiply a value: the message and the line of a marked asset.
+std::optional<std::pair<QString, QString>> CoefficientRefusal(double c)
+{
+    if (!(c > 0))
+        return std::pair{revaluation::kCoefficientNotPositive,
+                         revaluation::kCoefficientNotPositiveLine};
+    if (!(c <= revaluation::kMaxCoefficient))
+        return std::pair{revaluation::kCoefficientTooLarge, revaluation::kCoefficientTooLargeLine};
+    return std::nullopt;
 }
 
 } // namespace
@@ -134,6 +146,11 @@ std::optional<Revaluation::Source> Revaluation::source(const RevaluationInput& i
         s.newValue = input.newValue;
         return s;
     }
+    if (const auto refusal = CoefficientRefusal(*input.coefficient)) {
+        *focus = RevaluationFocus::Coefficient;
+        m.error(refusal->first);
+        return std::nullopt;
+    }
     s.coefficient = input.coefficient;
     return s;
 }
@@ -222,13 +239,8 @@ std::optional<double> Revaluation::coefficientFor(const AssetFacts& facts, const
         *focus = RevaluationFocus::Coefficient;
         c = *source.coefficient;
     }
-    if (!(c > 0)) {
-        refuse(facts, revaluation::kCoefficientNotPositive,
-               revaluation::kCoefficientNotPositiveLine);
-        return std::nullopt;
-    }
-    if (!(c <= revaluation::kMaxCoefficient)) {
-        refuse(facts, revaluation::kCoefficientTooLarge, revaluation::kCoefficientTooLargeLine);
+    if (const auto refusal = CoefficientRefusal(c)) {
+        refuse(facts, refusal->first, refusal->second);
         return std::nullopt;
     }
     *focus = RevaluationFocus::None;

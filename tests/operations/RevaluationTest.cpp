@@ -508,6 +508,23 @@ TEST_F(RevaluationTest, MarkedAssetsRefusedAreListedTheOthersSaved)
     EXPECT_TRUE(revaluations(wrongSymbol).isEmpty());
 }
 
+// A coefficient typed for marked assets that no value can be multiplied by is refused once,
+// before any asset is looked at.
+TEST_F(RevaluationTest, MarkedAssetsWithAnImpossibleCoefficientAreToldOnce)
+{
+    const qint64 a = planned();
+    const qint64 b = planned();
+    Revaluation r(place);
+    ASSERT_EQ(r.Begin(0, {a, b}).size(), 2);
+    messages.clear();
+    const RevaluationOutcome out = r.Confirm(ByCoefficient(0.0));
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.focus, RevaluationFocus::Coefficient);
+    EXPECT_EQ(messages.texts(), QStringList{revaluation::kCoefficientNotPositive});
+    EXPECT_TRUE(messages.ofKind(ScriptedMessages::Kind::InfoWindow).isEmpty());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE TYP = 6")).toInt(), 0);
+}
+
 // Every marked asset refused: nothing is written.
 TEST_F(RevaluationTest, MarkedAssetsAllRefusedWriteNothing)
 {
