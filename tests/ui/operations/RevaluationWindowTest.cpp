@@ -4,11 +4,17 @@
 #include "operations/Revaluation.h"
 #include "support/StoreTestEnv.h"
 #include "ui/grid/DateField.h"
+#include "ui/operations/RevaluationCommand.h"
 #include "ui/operations/TfrmAktualizacja.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -108,6 +114,68 @@ TEST_F(RevaluationWindowTest, IndexTablesAreChosenByName)
     dialog.confirm();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(messages.texts(), QStringList{revaluation::kBadTableName});
+}
+
+// Does `act` on the revaluation window once the command shows it; a window the action leaves
+// open is closed, so that the command always ends.
+class WhenShown
+{
+public:
+    explicit WhenShown(std::function<void(TfrmAktualizacja&)> act) : m_act(std::move(act))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<TfrmAktualizacja*>(w);
+                    dialog && dialog->isVisible()) {
+                    m_poll.stop();
+                    shown = true;
+                    m_act(*dialog);
+                    if (dialog->isVisible())
+                        dialog->reject();
+                }
+        });
+        m_poll.start(0);
+    }
+    bool shown = false;
+
+private:
+    std::function<void(TfrmAktualizacja&)> m_act;
+    QTimer m_poll;
+};
+
+// The main window's command over marked assets: the refused ones told first, the window for
+// the others, the coefficient typed and confirmed; nothing is left locked.
+TEST_F(RevaluationWindowTest, CommandOverMarkedAssetsRevaluesThoseThatPass)
+{
+    const qint64 a = planned();
+    const qint64 notAccepted = asset();
+    WhenShown driver([](TfrmAktualizacja& dialog) {
+        EXPECT_FALSE(dialog.newValueEdit()->isEnabled());
+        dialog.coefficientEdit()->setText(QStringLiteral("1,5"));
+        dialog.confirm();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    RunRevaluationCommand(place, a, {a, notAccepted}, nullptr);
+    EXPECT_TRUE(driver.shown);
+    const auto windows = messages.ofKind(ScriptedMessages::Kind::InfoWindow);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows.first().window.info,
+              QStringList{name(notAccepted) + QStringLiteral(" - środek nie został przyjęty")});
+    EXPECT_DOUBLE_EQ(value(a, "WART_ZAKT"), 1800.0);
+    EXPECT_DOUBLE_EQ(value(notAccepted, "WART_ZAKT"), 1200.0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM F00012ST")).toInt(), 0);
+}
+
+// Every marked asset refused: the command ends after the information window, without the
+// revaluation's window.
+TEST_F(RevaluationWindowTest, CommandEndsWhenEveryMarkedAssetIsRefused)
+{
+    const qint64 notAccepted = asset();
+    WhenShown driver([](TfrmAktualizacja&) {});
+    EXPECT_FALSE(RunRevaluationCommand(place, notAccepted, {notAccepted}, nullptr));
+    EXPECT_FALSE(driver.shown);
+    EXPECT_EQ(messages.ofKind(ScriptedMessages::Kind::InfoWindow).size(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM F00012ST")).toInt(), 0);
 }
 
 } // namespace
