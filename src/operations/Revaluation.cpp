@@ -23,11 +23,6 @@ namespace vorn {
 
 namespace {
 
-bool Typed(const std::optional<double>& value)
-{
-    return value.has_value();
-}
-
 // The plan events, plan rows and snapshots of one asset.
 struct AssetPlanSets
 {
@@ -131,8 +126,8 @@ std::optional<Revaluation::Source> Revaluation::source(const RevaluationInput& i
         s.table = table->integer(QStringLiteral("ID"));
         return s;
     }
-    const bool newValue = m_form.single && Typed(input.newValue);
-    if (!newValue && !Typed(input.coefficient)) {
+    const bool newValue = m_form.single && input.newValue.has_value();
+    if (!newValue && !input.coefficient.has_value()) {
         *focus = RevaluationFocus::Table;
         m.error(revaluation::kNoParameters);
         return std::nullopt;
