@@ -12,6 +12,7 @@
 #include "app/cli/PlanGlobalCommand.h"
 #include "app/cli/PostingCommands.h"
 #include "app/cli/ReportCommands.h"
+#include "app/cli/RevaluationCommands.h"
 #include "app/cli/RevaluationTableCommands.h"
 #include "app/cli/TreeCommands.h"
 #include "app/cli/ValueChangeCommands.h"
@@ -51,6 +52,7 @@ cmdline::Program CliProgram()
     program.add(BrowserCommands());
     program.add(AcceptanceCommands());
     program.add(ValueChangeCommands());
+    program.add(RevaluationCommands());
     program.add(EventCommands());
     program.add(OrderCommands());
     program.add(ReportCommands());
