@@ -38,17 +38,18 @@ double YearWriteOffs(Kind kind, const AssetEvents& events, const QList<FiscalYea
     if (!row)
         return 0.0;
     const int writeOffType = kind == Kind::Book ? EventType::BookWriteOff : EventType::TaxWriteOff;
-    long double sum = 0.0L;
+    // In the order they were made: a revaluation scales the write-offs made before it, which
+    // were of the old values; those made after it are of the new values already.
+    double s = 0.0;
     for (const AssetEvent& e : events.all()) {
-        if (e.type == writeOffType && within(*row, e.data1))
-            sum += e.kwota1;
-    }
-    double s = static_cast<double>(sum);
-    for (const AssetEvent& e : events.all()) {
-        if (e.type != EventType::Revaluation || !within(*row, e.data1))
+        if (!within(*row, e.data1))
             continue;
-        const double index = kind == Kind::Book ? e.kwota5 : e.kwota11;
-        s = RoundAmount(2, static_cast<long double>(s) * index);
+        if (e.type == writeOffType) {
+            s = static_cast<double>(static_cast<long double>(s) + e.kwota1);
+        } else if (e.type == EventType::Revaluation) {
+            const double index = kind == Kind::Book ? e.kwota5 : e.kwota11;
+            s = RoundAmount(2, static_cast<long double>(s) * index);
+        }
     }
     return s;
 }

@@ -8,8 +8,9 @@
 
 namespace vorn {
 
-// Sum of the kind's monthly write-offs dated in fiscal year `rok`, scaled by the index of
-// each revaluation dated in that year in identifier order, rounded after each scaling.
+// Sum of the kind's monthly write-offs dated in fiscal year `rok`, in the values of the asset
+// now: the write-offs made before a revaluation of that year scaled by its index (in
+// identifier order, rounded after each scaling), those made after it as they are.
 // 0 when the table has no year `rok`.
 double YearWriteOffs(Kind kind, const AssetEvents& events, const QList<FiscalYearRow>& fiscalYears,
                      int rok);

@@ -1,5 +1,6 @@
 #include "ScenarioWholeLifePlan.h"
 
+#include "common/Domain.h"
 #include "common/Row.h"
 #include "operations/GlobalPlanInputs.h"
 #include "store/Database.h"
@@ -109,11 +110,22 @@ QList<WholeLifePlan> TakeWholeLifePlans(Database& firm, qint64 asset)
         p.asset = asset;
         p.kind = kind;
         p.plan = ComputeGlobalPlan(input);
+        // A revaluation raises the accumulated depreciation along with the value: that part is
+        // never written off month by month.
+        const double revalued =
+            firm.scalar(QStringLiteral("SELECT COALESCE(SUM(%1 - %2), 0) FROM %3 WHERE "
+                                       "ID_SRODKA = :id AND TYP = :revaluation")
+                            .arg(book ? QStringLiteral("KWOTA3") : QStringLiteral("KWOTA9"),
+                                 book ? QStringLiteral("KWOTA4") : QStringLiteral("KWOTA10"),
+                                 tables::Events),
+                        {{QStringLiteral("id"), asset},
+                         {QStringLiteral("revaluation"), EventType::Revaluation}})
+                .toDouble();
         p.depreciable = static_cast<double>(
             static_cast<long double>(
                 row->num(book ? QStringLiteral("WART_ZAKT") : QStringLiteral("POD_WARTOSC_ZAKT"))) -
             row->num(book ? QStringLiteral("KWOTABOB") : QStringLiteral("KWOTABOP")) -
-            row->num(book ? QStringLiteral("ULGA") : QStringLiteral("POD_ULGA")));
+            row->num(book ? QStringLiteral("ULGA") : QStringLiteral("POD_ULGA")) - revalued);
         p.fiscalYears = input.fiscalYears;
         plans.append(p);
     }

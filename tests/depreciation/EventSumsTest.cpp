@@ -51,6 +51,23 @@ TEST(YearWriteOffs, EachRevaluationOfTheYearScalesAndRounds)
     EXPECT_DOUBLE_EQ(YearWriteOffs(Kind::Tax, events, CalendarYears(), 2024), 25.0);
 }
 
+// January-June written off at 100,00, revalued on 10 July by 1,25, July-December written off
+// at the new 125,00: the year's write-offs in today's values are 600 x 1,25 + 6 x 125
+// = 1 500,00, not the whole 1 350,00 scaled (1 687,50) nor 1 656,25.
+TEST(YearWriteOffs, WriteOffsAfterARevaluationAreNotScaledByIt)
+{
+    QList<Row> rows;
+    qint64 id = 1;
+    for (int m = 1; m <= 6; ++m)
+        rows << EventRow(id++, EventType::BookWriteOff, QDate(2024, m, 1).addMonths(1).addDays(-1),
+                         100.0);
+    rows << Revaluation(id++, QDate(2024, 7, 10), 1.25, 1.25);
+    for (int m = 7; m <= 12; ++m)
+        rows << EventRow(id++, EventType::BookWriteOff, QDate(2024, m, 1).addMonths(1).addDays(-1),
+                         125.0);
+    EXPECT_DOUBLE_EQ(YearWriteOffs(Kind::Book, Events(rows), CalendarYears(), 2024), 1500.0);
+}
+
 struct OneOffCase
 {
     const char* name;

@@ -107,8 +107,9 @@ TEST_F(EventQueries, ConditionTextFollowsTheType)
 
 TEST_F(EventQueries, YearWriteOffsFromTheDatabase)
 {
-    // 100,01 + 50,00 + 20,00 = 170,01; x 1,5 = 255,02 (255,015 rounded); x 1,5 = 382,53.
-    EXPECT_DOUBLE_EQ(YearWriteOffs(*db, Kind::Book, 7, 2024), 382.53);
+    // 100,01 + 50,00 = 150,01, made before the first revaluation: x 1,5 = 225,02 (225,015
+    // rounded); + 20,00 made after it = 245,02; x 1,5 by the second = 367,53.
+    EXPECT_DOUBLE_EQ(YearWriteOffs(*db, Kind::Book, 7, 2024), 367.53);
     EXPECT_DOUBLE_EQ(YearWriteOffs(*db, Kind::Tax, 7, 2024), 0.0);
     EXPECT_DOUBLE_EQ(YearWriteOffs(*db, Kind::Book, 7, 2031), 0.0);
 }
