@@ -200,7 +200,8 @@ QList<double> ReapplyCorrections(const QList<double>& amounts,
     QList<double> out = amounts;
     const int n = std::min<int>(static_cast<int>(out.size()), MaxPeriods);
     for (int i = std::max(firstPosition, 1) - 1; i < n; ++i)
-        out[i] = static_cast<double>(out[i] + static_cast<long double>(k) * corrections[size_t(i)]);
+        // A plan holds whole grosze: a scaled correction is rounded as it is put back.
+        out[i] = RoundAmount(2, out[i] + static_cast<long double>(k) * corrections[size_t(i)]);
     return out;
 }
 

@@ -378,6 +378,17 @@ bool CheckAccumulatedDepreciation(Database& db, UserMessages& messages, const As
                     {{QStringLiteral("iId"), id}, {QStringLiteral("iTyp"), type}})
             .toDouble(); // a null sum adds nothing
     };
+    // What the asset's revaluations added to the updated accumulated depreciation (each event's
+    // new less its old amount): no write-off holds it, and rebuilding from the write-offs alone
+    // would take it away.
+    const auto revalued = [&](qint64 id, const QString& newer, const QString& older) {
+        return db
+            .scalar(QStringLiteral("select SUM(%1 - %2) from F00007st where (ID_SRODKA=:iId) and "
+                                   "(TYP=:iTyp) and (%1 is not null) and (%2 is not null)")
+                        .arg(newer, older),
+                    {{QStringLiteral("iId"), id}, {QStringLiteral("iTyp"), 6}})
+            .toDouble();
+    };
     for (int i = 0; i < assets.size(); ++i) {
         const Row a = assets.at(i);
         if (progress)
@@ -387,9 +398,15 @@ bool CheckAccumulatedDepreciation(Database& db, UserMessages& messages, const As
             2, static_cast<long double>(a.num(QStringLiteral("KWOTABOB"))) + writeOffs(id, 4));
         const double tax = RoundAmount(
             2, static_cast<long double>(a.num(QStringLiteral("KWOTABOP"))) + writeOffs(id, 5));
-        assets.setValue(i, QStringLiteral("ZAKTUAL_UMORZ"), book);
+        assets.setValue(
+            i, QStringLiteral("ZAKTUAL_UMORZ"),
+            RoundAmount(2, static_cast<long double>(book) +
+                               revalued(id, QStringLiteral("KWOTA3"), QStringLiteral("KWOTA4"))));
         assets.setValue(i, QStringLiteral("DOTYCHCZAS_UMORZ"), book);
-        assets.setValue(i, QStringLiteral("POD_ZAKTUAL_UMORZ"), tax);
+        assets.setValue(
+            i, QStringLiteral("POD_ZAKTUAL_UMORZ"),
+            RoundAmount(2, static_cast<long double>(tax) +
+                               revalued(id, QStringLiteral("KWOTA9"), QStringLiteral("KWOTA10"))));
         assets.setValue(i, QStringLiteral("POD_DOT_UMORZ"), tax);
         if (progress)
             progress->step();

@@ -500,6 +500,11 @@ TEST(ReapplyCorrections, AddsScaledCorrectionsFromThePosition)
               (std::vector<double>{100, 100, 100, 100, 100, 100, 70, 107.5, 100, 100, 100, 100}));
     // Position 1 or less: from the first row, March 100 + 10.
     EXPECT_DOUBLE_EQ(ReapplyCorrections(QList<double>(12, 100.0), k, 1, 0)[2], 110.0);
+    // A revaluation by 1,25 of a correction of 0,01: 0,0125 puts back one grosz, not a part
+    // of one (125,01, never 125,0125).
+    std::array<double, MaxPeriods> grosz{};
+    grosz[6] = 0.01;
+    EXPECT_DOUBLE_EQ(ReapplyCorrections(QList<double>(12, 125.0), grosz, 1.25, 7)[6], 125.01);
 }
 
 TEST(PlanSnapshot, KeepsAmountsByPeriodAndPutsThemBack)

@@ -250,6 +250,33 @@ TEST_F(RepairTest, CheckAccumulatedDepreciationRebuildsFromEvents)
     EXPECT_DOUBLE_EQ(asset(2).num("POD_ZAKTUAL_UMORZ"), 10.0);
 }
 
+// Revalued by 1,25 after 600,00 of write-offs (book 600 -> 750) and, for tax, 1 200 -> 1 500,
+// then 125,00 more written off: the updated accumulated depreciation is the write-offs and the
+// revaluation's increase, 725 + 150 = 875,00 (tax 1 200 + 300 = 1 500,00, no tax write-off
+// after it); the historical one the write-offs alone.
+TEST_F(RepairTest, CheckAccumulatedDepreciationKeepsWhatARevaluationAdded)
+{
+    db->exec("UPDATE F00004ST SET KWOTABOB = 0, KWOTABOP = 0, ZAKTUAL_UMORZ = 875, "
+             "DOTYCHCZAS_UMORZ = 725, POD_ZAKTUAL_UMORZ = 1500, POD_DOT_UMORZ = 1200 WHERE ID = 1");
+    writeOff(1, 1, 4, QDate(2024, 6, 30), QVariant());
+    db->exec("UPDATE F00007ST SET KWOTA1 = 600 WHERE ID = 1");
+    writeOff(2, 1, 5, QDate(2024, 6, 30), QVariant());
+    db->exec("UPDATE F00007ST SET KWOTA1 = 1200 WHERE ID = 2");
+    writeOff(3, 1, 6, QDate(2024, 7, 10), QVariant());
+    db->exec("UPDATE F00007ST SET KWOTA1 = 15000, KWOTA2 = 12000, KWOTA3 = 750, KWOTA4 = 600, "
+             "KWOTA9 = 1500, KWOTA10 = 1200 WHERE ID = 3");
+    writeOff(4, 1, 4, QDate(2024, 7, 31), QVariant());
+    db->exec("UPDATE F00007ST SET KWOTA1 = 125 WHERE ID = 4");
+
+    messages.answer(true);
+    ASSERT_TRUE(CheckAccumulatedDepreciation(*db, messages, AssetScope{}));
+    const Row a = db->firstRow(QStringLiteral("SELECT * FROM F00004ST WHERE ID = 1")).value();
+    EXPECT_DOUBLE_EQ(a.num("ZAKTUAL_UMORZ"), 875.0);
+    EXPECT_DOUBLE_EQ(a.num("DOTYCHCZAS_UMORZ"), 725.0);
+    EXPECT_DOUBLE_EQ(a.num("POD_ZAKTUAL_UMORZ"), 1500.0);
+    EXPECT_DOUBLE_EQ(a.num("POD_DOT_UMORZ"), 1200.0);
+}
+
 TEST(AssetScope, MarkedCurrentOrAll)
 {
     TBitSelect marked;

@@ -131,10 +131,10 @@ TEST_F(ConcurrentWorkTest, FourWorkstationsLoseAndDoubleNothing)
     ASSERT_EQ(work.size(), kWorkers * operations);
     expectSound(work);
     EXPECT_EQ(Lines(LeftLocks(*db)), "");
-    // An asset whose value was changed writes off its new amounts from the change on.
+    // An asset whose value was changed or revalued writes off its new amounts from then on.
     for (const Row& e : db->rows(QStringLiteral(
              "SELECT TYP, KWOTA1 FROM F00007ST e WHERE TYP IN (4, 5) AND NOT EXISTS (SELECT 1 "
-             "FROM F00007ST c WHERE c.ID_SRODKA = e.ID_SRODKA AND c.TYP = 7)")))
+             "FROM F00007ST c WHERE c.ID_SRODKA = e.ID_SRODKA AND c.TYP IN (6, 7))")))
         EXPECT_EQ(e.num(QStringLiteral("KWOTA1")),
                   e.integer(QStringLiteral("TYP")) == 4 ? 10.0 : 20.0);
 
@@ -193,6 +193,8 @@ QString ToldAboutLock(QChar code)
         return QStringLiteral("Dokonywane przyjęcie środka.");
     case 'Z':
         return QStringLiteral("Dokonywana zmiana wartości środka.");
+    case 'A':
+        return QStringLiteral("Środek jest zablokowany przez użytkownika \"W1\".");
     case 'E':
         return QStringLiteral("Środek jest edytowany przez użytkownika \"W1\".");
     case 'B':

@@ -148,8 +148,9 @@ QStringList HalfOperations(Database& firm)
     each("SELECT h.ID FROM F00008ST h WHERE NOT EXISTS (SELECT 1 FROM F00009ST l WHERE l.IDPK "
          "= h.ID)",
          "order without lines");
-    each("SELECT e.ID FROM F00007ST e WHERE e.LONG2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
-         "F00008ST h WHERE h.ID = e.LONG2)",
+    // A plan correction's LONG2 is its last period, not an order.
+    each("SELECT e.ID FROM F00007ST e WHERE e.LONG2 IS NOT NULL AND e.TYP NOT IN (12, 13) AND "
+         "NOT EXISTS (SELECT 1 FROM F00008ST h WHERE h.ID = e.LONG2)",
          "event posted to no order");
     // A write-off event of a month and kind and its plan period marked done go together.
     QSet<QString> events, periods;
@@ -184,21 +185,24 @@ QStringList WrongAccumulation(Database& firm)
              "SELECT a.ID, a.KWOTABOB, a.KWOTABOP, a.DOTYCHCZAS_UMORZ, a.ZAKTUAL_UMORZ, "
              "a.POD_DOT_UMORZ, a.POD_ZAKTUAL_UMORZ, (SELECT SUM(e.KWOTA1) FROM F00007ST e WHERE "
              "e.ID_SRODKA = a.ID AND e.TYP = 4) AS B, (SELECT SUM(e.KWOTA1) FROM F00007ST e "
-             "WHERE e.ID_SRODKA = a.ID AND e.TYP = 5) AS P FROM F00004ST a"))) {
+             "WHERE e.ID_SRODKA = a.ID AND e.TYP = 5) AS P, (SELECT SUM(e.KWOTA3 - e.KWOTA4) "
+             "FROM F00007ST e WHERE e.ID_SRODKA = a.ID AND e.TYP = 6) AS RB, (SELECT "
+             "SUM(e.KWOTA9 - e.KWOTA10) FROM F00007ST e WHERE e.ID_SRODKA = a.ID AND e.TYP = 6 "
+             "AND e.KWOTA9 IS NOT NULL) AS RP FROM F00004ST a"))) {
+        // The updated amounts also hold what revaluations added.
         const double book = RoundAmount(2, a.num(QStringLiteral("KWOTABOB")) + a.num("B"));
         const double tax = RoundAmount(2, a.num(QStringLiteral("KWOTABOP")) + a.num("P"));
-        for (const char* column : {"DOTYCHCZAS_UMORZ", "ZAKTUAL_UMORZ"})
-            if (a.num(QString::fromLatin1(column)) != book)
-                faults << QStringLiteral("asset %1: %2 %3, opening and write-offs %4")
+        const std::pair<const char*, double> expected[] = {
+            {"DOTYCHCZAS_UMORZ", book},
+            {"ZAKTUAL_UMORZ", RoundAmount(2, static_cast<long double>(book) + a.num("RB"))},
+            {"POD_DOT_UMORZ", tax},
+            {"POD_ZAKTUAL_UMORZ", RoundAmount(2, static_cast<long double>(tax) + a.num("RP"))}};
+        for (const auto& [column, value] : expected)
+            if (a.num(QString::fromLatin1(column)) != value)
+                faults << QStringLiteral("asset %1: %2 %3, opening, write-offs and revaluations %4")
                               .arg(a.str(QStringLiteral("ID")), QString::fromLatin1(column))
                               .arg(a.num(QString::fromLatin1(column)))
-                              .arg(book);
-        for (const char* column : {"POD_DOT_UMORZ", "POD_ZAKTUAL_UMORZ"})
-            if (a.num(QString::fromLatin1(column)) != tax)
-                faults << QStringLiteral("asset %1: %2 %3, opening and write-offs %4")
-                              .arg(a.str(QStringLiteral("ID")), QString::fromLatin1(column))
-                              .arg(a.num(QString::fromLatin1(column)))
-                              .arg(tax);
+                              .arg(value);
     }
     return faults;
 }

@@ -26,6 +26,7 @@
 #include "operations/MonthClosing.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlanOperations.h"
+#include "operations/Revaluation.h"
 #include "operations/ValueChange.h"
 #include "postings/OrderRegister.h"
 #include "register/AssetCard.h"
@@ -130,6 +131,18 @@ struct Step
     QString detail;
 };
 
+// What the list of a write-off tells when nothing of it could be written: each row's reason
+// stands in its information columns.
+QString ListInformation(const QList<WriteOffRow>& rows)
+{
+    QStringList told;
+    for (const WriteOffRow& r : rows)
+        for (const QString& info : {r.bookInfo, r.taxInfo})
+            if (!info.isEmpty() && !told.contains(info))
+                told << info;
+    return told.join(QStringLiteral("; "));
+}
+
 class Worker
 {
 public:
@@ -162,6 +175,8 @@ public:
                 step = correct(asset);
             else if (op == QLatin1String("CHANGE"))
                 step = changeValue(asset);
+            else if (op == QLatin1String("REVALUE"))
+                step = revalue(asset);
             else if (op == QLatin1String("MACCEPT"))
                 step = acceptMarked(marked(asset));
             else if (op == QLatin1String("MPLAN"))
@@ -228,7 +243,7 @@ private:
         if (r < 56)
             return r < 54 ? QStringLiteral("REOPEN") : QStringLiteral("CLOSE");
         if (r < 59 && accepted)
-            return QStringLiteral("CHANGE");
+            return r < 58 ? QStringLiteral("CHANGE") : QStringLiteral("REVALUE");
         // Every fourth next step is done over marked assets, the asset and a few others.
         const QString prefix = r % 4 == 0 ? QStringLiteral("M") : QString();
         if (!accepted)
@@ -475,14 +490,7 @@ private:
     Step changeValue(qint64 asset)
     {
         Step step;
-        const QList<Row> last = m_place.firm.rows(
-            QStringLiteral("SELECT DATA1 FROM F00007ST WHERE ID_SRODKA = :a ORDER BY DATA1 DESC"),
-            {{QStringLiteral("a"), asset}});
-        const QDate lastDate =
-            last.isEmpty() ? QDate() : last.first().date(QStringLiteral("DATA1"));
-        const QDate date = lastDate.isValid()
-                               ? QDate(lastDate.year(), lastDate.month(), 1).addMonths(1)
-                               : m_place.year.StartDate;
+        const QDate date = monthAfterLastEvent(asset);
         ValueChange change(m_place);
         if (!change.Begin(asset))
             return step;
@@ -500,6 +508,39 @@ private:
         // The lock goes with `change`, after the span ends.
         step.to = Now();
         return step;
+    }
+
+    // The book and tax values and accumulated depreciation times 1,25 from the month after the
+    // asset's last event, the plans re-spread from it.
+    Step revalue(qint64 asset)
+    {
+        Step step;
+        const QDate date = monthAfterLastEvent(asset);
+        Revaluation revaluation(m_place);
+        if (revaluation.Begin(asset, {}).isEmpty())
+            return step;
+        step.from = Now();
+        RevaluationInput in;
+        in.date = date;
+        in.revaluationDate = date;
+        in.coefficient = 1.25;
+        in.tax = revaluation.form().taxEnabled;
+        pause();
+        if (revaluation.Confirm(in).saved)
+            step.outcome = QStringLiteral("OK");
+        step.to = Now();
+        return step;
+    }
+
+    QDate monthAfterLastEvent(qint64 asset)
+    {
+        const QList<Row> last = m_place.firm.rows(
+            QStringLiteral("SELECT DATA1 FROM F00007ST WHERE ID_SRODKA = :a ORDER BY DATA1 DESC"),
+            {{QStringLiteral("a"), asset}});
+        const QDate lastDate =
+            last.isEmpty() ? QDate() : last.first().date(QStringLiteral("DATA1"));
+        return lastDate.isValid() ? QDate(lastDate.year(), lastDate.month(), 1).addMonths(1)
+                                  : m_place.year.StartDate;
     }
 
     Step acceptMarked(const QList<qint64>& ids)
@@ -573,6 +614,8 @@ private:
             if (out.saved) {
                 step.outcome = QStringLiteral("OK");
                 step.detail = QStringLiteral("%1 %2").arg(FormatDate(date)).arg(out.events);
+            } else {
+                step.detail = ListInformation(writeOff.rows());
             }
         }
         if (!step.to)
@@ -596,6 +639,8 @@ private:
             if (out.saved) {
                 step.outcome = QStringLiteral("OK");
                 step.detail = QStringLiteral("%1 %2").arg(FormatDate(date)).arg(out.events);
+            } else {
+                step.detail = ListInformation(writeOff.rows());
             }
         }
         if (!step.to)
