@@ -124,6 +124,51 @@ TEST_F(ValueChangeCliTest, RefusalsChangeNothing)
         0);
 }
 
+// Fiscal years from April to March: a lathe planned and written off through the year 2023/24,
+// the year 2024/25 not planned yet. A change is allowed only in that year's first month,
+// April 2024; January 2025 comes after it although its month number is lower than April's.
+TEST(ValueChangeFiscalYearCliTest, WithoutThisYearsPlanOnlyTheYearsFirstMonth)
+{
+    AdminTool tool;
+    tool.ok({"init", tool.root()});
+    tool.ok({"firm", "add", "1", "Tokarnia Sp. z o.o."});
+    tool.ok({"user", "add", "JAN", "Jan Nowak", "--rights", "41", "--admin"});
+    tool.ok({"grant", "--user", "JAN", "--firm", "1", "--rights", "all"});
+    const auto run = [&](const QString& year, const QStringList& args,
+                         const QByteArray& input = {}) {
+        return RunCli(tool, QStringList{"--firm", "1", "--year", year} + args, input);
+    };
+    const auto ok = [&](const QString& year, const QStringList& args,
+                        const QByteArray& input = {}) {
+        const ToolResult r = run(year, args, input);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    };
+    ok("2023", {"year", "add", "--rok", "2023", "--start", "01-04-2023", "--end", "31-03-2024"});
+    ok("2023", {"year", "add", "--rok", "2024", "--end", "31-03-2025"});
+    ok("2023", {"tree", "add", "places", "--parent", "0", "--name", "Hala", "--analytic", "1"});
+    ok("2023", {"asset", "add"},
+       QByteArray(R"({"OKRESLENIE": "Tokarka", "NUMER_EWID": "T1", "KRST": "809", "IDUZYT": 1,
+           "IDRODZ": 1, "WARTOSC_POCZ": 12000, "STAWKA": 10, "DATA_NABYCIA": "2023-03-10",
+           "DATA_PRZYJ": "2023-03-10", "POCZ_AMORTYZACJI": "2023-04-01",
+           "POCZ_AMORT_R": "2023-04-01", "POD_METODA_AMORT": "L", "POD_STAWKA": 20,
+           "POD_WSPOLCZYNNIK": 1, "POD_WARTOSC_POCZ": 12000, "POD_POCZ_AMORT": "2023-04-01",
+           "POD_POCZ_AMORT_R": "2023-04-01"})"));
+    ok("2023", {"asset", "accept", "1", "--date", "01-04-2023"});
+    ok("2023", {"plan", "determine", "1"});
+    for (int month = 1; month <= 12; ++month)
+        ok("2023", {"writeoff", "--all"});
+    const ToolResult january = run("2024", {"asset", "change-value", "1", "--date", "10-01-2025",
+                                            "--book", "100", "--tax", "100"});
+    EXPECT_EQ(january.exitCode, 1);
+    EXPECT_TRUE(january.err.contains(QStringLiteral(
+                    "Data zmiany wartości przekracza datę końca\r\npierwszego miesiąca "
+                    "wybranego roku obrachunkowego.")) ||
+                january.err.contains(QStringLiteral("Data zmiany wartości przekracza datę końca")))
+        << january.err.toStdString();
+    ok("2024",
+       {"asset", "change-value", "1", "--date", "10-04-2024", "--book", "100", "--tax", "100"});
+}
+
 // Other assets of 2024, each on a fresh firm: the asset's JSON, the months written off before
 // the changes, the changes, and the plans of the year after them.
 struct ChangeCase

@@ -364,6 +364,29 @@ TEST_F(ValueChangeTest, CancelAsksOnlyAfterTyping)
               QStringList(2, QStringLiteral("Niezapisane dane. Czy chcesz kontynuować wyjście?")));
 }
 
+// Whether a change takes all the value left: only a decrease can, by the whole remaining value
+// (yearly plans) or by what is left after the months before the change (monthly, quarterly).
+TEST(UsesUpRemaining, OnlyADecreaseOfTheValueLeft)
+{
+    const struct
+    {
+        double remaining;
+        double plannedBefore;
+        char frequency;
+        double amount;
+        bool usesUp;
+    } cases[] = {
+        {1000.0, 0.0, 'M', -1000.0, true},   {1000.0, 0.0, 'M', -999.99, false},
+        {1000.0, 100.0, 'M', -900.0, true},  {1000.0, 100.0, 'K', -899.99, false},
+        {1000.0, 0.0, 'M', 1000.0, false}, // an improvement never does
+        {1000.0, 0.0, 'M', 5000.0, false},   {1000.0, 100.0, 'R', -900.0, false},
+        {1000.0, 100.0, 'R', -1000.0, true}, {0.0, 0.0, 'M', -10.0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UsesUpRemaining(c.remaining, c.plannedBefore, c.frequency, c.amount), c.usesUp)
+            << c.remaining << " " << c.plannedBefore << " " << c.frequency << " " << c.amount;
+}
+
 // The months before the change that the plan gives and that were not written off.
 TEST(PlannedBeforeChange, MonthlyRowsOrTheQuartersShare)
 {
