@@ -2,6 +2,7 @@
 
 #include "common/Domain.h"
 #include "common/Messages.h"
+#include "depreciation/KindParameters.h"
 #include "store/Counters.h"
 #include "store/FirmFiscalYears.h"
 #include "support/StoreTestEnv.h"
@@ -166,6 +167,54 @@ void OperationFixture::document(qint64 number, const QDate& issued)
 QString OperationFixture::name(qint64 asset)
 {
     return QStringLiteral("Środek %1").arg(asset);
+}
+
+qint64 OperationFixture::plannedAndHalfWrittenOff(double bookSeptember)
+{
+    const qint64 a = accepted({{"WARTOSC_POCZ", 12000.0},
+                               {"WART_ZAKT", 12000.0},
+                               {"ZAKTUAL_UMORZ", 3600.0},
+                               {"POCZ_AMORTYZACJI", QDate(2007, 1, 1)},
+                               {"POD_WARTOSC_POCZ", 12000.0},
+                               {"POD_WARTOSC_ZAKT", 12000.0},
+                               {"POD_ZAKTUAL_UMORZ", 3600.0},
+                               {"POD_STAWKA", 10.0},
+                               {"POD_POCZ_AMORT", QDate(2007, 1, 1)}});
+    qint64 e = 900;
+    qint64 row = 900;
+    for (Kind kind : {Kind::Book, Kind::Tax}) {
+        const bool book = kind == Kind::Book;
+        const qint64 plan = e++;
+        InsertRow(*db, QStringLiteral("F00007ST"),
+                  {{"ID", plan},
+                   {"ID_SRODKA", a},
+                   {"TYP", book ? EventType::BookPlan : EventType::TaxPlan},
+                   {"DATA1", QDate(2010, 1, 5)},
+                   {"LONG3", 2010},
+                   {"KWOTA8", 1200.0},
+                   {"KWOTA11", 12000.0},
+                   {"KWOTA12", 4800.0},
+                   {"KWOTA14", 7200.0},
+                   {"KWOTA15", 0.0}});
+        for (int m = 1; m <= 6; ++m)
+            InsertRow(*db, QStringLiteral("F00007ST"),
+                      {{"ID", e++},
+                       {"ID_SRODKA", a},
+                       {"TYP", book ? EventType::BookWriteOff : EventType::TaxWriteOff},
+                       {"DATA1", QDate(2010, m, 1).addMonths(1).addDays(-1)},
+                       {"KWOTA1", 100.0}});
+        for (int m = 1; m <= 12; ++m)
+            InsertRow(*db, QStringLiteral("F00006ST"),
+                      {{"ID", row++},
+                       {"ID_SRODKA", a},
+                       {"ROK", 2010},
+                       {"MIESIAC", m},
+                       {"KWOTA", book && m == 9 ? bookSeptember : 100.0},
+                       {"RODZAJ_AMORT", QString(book ? "B" : "P")},
+                       {"UMORZENIE", QString(m <= 6 ? "T" : "U")},
+                       {"ID_WYDARZENIE", plan}});
+    }
+    return a;
 }
 
 } // namespace vorn::test

@@ -35,6 +35,10 @@ protected:
     // An asset accepted on 1 February 2010.
     qint64 accepted(const QVariantMap& values = {});
     void planRow(qint64 asset, QChar kind, int rok, int month, QChar state);
+    // An accepted asset of 12 000,00 at 10 % of both kinds, depreciated since 2007 (3 600,00
+    // accumulated): its plans of 2010 stored (events 900 and following, 100,00 a month, the
+    // book September `bookSeptember`) and January to June written off at 100,00 each.
+    qint64 plannedAndHalfWrittenOff(double bookSeptember = 100.0);
     // A lock of another user, written as his workstation writes it.
     void lockBy(const QString& user, qint64 asset, QChar code);
     // The lock rows of the asset as "user:code", in the order taken.

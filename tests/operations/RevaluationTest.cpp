@@ -375,51 +375,9 @@ class RevaluationRespreadTest : public RevaluationTest
 protected:
     qint64 halfWrittenOff()
     {
-        const qint64 a = accepted({{"WARTOSC_POCZ", 12000.0},
-                                   {"WART_ZAKT", 12000.0},
-                                   {"ZAKTUAL_UMORZ", 3600.0},
-                                   {"POCZ_AMORTYZACJI", QDate(2007, 1, 1)},
-                                   {"POD_WARTOSC_POCZ", 12000.0},
-                                   {"POD_WARTOSC_ZAKT", 12000.0},
-                                   {"POD_ZAKTUAL_UMORZ", 3600.0},
-                                   {"POD_STAWKA", 10.0},
-                                   {"POD_POCZ_AMORT", QDate(2007, 1, 1)}});
-        qint64 e = 900;
-        qint64 row = 900;
-        for (Kind kind : {Kind::Book, Kind::Tax}) {
-            const bool book = kind == Kind::Book;
-            const qint64 plan = e++;
-            InsertRow(*db, QStringLiteral("F00007ST"),
-                      {{"ID", plan},
-                       {"ID_SRODKA", a},
-                       {"TYP", book ? EventType::BookPlan : EventType::TaxPlan},
-                       {"DATA1", QDate(2010, 1, 5)},
-                       {"LONG3", 2010},
-                       {"KWOTA8", 1200.0},
-                       {"KWOTA11", 12000.0},
-                       {"KWOTA12", 4800.0},
-                       {"KWOTA14", 7200.0},
-                       {"KWOTA15", 0.0}});
-            for (int m = 1; m <= 6; ++m)
-                InsertRow(*db, QStringLiteral("F00007ST"),
-                          {{"ID", e++},
-                           {"ID_SRODKA", a},
-                           {"TYP", book ? EventType::BookWriteOff : EventType::TaxWriteOff},
-                           {"DATA1", QDate(2010, m, 1).addMonths(1).addDays(-1)},
-                           {"KWOTA1", 100.0}});
-            for (int m = 1; m <= 12; ++m)
-                InsertRow(*db, QStringLiteral("F00006ST"),
-                          {{"ID", row++},
-                           {"ID_SRODKA", a},
-                           {"ROK", 2010},
-                           {"MIESIAC", m},
-                           {"KWOTA", book && m == 9 ? 130.0 : 100.0},
-                           {"RODZAJ_AMORT", QString(book ? "B" : "P")},
-                           {"UMORZENIE", QString(m <= 6 ? "T" : "U")},
-                           {"ID_WYDARZENIE", plan}});
-        }
+        const qint64 a = plannedAndHalfWrittenOff(130.0);
         InsertRow(*db, QStringLiteral("F00007ST"),
-                  {{"ID", e++},
+                  {{"ID", 950},
                    {"ID_SRODKA", a},
                    {"TYP", EventType::BookPlanCorrection},
                    {"DATA1", QDate(2010, 1, 6)},

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/Errors.h"
+#include "common/Money.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 
@@ -55,6 +56,20 @@ void RequireAssets(Database& firm, const QList<qint64>& ids)
                            {{QStringLiteral("id"), id}}))
             throw DataError(
                 QStringLiteral("Nie znaleziono środka trwałego o identyfikatorze %1.").arg(id));
+}
+
+std::optional<double> NumberOption(const cmdline::Invocation& inv, const QString& name, bool money)
+{
+    if (!inv.has(name))
+        return std::nullopt;
+    double value = 0;
+    if (!ParseAmount(inv.value(name, {}).trimmed(), &value) || (money && !IsMoney(value)))
+        throw cmdline::UsageError(
+            money ? QStringLiteral("--%1: oczekiwano kwoty z najwyżej dwoma miejscami po "
+                                   "przecinku, np. 12500,00 lub -1250,50")
+                        .arg(name)
+                  : QStringLiteral("--%1: oczekiwano liczby, np. 1,25").arg(name));
+    return value;
 }
 
 } // namespace vorn::cli

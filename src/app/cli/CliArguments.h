@@ -20,6 +20,10 @@ QList<qint64> AssetIds(const cmdline::Invocation& inv);
 // --date as dd-mm-rrrr; an invalid date is a usage error, no option an invalid date.
 QDate DateOption(const cmdline::Invocation& inv);
 
+// A number given by option `name` (a decimal comma or point, a sign allowed); with money at
+// most two decimals. Nothing without the option, a usage error naming it when malformed.
+std::optional<double> NumberOption(const cmdline::Invocation& inv, const QString& name, bool money);
+
 // --kind B|P; without it a usage error when required, else nothing.
 std::optional<Kind> KindOption(const cmdline::Invocation& inv, bool required);
 

@@ -18,21 +18,6 @@ using cmdline::Invocation;
 
 namespace {
 
-// A number given by an option (a decimal comma or point); nothing without the option.
-std::optional<double> NumberOption(const Invocation& inv, const QString& name, bool money)
-{
-    if (!inv.has(name))
-        return std::nullopt;
-    double value = 0;
-    if (!ParseAmount(inv.value(name, {}).trimmed(), &value) || (money && !IsMoney(value)))
-        throw cmdline::UsageError(
-            money ? QStringLiteral("--%1: oczekiwano kwoty z najwyżej dwoma miejscami po "
-                                   "przecinku, np. 12500,00")
-                        .arg(name)
-                  : QStringLiteral("--%1: oczekiwano liczby, np. 1,25").arg(name));
-    return value;
-}
-
 QDate RevaluationDateOption(const Invocation& inv, const QDate& fallback)
 {
     const auto text = inv.value(QStringLiteral("revaluation-date"));

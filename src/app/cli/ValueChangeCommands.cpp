@@ -18,28 +18,13 @@ using cmdline::Invocation;
 
 namespace {
 
-// A signed amount of money given by an option; nothing without the option.
-std::optional<double> AmountOption(const Invocation& inv, const QString& name)
-{
-    if (!inv.has(name))
-        return std::nullopt;
-    double value = 0;
-    if (!ParseAmount(inv.value(name, {}).trimmed(), &value) || !IsMoney(value))
-        throw cmdline::UsageError(
-            QStringLiteral("--%1: oczekiwano kwoty ze znakiem i najwyżej dwoma miejscami po "
-                           "przecinku, np. -1250,50")
-                .arg(name));
-    return value;
-}
-
 // A rate or coefficient: a number not below zero; nothing without the option.
 std::optional<QString> RateOption(const Invocation& inv, const QString& name)
 {
     if (!inv.has(name))
         return std::nullopt;
-    const QString text = inv.value(name, {}).trimmed();
-    double value = 0;
-    if (!ParseAmount(text, &value) || value < 0 || value > 1000)
+    const double value = *NumberOption(inv, name, false);
+    if (value < 0 || value > 1000)
         throw cmdline::UsageError(
             QStringLiteral("--%1: oczekiwano liczby nieujemnej, np. 14 lub 1,5").arg(name));
     return FormatAmountEdit(value);
@@ -64,8 +49,8 @@ int changeValue(const Invocation& inv)
     const QDate date = DateOption(inv);
     if (!date.isValid())
         throw cmdline::UsageError(QStringLiteral("podaj datę zmiany (--date dd-mm-rrrr)"));
-    const auto book = AmountOption(inv, QStringLiteral("book"));
-    const auto tax = AmountOption(inv, QStringLiteral("tax"));
+    const auto book = NumberOption(inv, QStringLiteral("book"), true);
+    const auto tax = NumberOption(inv, QStringLiteral("tax"), true);
     if (!book && !tax)
         throw cmdline::UsageError(QStringLiteral("podaj kwotę zmiany (--book lub --tax)"));
     const auto rate = RateOption(inv, QStringLiteral("rate"));
