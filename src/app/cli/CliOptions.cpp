@@ -4,6 +4,7 @@
 #include "app/cli/BrowserCommands.h"
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/CliSession.h"
+#include "app/cli/DisposalCommands.h"
 #include "app/cli/MonthCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"
@@ -52,6 +53,7 @@ cmdline::Program CliProgram()
     program.add(BrowserCommands());
     program.add(AcceptanceCommands());
     program.add(ValueChangeCommands());
+    program.add(DisposalCommands());
     program.add(RevaluationCommands());
     program.add(EventCommands());
     program.add(OrderCommands());
