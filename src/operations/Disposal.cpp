@@ -218,9 +218,9 @@ DisposalOutcome Liquidation::Confirm(const LiquidationInput& input)
     const OperationOrder order{*TemplateCodeOf(EventType::Liquidation),
                                QStringLiteral("Dokonano likwidacji."), date, &events, &assets};
     const OrderedSave saved = SaveWithOrder(m_run, order, {&assets, &documents, &events});
-    m_run.ReleaseLocks();
     if (!saved.saved)
         return out;
+    m_run.ReleaseLocks();
     out.saved = true;
     out.event = event;
     out.document = document;
@@ -261,9 +261,9 @@ DisposalOutcome AssetSale::Confirm(const SaleInput& input)
     const OperationOrder order{*TemplateCodeOf(EventType::Sale),
                                QStringLiteral("Dokonano sprzedaży."), input.date, &events, &assets};
     const OrderedSave saved = SaveWithOrder(m_run, order, {&assets, &events});
-    m_run.ReleaseLocks();
     if (!saved.saved)
         return out;
+    m_run.ReleaseLocks();
     out.saved = true;
     out.event = event;
     out.order = saved.order;
