@@ -2,7 +2,9 @@
 
 #include "operations/Disposal.h"
 #include "operations/MonthlyWriteOff.h"
+#include "operations/OperationRun.h"
 #include "operations/PlanOperations.h"
+#include "postings/AccountingOrders.h"
 #include "support/StoreTestEnv.h"
 
 #include <vector>
@@ -387,6 +389,45 @@ TEST_F(DisposalTest, SaleKeepsTheInvoiceNumber)
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.first().str(QStringLiteral("DOKUMENT")), QStringLiteral("FV 12/2010"));
     EXPECT_TRUE(db->rows(QStringLiteral("SELECT ID FROM F00011ST")).isEmpty());
+}
+
+// The order dialog confirmed as proposed.
+class ConfirmingFace : public OrderDialogFace
+{
+public:
+    OrderDialogResult Show(OrderDraft& draft) override
+    {
+        return draft.Confirm(draft.proposal()) == OrderField::None ? OrderDialogResult::Made
+                                                                   : OrderDialogResult::Cancelled;
+    }
+};
+
+// The scheme "LIKWIDACJE" posts the net value and the accumulated depreciation of the
+// liquidated asset: after February's write-off 1 200,00 - 10,00 = 1 190,00 and 10,00.
+TEST_F(DisposalTest, LiquidationIsPostedInTheOrderOffered)
+{
+    liquidationNumbering('A');
+    InsertOrderNumbering(*db);
+    InsertPostingScheme(*db, 1, QStringLiteral("LIKWIDACJE"),
+                        {{9, "N", "851", "010", "Netto #"}, {9, "D", "071", "010", "Umorzenie #"}});
+    const qint64 a = accepted();
+    determine(a);
+    writeOff(a, QDate(2010, 2, 28));
+    ConfirmingFace face;
+    Liquidation liquidation(place);
+    liquidation.run().SetOrderAnswers(OrderAnswers{{true, false}, &face});
+    ASSERT_TRUE(liquidation.Begin(a));
+    const DisposalOutcome out = liquidation.Confirm({QDate(2010, 3, 10), 0});
+    ASSERT_TRUE(out.saved) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(out.order);
+    EXPECT_EQ(out.order->number, QStringLiteral("2010/03/PK/0001"));
+    const QList<Row> lines = db->rows(
+        QStringLiteral("SELECT KWOTA, OPERACJA FROM F00009ST WHERE IDPK = :id ORDER BY ID"),
+        {{"id", out.order->id}});
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].num(QStringLiteral("KWOTA")), 1190.00);
+    EXPECT_EQ(lines[0].str(QStringLiteral("OPERACJA")), QStringLiteral("Netto ") + name(a));
+    EXPECT_EQ(lines[1].num(QStringLiteral("KWOTA")), 10.00);
 }
 
 } // namespace
