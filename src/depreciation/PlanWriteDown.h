@@ -1,0 +1,87 @@
+#pragma once
+
+#include "depreciation/PlanRewrite.h"
+
+#include <QList>
+
+namespace vorn {
+
+// One stored plan row of the year as an impairment write-down sees it: MIESIAC, KWOTA and the
+// state letter UMORZENIE.
+struct WriteDownRow
+{
+    int period = 0;
+    double amount = 0;
+    char state = 'N';
+
+    bool operator==(const WriteDownRow&) const = default;
+};
+
+// What a write-down or its reversal keeps of the rows before changing them, for the undo:
+// KWOTAn is the amount of the n-th row, n counted from the first row's period upward.
+struct WriteDownSnapshot
+{
+    int firstPeriod = 0;     // n of the first amount
+    QList<double> amounts;   // KWOTAn from firstPeriod to lastPeriod()
+    int changeMonth = 0;     // LONG1: where the operation's change of the rows begins
+    bool rowsExisted = true; // LONG4 of a reversal
+
+    int lastPeriod() const { return firstPeriod + static_cast<int>(amounts.size()) - 1; }
+    bool operator==(const WriteDownSnapshot&) const = default;
+};
+
+// How the kind writes off in the year, as far as the cut needs it.
+struct WriteDownFrame
+{
+    char frequency = 'M';
+    int startMonth = 0; // month of the start of depreciation when it lies in the year, else 0
+    int endMonth = 12;  // the year's last month: where a yearly plan's amount sits
+};
+
+// The rows after the write-down, the sum of the year's amounts up to the cut and the snapshot
+// of the rows as they were.
+struct CappedPlan
+{
+    QList<WriteDownRow> rows;
+    double sum = 0;
+    WriteDownSnapshot snapshot;
+};
+
+// The snapshot of the rows in stored order, before any change.
+WriteDownSnapshot TakeWriteDownSnapshot(const QList<WriteDownRow>& rows);
+
+// The year's plan cut where the value left for the year (`valueLeft`) is used up: the row
+// reaching it takes what is left, every later row 0; rows written off never change. A value
+// left of 0 or less zeroes the whole year. A planned row set to 0 is no longer planned.
+CappedPlan CapPlanAfterWriteDown(const QList<WriteDownRow>& rows, double valueLeft,
+                                 const WriteDownFrame& frame);
+
+// The rows as the snapshot kept them: before its change month each amount comes back; from it
+// on, rows not written off get their amount back and become planned on a write-off month
+// (`isWriteOffPeriod`), else not planned.
+template <typename IsWriteOffPeriod>
+QList<WriteDownRow> RestoreWriteDownSnapshot(const QList<WriteDownRow>& rows,
+                                             const WriteDownSnapshot& snapshot,
+                                             IsWriteOffPeriod isWriteOffPeriod);
+
+template <typename IsWriteOffPeriod>
+QList<WriteDownRow> RestoreWriteDownSnapshot(const QList<WriteDownRow>& rows,
+                                             const WriteDownSnapshot& snapshot,
+                                             IsWriteOffPeriod isWriteOffPeriod)
+{
+    QList<WriteDownRow> out = rows;
+    for (WriteDownRow& row : out) {
+        const int n = row.period - snapshot.firstPeriod;
+        if (n < 0 || n >= snapshot.amounts.size())
+            continue;
+        if (row.period < snapshot.changeMonth) {
+            row.amount = snapshot.amounts.at(n);
+        } else if (!IsWrittenPeriod(row.state)) {
+            row.amount = snapshot.amounts.at(n);
+            row.state = isWriteOffPeriod(row.period) ? 'U' : 'N';
+        }
+    }
+    return out;
+}
+
+} // namespace vorn

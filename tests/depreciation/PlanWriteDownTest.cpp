@@ -1,0 +1,208 @@
+#include "depreciation/PlanWriteDown.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vorn;
+
+namespace {
+
+// Rows of periods first, first+1, ... one state letter each, with the amounts in order.
+QList<WriteDownRow> Rows(int first, const std::string& states, const std::vector<double>& amounts)
+{
+    QList<WriteDownRow> rows;
+    for (size_t i = 0; i < states.size(); ++i)
+        rows.append({first + static_cast<int>(i), amounts.at(i), states.at(i)});
+    return rows;
+}
+
+std::string States(const QList<WriteDownRow>& rows)
+{
+    std::string out;
+    for (const WriteDownRow& r : rows)
+        out += r.state;
+    return out;
+}
+
+std::vector<double> Amounts(const QList<WriteDownRow>& rows)
+{
+    std::vector<double> out;
+    for (const WriteDownRow& r : rows)
+        out.push_back(r.amount);
+    return out;
+}
+
+const std::vector<double> Monthly100(12, 100.0);
+// A quarterly plan: 300,00 on each quarter's last month, nothing on the others.
+const std::vector<double> Quarterly300{0, 0, 300, 0, 0, 300, 0, 0, 300, 0, 0, 300};
+
+struct CapCase
+{
+    const char* name;
+    QList<WriteDownRow> rows;
+    double valueLeft;
+    WriteDownFrame frame;
+    std::string states;
+    std::vector<double> amounts;
+    double sum;
+    int changeMonth;
+};
+
+class CapPlanCases : public ::testing::TestWithParam<CapCase>
+{
+};
+
+TEST_P(CapPlanCases, CutsTheYearWhereTheValueLeftIsUsedUp)
+{
+    const CapCase& c = GetParam();
+    const CappedPlan out = CapPlanAfterWriteDown(c.rows, c.valueLeft, c.frame);
+    EXPECT_EQ(States(out.rows), c.states);
+    EXPECT_EQ(Amounts(out.rows), c.amounts);
+    EXPECT_DOUBLE_EQ(out.sum, c.sum);
+    EXPECT_EQ(out.snapshot.changeMonth, c.changeMonth);
+    // The snapshot always keeps the rows as they were.
+    EXPECT_EQ(out.snapshot.firstPeriod, c.rows.first().period);
+    const std::vector<double> before = Amounts(c.rows);
+    EXPECT_EQ(out.snapshot.amounts, QList<double>(before.begin(), before.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WriteDown, CapPlanCases,
+    ::testing::Values(
+        // 450,00 left, January to March written: 100 + 100 + 100 + 100 = 400 leave 50,00
+        // for May, which is cut to it; June on 0 and no longer planned; 400 + 50 = 450.
+        CapCase{"CutMidYear",
+                Rows(1, "TTTUUUUUUUUU", Monthly100),
+                450.0,
+                {'M', 0, 12},
+                "TTTUUDDDDDDD",
+                {100, 100, 100, 100, 50, 0, 0, 0, 0, 0, 0, 0},
+                450.0,
+                5},
+        // Nothing left: every row not written goes to 0; the written ones keep 100,00.
+        // The change begins at the start month (0: depreciation began before the year).
+        CapCase{"NothingLeft",
+                Rows(1, "TTTUUUUUUUUU", Monthly100),
+                0.0,
+                {'M', 0, 12},
+                "TTTDDDDDDDDD",
+                {100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                0.0,
+                0},
+        CapCase{"BelowNothing",
+                Rows(1, "UUUUUUUUUUUU", Monthly100),
+                -20.0,
+                {'M', 0, 12},
+                "DDDDDDDDDDDD",
+                std::vector<double>(12, 0.0),
+                0.0,
+                0},
+        // 1 300,00 left covers the year's 10 x 100,00 = 1 000,00: no row changes, the sum is the
+        // whole year; depreciation began in March of the year, so the change month is 3.
+        CapCase{"PlanFits",
+                Rows(1, "NNUUUUUUUUUU", {0, 0, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}),
+                1300.0,
+                {'M', 3, 12},
+                "NNUUUUUUUUUU",
+                {0, 0, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100},
+                1000.0,
+                3},
+        // 400,08 left: after March 100,08 remain and April's 100,00 + 0,10 reaches them, so
+        // April is the cut row with 100,08 and May on 0.
+        CapCase{"WithinATenth",
+                Rows(1, "UUUUUUUUUUUU", Monthly100),
+                400.08,
+                {'M', 0, 12},
+                "UUUUDDDDDDDD",
+                {100, 100, 100, 100.08, 0, 0, 0, 0, 0, 0, 0, 0},
+                400.08,
+                4},
+        // Quarterly: 300,00 of March leaves 200,00 for June; September and December 0 and no
+        // longer planned, the months between stay as they were.
+        CapCase{"Quarterly",
+                Rows(1, "NNUNNUNNUNNU", Quarterly300),
+                500.0,
+                {'K', 0, 12},
+                "NNUNNUNNDNND",
+                {0, 0, 300, 0, 0, 200, 0, 0, 0, 0, 0, 0},
+                500.0,
+                6},
+        // Yearly, fiscal year July to June: the one row (period 12) takes the 700,00 left of
+        // its 1 200,00 and the change month is the year's last calendar month, June.
+        CapCase{"Yearly", Rows(12, "U", {1200}), 700.0, {'R', 0, 6}, "U", {700}, 700.0, 6},
+        // A fiscal year whose rows begin at period 4: the snapshot counts from 4 and the
+        // change month is the cut row's period: 100,00 of period 4 and 100,00 of period 5 leave
+        // 50,00 for period 6.
+        CapCase{"RowsFromPeriodFour",
+                Rows(4, "UUUU", {100, 100, 100, 100}),
+                250.0,
+                {'M', 0, 12},
+                "UUUD",
+                {100, 100, 50, 0},
+                250.0,
+                6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteDownSnapshot, NoRowsNothingToCut)
+{
+    const CappedPlan out = CapPlanAfterWriteDown({}, 100.0, {'M', 5, 12});
+    EXPECT_TRUE(out.rows.isEmpty());
+    EXPECT_DOUBLE_EQ(out.sum, 0.0);
+    EXPECT_TRUE(out.snapshot.amounts.isEmpty());
+}
+
+TEST(WriteDownSnapshot, KeepsTheAmountsFromTheFirstPeriod)
+{
+    const WriteDownSnapshot s = TakeWriteDownSnapshot(Rows(3, "TUU", {10, 20, 30}));
+    EXPECT_EQ(s.firstPeriod, 3);
+    EXPECT_EQ(s.lastPeriod(), 5);
+    EXPECT_EQ(s.amounts, (QList<double>{10, 20, 30}));
+}
+
+struct RestoreCase
+{
+    const char* name;
+    QList<WriteDownRow> rows;
+    double valueLeft;
+    WriteDownFrame frame;
+};
+
+class RestoreCases : public ::testing::TestWithParam<RestoreCase>
+{
+};
+
+// Undoing a write-down puts back exactly the rows the cut changed.
+TEST_P(RestoreCases, UndoGivesBackThePlan)
+{
+    const RestoreCase& c = GetParam();
+    const CappedPlan cut = CapPlanAfterWriteDown(c.rows, c.valueLeft, c.frame);
+    const char frequency = c.frame.frequency;
+    const auto writeOff = [frequency](int period) { return frequency == 'M' || period % 3 == 0; };
+    EXPECT_EQ(RestoreWriteDownSnapshot(cut.rows, cut.snapshot, writeOff), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WriteDown, RestoreCases,
+    ::testing::Values(
+        RestoreCase{"CutMidYear", Rows(1, "TTTUUUUUUUUU", Monthly100), 450.0, {'M', 0, 12}},
+        RestoreCase{"Quarterly", Rows(1, "NNUNNUNNUNNU", Quarterly300), 500.0, {'K', 0, 12}},
+        RestoreCase{
+            "NothingLeftFromStartMonth",
+            Rows(1, "NNUUUUUUUUUU", {0, 0, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}),
+            0.0,
+            {'M', 3, 12}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Rows written off after the snapshot keep what they took; rows before the change month get
+// their amounts back without their state being touched.
+TEST(WriteDownSnapshot, RestoreLeavesWrittenRowsFromTheChangeMonth)
+{
+    WriteDownSnapshot s{1, {100, 100, 100, 100}, 3, true};
+    const QList<WriteDownRow> now = Rows(1, "TDTD", {100, 0, 40, 0});
+    const auto monthly = [](int) { return true; };
+    EXPECT_EQ(RestoreWriteDownSnapshot(now, s, monthly), Rows(1, "TDTU", {100, 100, 40, 100}));
+}
+
+} // namespace
