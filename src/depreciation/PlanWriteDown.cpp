@@ -3,6 +3,9 @@
 #include "common/Money.h"
 #include "depreciation/PlanRewrite.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorn {
 
 namespace {
@@ -82,6 +85,178 @@ CappedPlan CapPlanAfterWriteDown(const QList<WriteDownRow>& rows, double valueLe
     for (int i = cut.row + 1; i < out.rows.size(); ++i)
         SetAmount(out.rows[i], 0);
     return out;
+}
+
+} // namespace vorn
+
+namespace vorn {
+
+namespace {
+
+bool InUse(const RewriteFrame& frame, int month)
+{
+    if (frame.frequency == 'M')
+        return (frame.useMonths >> (month - 1)) & 1;
+    return month % 3 == 0;
+}
+
+double Money(long double value)
+{
+    return RoundAmount(2, value);
+}
+
+// The walk of a monthly or quarterly plan after a reversal, one member per quantity it keeps.
+class ReversalWalk
+{
+public:
+    ReversalWalk(const QList<WriteDownRow>& rows, const ReversalInputs& in,
+                 const RewriteFrame& frame)
+        : m_out{rows, 0, static_cast<int>(rows.size()) - 1}, m_in(in), m_frame(frame),
+          m_left(in.remaining), m_adjustment(frame.openingAdjustment)
+    {
+    }
+
+    ReversedPlan run()
+    {
+        before();
+        rewrite();
+        closeYear();
+        takeUpAfterZero();
+        return m_out;
+    }
+
+private:
+    // The periods already past keep their amounts; what is planned there is off the value left.
+    void before()
+    {
+        const int n = std::min<int>(m_in.periodsBefore, static_cast<int>(m_out.rows.size()));
+        for (int i = 0; i < n; ++i) {
+            const WriteDownRow& row = m_out.rows.at(i);
+            m_anyZero = m_anyZero || row.state == 'D';
+            if (row.state == 'U') {
+                m_left = Money(static_cast<long double>(m_left) - row.amount);
+            } else if (IsWrittenPeriod(row.state)) {
+                m_written = Money(static_cast<long double>(m_written) + row.amount);
+                m_adjustment = 0;
+            }
+        }
+    }
+
+    void rewrite()
+    {
+        int month = m_in.firstMonth;
+        const double regular = m_frame.frequency == 'K' ? Money(3.0L * m_in.monthly) : m_in.monthly;
+        for (int i = std::max(m_in.periodsBefore, 0); i < m_out.rows.size(); ++i) {
+            WriteDownRow& row = m_out.rows[i];
+            const bool inUse = InUse(m_frame, month);
+            if (inUse && !IsWrittenPeriod(row.state)) {
+                if (m_first < 0)
+                    m_first = i;
+                const long double due = static_cast<long double>(regular) + m_adjustment;
+                row.amount = std::fabs(m_in.remainder) + due >= m_left ? m_left : Money(due);
+                m_out.sum = Money(static_cast<long double>(m_out.sum) + row.amount);
+                m_adjustment = 0;
+            }
+            if (inUse && row.state == 'D' && m_left > 0)
+                row.state = 'U';
+            m_left = Money(static_cast<long double>(m_left) - row.amount);
+            if (m_left <= 0) {
+                m_left = 0;
+                m_out.endRow = i;
+                return;
+            }
+            month = month == 12 ? 1 : month + 1;
+        }
+    }
+
+    // The rounding remainder of the year goes to the row the rewrite ended on.
+    void closeYear()
+    {
+        if (m_out.endRow < 0)
+            return;
+        WriteDownRow& row = m_out.rows[m_out.endRow];
+        if (IsWrittenPeriod(row.state) || m_left <= 0)
+            return;
+        const int n = m_frame.monthCount;
+        if (m_frame.frequency == 'M' || n % 3 == 0)
+            row.amount = Money(static_cast<long double>(m_in.remainder) + row.amount);
+        else
+            row.amount = Money(m_in.remainder + static_cast<long double>(m_in.monthly) * (n % 3));
+        m_out.sum = Money(static_cast<long double>(m_out.sum) + m_in.remainder);
+    }
+
+    // A write-down to 0 had left months of the year empty: the first row rewritten takes up
+    // what the year still owes, never beyond the value left, the later rows what then remains.
+    void takeUpAfterZero()
+    {
+        if (!m_anyZero || m_first < 0)
+            return;
+        const double all = m_in.remaining;
+        WriteDownRow& first = m_out.rows[m_first];
+        const double owed =
+            Money(static_cast<long double>(m_in.annual) + first.amount - m_written - m_out.sum);
+        const double amount = owed >= all ? all : owed;
+        m_out.sum = Money(static_cast<long double>(m_out.sum) + amount - first.amount);
+        first.amount = amount;
+        double rest = Money(static_cast<long double>(all) - amount);
+        for (int i = m_first + 1; i < m_out.rows.size(); ++i) {
+            WriteDownRow& row = m_out.rows[i];
+            if (IsWrittenPeriod(row.state) || row.amount < rest)
+                rest = std::max(0.0, Money(static_cast<long double>(rest) - row.amount));
+            else
+                cap(row, rest);
+        }
+    }
+
+    // A later row cut to the rest; the rest is used up by it.
+    void cap(WriteDownRow& row, double& rest)
+    {
+        m_out.sum = Money(static_cast<long double>(m_out.sum) - row.amount + rest);
+        row.amount = rest;
+        if (rest == 0 && row.state == 'U')
+            row.state = 'D';
+        rest = 0;
+    }
+
+    ReversedPlan m_out;
+    const ReversalInputs& m_in;
+    const RewriteFrame& m_frame;
+    double m_left;
+    double m_adjustment;
+    double m_written = 0;
+    bool m_anyZero = false;
+    int m_first = -1;
+};
+
+ReversedPlan Yearly(const QList<WriteDownRow>& rows, const ReversalInputs& in,
+                    const RewriteFrame& frame)
+{
+    ReversedPlan out{rows, 0, static_cast<int>(rows.size()) - 1};
+    WriteDownRow& last = out.rows.last();
+    if (IsWrittenPeriod(last.state))
+        return out;
+    const double due = Money(static_cast<long double>(in.annual) + frame.openingAdjustment);
+    last.amount = due >= in.remaining ? in.remaining : due;
+    last.state = 'U';
+    out.sum = last.amount;
+    return out;
+}
+
+} // namespace
+
+int PeriodsBeforeReversal(int monthCount, int periodsToEnd, bool writeOffInMonth)
+{
+    return monthCount - std::max(periodsToEnd, 1) + (writeOffInMonth ? 1 : 0);
+}
+
+ReversedPlan RewriteAfterReversal(const QList<WriteDownRow>& rows, const ReversalInputs& in,
+                                  const RewriteFrame& frame)
+{
+    if (rows.isEmpty())
+        return {};
+    if (frame.frequency == 'R')
+        return Yearly(rows, in, frame);
+    return ReversalWalk(rows, in, frame).run();
 }
 
 } // namespace vorn

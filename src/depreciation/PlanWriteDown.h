@@ -56,6 +56,39 @@ WriteDownSnapshot TakeWriteDownSnapshot(const QList<WriteDownRow>& rows);
 CappedPlan CapPlanAfterWriteDown(const QList<WriteDownRow>& rows, double valueLeft,
                                  const WriteDownFrame& frame);
 
+// What the reversal of a write-down lays out again from the periods after those already
+// past: the year's regular amount A, its monthly share u and rounding remainder t, the value
+// left to depreciate N, the periods P0 of the year before the reversal's month and the
+// calendar month of the first period after them.
+struct ReversalInputs
+{
+    double annual = 0;
+    double monthly = 0;
+    double remainder = 0;
+    double remaining = 0;
+    int periodsBefore = 0;
+    int firstMonth = 1;
+};
+
+// The rows after the reversal, S (the sum of the amounts laid out) and the row the rewrite
+// ended on (-1 without rows).
+struct ReversedPlan
+{
+    QList<WriteDownRow> rows;
+    double sum = 0;
+    int endRow = -1;
+};
+
+// P0: the year's periods before the reversal dated in a month `periodsToEnd` periods from the
+// year's end (counted with it), one more when that month's write-off is already made.
+int PeriodsBeforeReversal(int monthCount, int periodsToEnd, bool writeOffInMonth);
+
+// The rows from the periods after P0 rewritten with the regular amounts until the value left
+// is used up; write-off months a write-down had set to 0 are planned again while value remains,
+// and after a write-down to 0 the first rewritten row takes up what the year still owes.
+ReversedPlan RewriteAfterReversal(const QList<WriteDownRow>& rows, const ReversalInputs& in,
+                                  const RewriteFrame& frame);
+
 // The rows as the snapshot kept them: before its change month each amount comes back; from it
 // on, rows not written off get their amount back and become planned on a write-off month
 // (`isWriteOffPeriod`), else not planned.

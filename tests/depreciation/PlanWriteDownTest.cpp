@@ -38,6 +38,11 @@ const std::vector<double> Monthly100(12, 100.0);
 // A quarterly plan: 300,00 on each quarter's last month, nothing on the others.
 const std::vector<double> Quarterly300{0, 0, 300, 0, 0, 300, 0, 0, 300, 0, 0, 300};
 
+std::vector<double> TwelveZeros()
+{
+    return std::vector<double>(12, 0.0);
+}
+
 struct CapCase
 {
     const char* name;
@@ -204,5 +209,163 @@ TEST(WriteDownSnapshot, RestoreLeavesWrittenRowsFromTheChangeMonth)
     const auto monthly = [](int) { return true; };
     EXPECT_EQ(RestoreWriteDownSnapshot(now, s, monthly), Rows(1, "TDTU", {100, 100, 40, 100}));
 }
+
+constexpr int AllMonths = 0xFFF;
+
+struct ReversalCase
+{
+    const char* name;
+    QList<WriteDownRow> rows;
+    ReversalInputs in;
+    RewriteFrame frame;
+    std::string states;
+    std::vector<double> amounts;
+    double sum;
+    int endRow;
+};
+
+class ReversalCases : public ::testing::TestWithParam<ReversalCase>
+{
+};
+
+TEST_P(ReversalCases, RewritesWithTheRegularAmounts)
+{
+    const ReversalCase& c = GetParam();
+    const ReversedPlan out = RewriteAfterReversal(c.rows, c.in, c.frame);
+    EXPECT_EQ(States(out.rows), c.states);
+    EXPECT_EQ(Amounts(out.rows), c.amounts);
+    EXPECT_DOUBLE_EQ(out.sum, c.sum);
+    EXPECT_EQ(out.endRow, c.endRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reversal, ReversalCases,
+    ::testing::Values(
+        // Written 100,00 in January to March, written down to 0 in April; reversed in July
+        // (P0 = 6) with 5 000,00 left. July to December get 100,00 each and are planned again
+        // (S = 600,00); April to June, before the reversal, stay 0. July then takes what the
+        // year still owes: 1 200 + 100 - 300 written - 600 = 400,00, so S = 600 + 300 = 900,00
+        // and 300 + 900 = 1 200,00, the year's amount.
+        ReversalCase{"AfterWriteDownToZero",
+                     Rows(1, "TTTDDDDDDDDD", {100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                     {1200, 100, 0, 5000, 6, 7},
+                     {'M', AllMonths, 12, 0},
+                     "TTTDDDUUUUUU",
+                     {100, 100, 100, 0, 0, 0, 400, 100, 100, 100, 100, 100},
+                     900,
+                     11},
+        // Cut in May to 50,00 by a write-down; reversed in June (P0 = 5) with 700,00 left
+        // for the year: 700 - 4 x 100 - 50 = 250,00 remain, June and July take 100,00, August
+        // the last 50,00 and the rewrite stops there; September on stay 0. S = 250,00.
+        ReversalCase{"StopsWhereTheValueIsUsedUp",
+                     Rows(1, "UUUUUDDDDDDD", {100, 100, 100, 100, 50, 0, 0, 0, 0, 0, 0, 0}),
+                     {1200, 100, 0, 700, 5, 6},
+                     {'M', AllMonths, 12, 0},
+                     "UUUUUUUUDDDD",
+                     {100, 100, 100, 100, 50, 100, 100, 50, 0, 0, 0, 0},
+                     250,
+                     7},
+        // Reversed in October (P0 = 9) with 1 000,00 left: 1 000 - 9 x 100 = 100,00 remain,
+        // October takes them and the rewrite ends there; November and December keep their rows.
+        ReversalCase{"LaterRowsUntouchedOnceTheValueIsUsedUp",
+                     Rows(1, "UUUUUUUUUUUU", Monthly100),
+                     {1200, 100, 0, 1000, 9, 10},
+                     {'M', AllMonths, 12, 0},
+                     "UUUUUUUUUUUU",
+                     Monthly100,
+                     100,
+                     9},
+        // Quarterly, written down to 0 in February, reversed in May (P0 = 4): June, September
+        // and December 3 x 100 = 300,00 each (S = 900,00); March, zeroed before May, makes
+        // June take 1 200 + 300 - 0 - 900 = 600,00, S = 1 200,00.
+        ReversalCase{"QuarterlyAfterWriteDownToZero",
+                     Rows(1, "NNDNNDNNDNND", TwelveZeros()),
+                     {1200, 100, 0, 2000, 4, 5},
+                     {'K', 0, 12, 0},
+                     "NNDNNUNNUNNU",
+                     {0, 0, 0, 0, 0, 600, 0, 0, 300, 0, 0, 300},
+                     1200,
+                     11},
+        // Reversed in May (P0 = 4) after a write-down to 0 in April, 350,00 left: May to July
+        // 100,00, August 50,00 (S = 350,00). May would owe 1 200 + 100 - 300 - 350 = 650,00,
+        // more than the 350,00 left, so May takes all of it and June to December 0 again;
+        // S = 350,00.
+        ReversalCase{"FirstRowTakesAllThatIsLeft",
+                     Rows(1, "TTTDDDDDDDDD", {100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                     {1200, 100, 0, 350, 4, 5},
+                     {'M', AllMonths, 12, 0},
+                     "TTTDUDDDDDDD",
+                     {100, 100, 100, 0, 350, 0, 0, 0, 0, 0, 0, 0},
+                     350,
+                     7},
+        // 1 000,00 a year over 12 months: u = 83,33, t = 1 000 - 12 x 83,33 = 0,04. Reversed in
+        // October (P0 = 9) with an opening adjustment of 10,00: October 83,33 + 10 = 93,33,
+        // November 83,33, December 83,33 + 0,04 = 83,37; S = 93,33 + 83,33 + 83,37 = 260,03.
+        ReversalCase{
+            "RemainderAndOpeningAdjustment",
+            Rows(1, "UUUUUUUUUUUU",
+                 {83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33,
+                  83.37}),
+            {1000, 83.33, 0.04, 5000, 9, 10},
+            {'M', AllMonths, 12, 10},
+            "UUUUUUUUUUUU",
+            {83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 83.33, 93.33, 83.33, 83.37},
+            260.03,
+            11},
+        // Yearly: 1 200,00 a year but only 800,00 left, so the one row takes 800,00.
+        ReversalCase{"YearlyCappedByTheValueLeft",
+                     Rows(12, "D", {0}),
+                     {1200, 100, 0, 800, 11, 12},
+                     {'R', 0, 12, 0},
+                     "U",
+                     {800},
+                     800,
+                     0},
+        // Yearly with an opening adjustment of -200,00: 1 200 - 200 = 1 000,00.
+        ReversalCase{"YearlyWithOpeningAdjustment",
+                     Rows(12, "D", {0}),
+                     {1200, 100, 0, 5000, 11, 12},
+                     {'R', 0, 12, -200},
+                     "U",
+                     {1000},
+                     1000,
+                     0},
+        // A yearly row already written off is left as it is.
+        ReversalCase{"YearlyWritten",
+                     Rows(12, "T", {300}),
+                     {1200, 100, 0, 5000, 11, 12},
+                     {'R', 0, 12, 0},
+                     "T",
+                     {300},
+                     0,
+                     0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PeriodsBeforeCase
+{
+    int monthCount;
+    int periodsToEnd;
+    bool writeOffInMonth;
+    int expected;
+};
+
+class PeriodsBeforeCases : public ::testing::TestWithParam<PeriodsBeforeCase>
+{
+};
+
+// July of a calendar year is 6 months from the end: 6 periods before it, 7 when July's
+// write-off is made; a span of 0 or -1 (the last month) counts as 1.
+TEST_P(PeriodsBeforeCases, CountsThePeriodsAlreadyPast)
+{
+    const PeriodsBeforeCase& c = GetParam();
+    EXPECT_EQ(PeriodsBeforeReversal(c.monthCount, c.periodsToEnd, c.writeOffInMonth), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reversal, PeriodsBeforeCases,
+                         ::testing::Values(PeriodsBeforeCase{12, 6, false, 6},
+                                           PeriodsBeforeCase{12, 6, true, 7},
+                                           PeriodsBeforeCase{12, 0, false, 11},
+                                           PeriodsBeforeCase{12, -1, false, 11},
+                                           PeriodsBeforeCase{15, 3, false, 12}));
 
 } // namespace
