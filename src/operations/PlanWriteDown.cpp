@@ -1,0 +1,125 @@
+#include "operations/PlanWriteDown.h"
+
+#include "depreciation/PlanWriteDown.h"
+#include "operations/PlanRespreadRows.h"
+#include "store/Counters.h"
+#include "store/Database.h"
+#include "store/RowSet.h"
+
+namespace vorn {
+
+namespace {
+
+// Identifiers of write-down snapshots are drawn from this counter.
+constexpr int WriteDownSnapshotCounter = 20;
+
+const QString kKwota = QStringLiteral("KWOTA");
+const QString kState = QStringLiteral("UMORZENIE");
+
+int kindNumber(Kind kind)
+{
+    return kind == Kind::Book ? 0 : 1;
+}
+
+QList<WriteDownRow> rowsOf(const RowSet& set, const QList<int>& indexes)
+{
+    QList<WriteDownRow> rows;
+    for (int i : indexes) {
+        const Row& r = set.at(i);
+        const QString state = r.str(kState);
+        rows.append({static_cast<int>(r.integer(QStringLiteral("MIESIAC"))), r.num(kKwota),
+                     state.isEmpty() ? 'N' : state.at(0).toLatin1()});
+    }
+    return rows;
+}
+
+void putBack(RowSet& set, const QList<int>& indexes, const QList<WriteDownRow>& before,
+             const QList<WriteDownRow>& after)
+{
+    for (int n = 0; n < indexes.size(); ++n) {
+        if (after.at(n).amount != before.at(n).amount)
+            set.setValue(indexes.at(n), kKwota, after.at(n).amount);
+        if (after.at(n).state != before.at(n).state)
+            set.setValue(indexes.at(n), kState, QString(QLatin1Char(after.at(n).state)));
+    }
+}
+
+void keepSnapshot(RespreadTarget& target, const Row& event, Kind kind, qint64 planEvent,
+                  const WriteDownSnapshot& kept)
+{
+    Row row;
+    row.set(QStringLiteral("ID"), NextNumber(target.firm, WriteDownSnapshotCounter));
+    row.set(QStringLiteral("ID_WYD"), event.integer(QStringLiteral("ID")));
+    row.set(QStringLiteral("LONG6"), kindNumber(kind));
+    row.set(QStringLiteral("LONG3"), planEvent);
+    row.set(QStringLiteral("LONG1"), kept.changeMonth);
+    row.set(QStringLiteral("LONG2"), kept.lastPeriod());
+    for (int n = 0; n < kept.amounts.size(); ++n) {
+        const int period = kept.firstPeriod + n;
+        if (period >= 1 && period <= SnapshotPeriods)
+            row.set(QStringLiteral("KWOTA%1").arg(period), kept.amounts.at(n));
+    }
+    target.snapshots.append(row);
+}
+
+int writeDownSnapshotIndex(RespreadTarget& target, qint64 event, Kind kind)
+{
+    const auto matches = [event, kind](const Row& r) {
+        return r.integer(QStringLiteral("ID_WYD")) == event && !r.isNull(QStringLiteral("LONG6")) &&
+               r.integer(QStringLiteral("LONG6")) == kindNumber(kind);
+    };
+    const int found = target.snapshots.indexWhere(matches);
+    if (found >= 0)
+        return found;
+    const int first = target.snapshots.size();
+    target.snapshots.load(target.firm, QStringLiteral("ID_WYD = :e AND LONG6 = :k"),
+                          {{QStringLiteral("e"), event}, {QStringLiteral("k"), kindNumber(kind)}});
+    return target.snapshots.size() > first ? first : -1;
+}
+
+} // namespace
+
+double CapPlanAfterWriteDown(RespreadTarget& target, const Row& event, Kind kind)
+{
+    const FiscalYearContext& year = target.year.context;
+    const QList<int> indexes = YearPlanRows(target, kind, year.Year);
+    if (indexes.isEmpty())
+        return 0;
+    const KindParameters params = KindParameters::fromRow(target.editedAsset, kind);
+    const bool startsInYear =
+        params.start.isValid() && params.start >= year.StartDate && params.start <= year.EndDate;
+    const WriteDownFrame frame{params.frequency, startsInYear ? params.start.month() : 0,
+                               year.EndDate.month()};
+    const double valueLeft =
+        event.num(kind == Kind::Book ? QStringLiteral("KWOTA3") : QStringLiteral("KWOTA15"));
+    const QList<WriteDownRow> rows = rowsOf(target.planRows, indexes);
+    const CappedPlan out = CapPlanAfterWriteDown(rows, valueLeft, frame);
+    keepSnapshot(target, event, kind,
+                 target.planRows.at(indexes.first()).integer(QStringLiteral("ID_WYDARZENIE")),
+                 out.snapshot);
+    putBack(target.planRows, indexes, rows, out.rows);
+    return out.sum;
+}
+
+bool RestoreWriteDownPlan(RespreadTarget& target, qint64 event, Kind kind,
+                          const std::function<bool(int period)>& isWriteOffPeriod)
+{
+    const int s = writeDownSnapshotIndex(target, event, kind);
+    if (s < 0)
+        return false;
+    const Row& kept = target.snapshots.at(s);
+    WriteDownSnapshot snapshot;
+    const QList<int> indexes = YearPlanRows(target, kind, target.year.context.Year);
+    const QList<WriteDownRow> rows = rowsOf(target.planRows, indexes);
+    snapshot.firstPeriod = rows.isEmpty() ? 1 : rows.first().period;
+    snapshot.changeMonth = static_cast<int>(kept.integer(QStringLiteral("LONG1")));
+    const int last = static_cast<int>(kept.integer(QStringLiteral("LONG2")));
+    for (int n = snapshot.firstPeriod; n <= last && n <= SnapshotPeriods; ++n)
+        snapshot.amounts.append(kept.num(QStringLiteral("KWOTA%1").arg(n)));
+    putBack(target.planRows, indexes, rows,
+            RestoreWriteDownSnapshot(rows, snapshot, isWriteOffPeriod));
+    target.snapshots.remove(s);
+    return true;
+}
+
+} // namespace vorn
