@@ -1,6 +1,8 @@
 #include "depreciation/PlanWriteDown.h"
 
+#include "common/Dates.h"
 #include "common/Money.h"
+#include "depreciation/EventSums.h"
 #include "depreciation/PlanRewrite.h"
 
 #include <algorithm>
@@ -257,6 +259,48 @@ ReversedPlan RewriteAfterReversal(const QList<WriteDownRow>& rows, const Reversa
     if (frame.frequency == 'R')
         return Yearly(rows, in, frame);
     return ReversalWalk(rows, in, frame).run();
+}
+
+namespace {
+
+// The regular annual amount on the stored record: linear with the coefficient, degressive on
+// the net value at the start of the year until linear without it is more.
+long double RegularAnnual(const PlanYear& year, const AssetKindInput& in, long double base)
+{
+    const KindParameters& p = in.stored;
+    if (p.method == 'L')
+        return LinearAmount(year, in, true, 0, Values::Stored);
+    if (p.method == 'D' && p.coefficient != 1.0 &&
+        !UseLinearInstead(year, in, year.context.Year, p.oneOffAmount > 0, 0))
+        return DegressiveAmount(year, in, base - p.oneOffAmount, 0, Values::Stored);
+    return LinearAmount(year, in, false, 0, Values::Stored);
+}
+
+} // namespace
+
+ReversalPlanInputs ReversalAmounts(const PlanYear& year, const AssetKindInput& in, const QDate& x,
+                                   bool writeOffInMonth)
+{
+    const FiscalYearContext& c = year.context;
+    const double yearWriteOffs = YearWriteOffs(in.kind, in.events, year.fiscalYears, c.Year);
+    const long double base = RoundAmount(
+        2, static_cast<long double>(RoundAmount(2, in.stored.accumulated)) - yearWriteOffs);
+    const long double annual = RegularAnnual(year, in, base);
+
+    ReversalPlanInputs out;
+    out.months = CountUseMonths(c, in.stored.useMonths,
+                                year.contains(in.stored.start) ? in.stored.start : QDate());
+    ReversalInputs& r = out.inputs;
+    r.annual = RoundAmount(2, annual);
+    const int e = out.months.count;
+    if (e > 0) {
+        r.monthly = RoundAmount(2, annual / e);
+        r.remainder = RoundAmount(2, annual - static_cast<long double>(e) * r.monthly);
+    }
+    r.remaining = RemainingToDepreciate(in.current);
+    r.periodsBefore = PeriodsBeforeReversal(c.MonthCount, MonthSpan(x, c.EndDate), writeOffInMonth);
+    r.firstMonth = writeOffInMonth ? x.month() % 12 + 1 : x.month();
+    return out;
 }
 
 } // namespace vorn

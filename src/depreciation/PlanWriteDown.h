@@ -1,6 +1,11 @@
 #pragma once
 
+#include "depreciation/PlanInputs.h"
 #include "depreciation/PlanRewrite.h"
+
+#include <QDate>
+
+#include "depreciation/DepreciationRules.h"
 
 #include <QList>
 
@@ -88,6 +93,18 @@ int PeriodsBeforeReversal(int monthCount, int periodsToEnd, bool writeOffInMonth
 // and after a write-down to 0 the first rewritten row takes up what the year still owes.
 ReversedPlan RewriteAfterReversal(const QList<WriteDownRow>& rows, const ReversalInputs& in,
                                   const RewriteFrame& frame);
+
+// The inputs of the reversal dated x for the kind: the regular annual amount on the stored
+// record spread over the months of use of the year (`months`, the write-off months of a
+// monthly plan), the value left after the reversal, and the periods already past (one more
+// when the write-off of x's month is made, `writeOffInMonth`).
+struct ReversalPlanInputs
+{
+    ReversalInputs inputs;
+    UseMonths months;
+};
+ReversalPlanInputs ReversalAmounts(const PlanYear& year, const AssetKindInput& in, const QDate& x,
+                                   bool writeOffInMonth);
 
 // The rows as the snapshot kept them: before its change month each amount comes back; from it
 // on, rows not written off get their amount back and become planned on a write-off month

@@ -1,3 +1,5 @@
+#include "PlanFixture.h"
+
 #include "depreciation/PlanWriteDown.h"
 
 #include <gtest/gtest.h>
@@ -367,5 +369,63 @@ INSTANTIATE_TEST_SUITE_P(Reversal, PeriodsBeforeCases,
                                            PeriodsBeforeCase{12, 0, false, 11},
                                            PeriodsBeforeCase{12, -1, false, 11},
                                            PeriodsBeforeCase{15, 3, false, 12}));
+
+struct ReversalAmountsCase
+{
+    const char* name;
+    vorn::test::AssetBuilder asset;
+    QDate x;
+    bool writeOffInMonth;
+    double annual;     // A
+    double monthly;    // u
+    double remainder;  // t
+    double remaining;  // N
+    int periodsBefore; // P0
+    int firstMonth;
+    int useMonths; // e
+};
+
+void PrintTo(const ReversalAmountsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReversalAmountsCases : public ::testing::TestWithParam<ReversalAmountsCase>
+{
+};
+
+TEST_P(ReversalAmountsCases, RegularAmountsOfTheYear)
+{
+    const ReversalAmountsCase& c = GetParam();
+    const ReversalPlanInputs r = ReversalAmounts(vorn::test::CalendarYear(2024, c.x),
+                                                 c.asset.input(), c.x, c.writeOffInMonth);
+    EXPECT_DOUBLE_EQ(r.inputs.annual, c.annual);
+    EXPECT_DOUBLE_EQ(r.inputs.monthly, c.monthly);
+    EXPECT_DOUBLE_EQ(r.inputs.remainder, c.remainder);
+    EXPECT_DOUBLE_EQ(r.inputs.remaining, c.remaining);
+    EXPECT_EQ(r.inputs.periodsBefore, c.periodsBefore);
+    EXPECT_EQ(r.inputs.firstMonth, c.firstMonth);
+    EXPECT_EQ(r.months.count, c.useMonths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reversal, ReversalAmountsCases,
+    ::testing::Values(
+        // 12 000,00 at 10 % from January 2024: A = 1 200,00 over 12 months, u = 100,00;
+        // N = 12 000 - 600 accumulated - 0 written down = 11 400,00; July is 6 months from
+        // the end, so P0 = 6 and the rewrite begins in July.
+        ReversalAmountsCase{"July", vorn::test::AssetBuilder().accumulated(600.0),
+                            QDate(2024, 7, 10), false, 1200, 100, 0, 11400, 6, 7, 12},
+        // July's write-off already made: P0 = 7, from August.
+        ReversalAmountsCase{"JulyWrittenOff", vorn::test::AssetBuilder().accumulated(600.0),
+                            QDate(2024, 7, 10), true, 1200, 100, 0, 11400, 7, 8, 12},
+        // 10 000,00 at 10 %: A = 1 000,00, u = 83,33, t = 1 000 - 12 x 83,33 = 0,04; a
+        // write-down of 2 000,00 still standing after the reversal: N = 10 000 - 900 - 2 000
+        // = 7 100,00; December is its own last month: P0 = 12 - 1 = 11.
+        ReversalAmountsCase{
+            "DecemberWithRemainder",
+            vorn::test::AssetBuilder().gross(10000.0).accumulated(900.0).writeDowns(2000.0),
+            QDate(2024, 12, 5), false, 1000, 83.33, 0.04, 7100, 11, 12, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
