@@ -1,10 +1,15 @@
 #include "operations/PlanWriteDown.h"
 
+#include "common/Dates.h"
+#include "common/Domain.h"
 #include "depreciation/PlanWriteDown.h"
+#include "operations/EventQueries.h"
 #include "operations/PlanRespreadRows.h"
 #include "store/Counters.h"
 #include "store/Database.h"
 #include "store/RowSet.h"
+
+#include <algorithm>
 
 namespace vorn {
 
@@ -44,8 +49,8 @@ void putBack(RowSet& set, const QList<int>& indexes, const QList<WriteDownRow>& 
     }
 }
 
-void keepSnapshot(RespreadTarget& target, const Row& event, Kind kind, qint64 planEvent,
-                  const WriteDownSnapshot& kept)
+Row snapshotRow(RespreadTarget& target, const Row& event, Kind kind, qint64 planEvent,
+                const WriteDownSnapshot& kept)
 {
     Row row;
     row.set(QStringLiteral("ID"), NextNumber(target.firm, WriteDownSnapshotCounter));
@@ -59,7 +64,7 @@ void keepSnapshot(RespreadTarget& target, const Row& event, Kind kind, qint64 pl
         if (period >= 1 && period <= SnapshotPeriods)
             row.set(QStringLiteral("KWOTA%1").arg(period), kept.amounts.at(n));
     }
-    target.snapshots.append(row);
+    return row;
 }
 
 int writeDownSnapshotIndex(RespreadTarget& target, qint64 event, Kind kind)
@@ -77,7 +82,48 @@ int writeDownSnapshotIndex(RespreadTarget& target, qint64 event, Kind kind)
     return target.snapshots.size() > first ? first : -1;
 }
 
+bool writeOffInMonth(const QList<Row>& events, qint64 asset, Kind kind, const QDate& x)
+{
+    const DateRange month = MonthBounds(x);
+    const int type = kind == Kind::Book ? EventType::BookWriteOff : EventType::TaxWriteOff;
+    return EventExists(events,
+                       EventFilter{asset, type, month.last, month.first, true, std::nullopt});
+}
+
 } // namespace
+
+ReversalOutcome RespreadAfterReversal(RespreadTarget& target, const Row& event, Kind kind,
+                                      const QDate& x)
+{
+    const PlanYear& year = target.year;
+    const QList<int> indexes = YearPlanRows(target, kind, year.context.Year);
+    if (indexes.isEmpty()) {
+        Row row = snapshotRow(target, event, kind, 0, {});
+        row.set(QStringLiteral("LONG1"), 0);
+        row.set(QStringLiteral("LONG2"), 0);
+        row.set(QStringLiteral("LONG4"), 0);
+        target.snapshots.append(row);
+        return {};
+    }
+    const QList<Row> events = AssetEventRows(target.firm, target.asset());
+    const AssetKindInput in =
+        AssetKindInput::fromRows(target.editedAsset, target.storedAsset, events, kind);
+    const ReversalPlanInputs amounts =
+        ReversalAmounts(year, in, x, writeOffInMonth(events, target.asset(), kind, x));
+    const RewriteFrame frame{in.stored.frequency, amounts.months.set, year.context.MonthCount,
+                             PlanOpeningAdjustment(target, kind, year.context.Year)};
+    const QList<WriteDownRow> rows = rowsOf(target.planRows, indexes);
+    const ReversedPlan out = RewriteAfterReversal(rows, amounts.inputs, frame);
+    const int end = indexes.at(std::max(out.endRow, 0));
+    WriteDownSnapshot kept = TakeWriteDownSnapshot(rows);
+    kept.changeMonth = static_cast<int>(target.planRows.at(end).integer(QStringLiteral("MIESIAC")));
+    Row row = snapshotRow(target, event, kind,
+                          target.planRows.at(end).integer(QStringLiteral("ID_WYDARZENIE")), kept);
+    row.set(QStringLiteral("LONG4"), 1);
+    target.snapshots.append(row);
+    putBack(target.planRows, indexes, rows, out.rows);
+    return {true, out.sum};
+}
 
 double CapPlanAfterWriteDown(RespreadTarget& target, const Row& event, Kind kind)
 {
@@ -94,9 +140,10 @@ double CapPlanAfterWriteDown(RespreadTarget& target, const Row& event, Kind kind
         event.num(kind == Kind::Book ? QStringLiteral("KWOTA3") : QStringLiteral("KWOTA15"));
     const QList<WriteDownRow> rows = rowsOf(target.planRows, indexes);
     const CappedPlan out = CapPlanAfterWriteDown(rows, valueLeft, frame);
-    keepSnapshot(target, event, kind,
-                 target.planRows.at(indexes.first()).integer(QStringLiteral("ID_WYDARZENIE")),
-                 out.snapshot);
+    target.snapshots.append(
+        snapshotRow(target, event, kind,
+                    target.planRows.at(indexes.first()).integer(QStringLiteral("ID_WYDARZENIE")),
+                    out.snapshot));
     putBack(target.planRows, indexes, rows, out.rows);
     return out.sum;
 }

@@ -152,5 +152,44 @@ TEST_F(PlanWriteDownTest, KindWithoutRowsIsLeftAlone)
     EXPECT_FALSE(RestoreWriteDownPlan(t, 600, Kind::Tax, [](int) { return true; }));
 }
 
+// The book plan as a write-down left it (September cut to 50,00, October on 0); the reversal
+// (event 700) of 10 October 2010 lays October to December out again at 1 200 / 12 = 100,00:
+// P0 = 12 - 3 = 9, nothing zeroed before October, so no take-up; S = 3 x 100 = 300,00. The
+// tax kind has no rows: only a snapshot saying so.
+TEST_F(PlanWriteDownTest, ReversalLaysOutTheRegularAmountsAgain)
+{
+    db->exec(QStringLiteral("DELETE FROM F00006ST WHERE RODZAJ_AMORT = 'P'"));
+    db->exec(QStringLiteral("UPDATE F00006ST SET KWOTA = 50 WHERE MIESIAC = 9"));
+    db->exec(QStringLiteral("UPDATE F00006ST SET KWOTA = 0, UMORZENIE = 'D' WHERE MIESIAC > 9"));
+    year = PlanYear::make(FirmFiscalYears(*db).fiscalYears(), 2010, QDate(2010, 10, 10));
+    Row reversal;
+    reversal.set(QStringLiteral("ID"), 700);
+    reversal.set(QStringLiteral("ID_SRODKA"), id);
+    reversal.set(QStringLiteral("TYP"), EventType::WriteDownReversal);
+    RespreadTarget t = target();
+    const ReversalOutcome book =
+        RespreadAfterReversal(t, reversal, Kind::Book, QDate(2010, 10, 10));
+    EXPECT_TRUE(book.rowsExisted);
+    EXPECT_DOUBLE_EQ(book.sum, 300.0);
+    EXPECT_FALSE(RespreadAfterReversal(t, reversal, Kind::Tax, QDate(2010, 10, 10)).rowsExisted);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(storedRows(Kind::Book),
+              (std::vector<std::string>{"T 100.00", "T 100.00", "T 100.00", "T 100.00", "T 100.00",
+                                        "T 100.00", "U 100.00", "U 100.00", "U 50.00", "U 100.00",
+                                        "U 100.00", "U 100.00"}));
+    const QList<Row> kept = storedSnapshots();
+    ASSERT_EQ(kept.size(), 2);
+    // Book: the rewrite ended on December (12); September's 50,00 and October's 0 kept.
+    EXPECT_EQ(kept.at(0).integer(QStringLiteral("LONG1")), 12);
+    EXPECT_EQ(kept.at(0).integer(QStringLiteral("LONG2")), 12);
+    EXPECT_EQ(kept.at(0).integer(QStringLiteral("LONG3")), 2);
+    EXPECT_EQ(kept.at(0).integer(QStringLiteral("LONG4")), 1);
+    EXPECT_DOUBLE_EQ(kept.at(0).num(QStringLiteral("KWOTA9")), 50.0);
+    EXPECT_DOUBLE_EQ(kept.at(0).num(QStringLiteral("KWOTA10")), 0.0);
+    EXPECT_EQ(kept.at(1).integer(QStringLiteral("LONG6")), 1);
+    EXPECT_EQ(kept.at(1).integer(QStringLiteral("LONG4")), 0);
+    EXPECT_EQ(kept.at(1).integer(QStringLiteral("LONG1")), 0);
+}
+
 } // namespace
 } // namespace vorn::test
