@@ -43,17 +43,6 @@ QList<int> rowsIn(const RowSet& rows, qint64 asset, Kind kind, int rok)
     return out;
 }
 
-double openingAdjustment(RespreadTarget& target, Kind kind, int rok)
-{
-    const auto row = target.firm.firstRow(
-        QStringLiteral("SELECT KWOTA15 FROM %1 WHERE ID_SRODKA = :a AND TYP = :t AND LONG3 = :r")
-            .arg(tables::Events),
-        {{QStringLiteral("a"), target.asset()},
-         {QStringLiteral("t"), kind == Kind::Book ? EventType::BookPlan : EventType::TaxPlan},
-         {QStringLiteral("r"), rok}});
-    return row ? row->num(QStringLiteral("KWOTA15")) : 0.0;
-}
-
 QList<PeriodAmount> periodAmounts(const RowSet& rows, const QList<int>& indexes)
 {
     QList<PeriodAmount> out;
@@ -92,6 +81,17 @@ qint64 provisionalSnapshotId(RespreadTarget& target, Kind kind)
 }
 
 } // namespace
+
+double PlanOpeningAdjustment(RespreadTarget& target, Kind kind, int rok)
+{
+    const auto row = target.firm.firstRow(
+        QStringLiteral("SELECT KWOTA15 FROM %1 WHERE ID_SRODKA = :a AND TYP = :t AND LONG3 = :r")
+            .arg(tables::Events),
+        {{QStringLiteral("a"), target.asset()},
+         {QStringLiteral("t"), kind == Kind::Book ? EventType::BookPlan : EventType::TaxPlan},
+         {QStringLiteral("r"), rok}});
+    return row ? row->num(QStringLiteral("KWOTA15")) : 0.0;
+}
 
 QList<int> YearPlanRows(RespreadTarget& target, Kind kind, int rok)
 {
@@ -158,7 +158,7 @@ std::optional<double> RewriteStoredPlan(RespreadTarget& target, const PlanYear& 
                                         const RespreadPlanInputs& amounts, char frequency)
 {
     const RewriteFrame frame{frequency, amounts.months.set, year.context.MonthCount,
-                             openingAdjustment(target, kind, year.context.Year)};
+                             PlanOpeningAdjustment(target, kind, year.context.Year)};
     const QList<int> indexes = YearPlanRows(target, kind, year.context.Year);
     if (indexes.isEmpty())
         return std::nullopt;

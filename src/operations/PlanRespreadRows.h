@@ -13,6 +13,10 @@ namespace vorn {
 // period order: those already there, or else read in as stored. Empty when there are none.
 QList<int> YearPlanRows(RespreadTarget& target, Kind kind, int rok);
 
+// KWOTA15 of the kind's plan event of year `rok`: the opening adjustment of its plan; 0
+// without one.
+double PlanOpeningAdjustment(RespreadTarget& target, Kind kind, int rok);
+
 // The kind's plan event of the year in the target's event set (adopted as stored when it is
 // not there yet); -1 when the asset has none.
 int PlanEventIndex(RespreadTarget& target, const PlanYear& year, Kind kind);
