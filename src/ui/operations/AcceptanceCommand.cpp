@@ -8,6 +8,7 @@
 #include "store/Workplace.h"
 #include "ui/main/ChildWindows.h"
 #include "ui/main/MainWindow.h"
+#include "ui/operations/AssetOperationCommand.h"
 #include "ui/operations/TfrmDataPrzyjecia.h"
 #include "ui/operations/TfrmDlgData.h"
 #include "ui/operations/TfrmPrzyjecieZazn.h"
@@ -51,12 +52,6 @@ std::optional<IssuedOrder> acceptCurrent(Workplace& place, qint64 current, QWidg
     return acceptance.order();
 }
 
-AssetListWindow* activeAssetBrowser(TfrmMainST& window)
-{
-    QMdiSubWindow* active = window.area().activeSubWindow();
-    return active ? dynamic_cast<AssetListWindow*>(active->widget()) : nullptr;
-}
-
 } // namespace
 
 std::optional<IssuedOrder> RunAcceptanceCommand(Workplace& place, qint64 current,
@@ -78,24 +73,12 @@ std::optional<IssuedOrder> RunAcceptanceCommand(Workplace& place, qint64 current
 
 void BindOperationCommands(TfrmMainST& window, Session& session)
 {
-    window.dispatcher().bind(QStringLiteral("przyjecie"), [&window, &session] {
-        AssetListWindow* browser = activeAssetBrowser(window);
-        if (!browser)
-            return;
-        try {
-            Workplace place = session.workplace(window.messages());
-            OrderDialogWindow face(&window);
-            const std::optional<IssuedOrder> order =
-                RunAcceptanceCommand(place, browser->currentAssetId(), browser->markedAssetIds(),
-                                     &window, {session.state().orderOffer, &face});
-            // The order is printed once it is saved with the acceptance.
-            if (order && order->print)
-                ShowOrderPrintout(window, place.firm, order->id);
-        } catch (const VornError& e) {
-            window.messages().error(e);
-        }
-        window.refreshNow();
-    });
+    BindAssetOperation(
+        window, session, QStringLiteral("przyjecie"),
+        [&window](Workplace& place, AssetListWindow& browser, const OrderAnswers& orders) {
+            return RunAcceptanceCommand(place, browser.currentAssetId(), browser.markedAssetIds(),
+                                        &window, orders);
+        });
     BindValueChangeCommand(window, session);
 }
 

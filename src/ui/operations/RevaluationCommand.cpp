@@ -8,6 +8,7 @@
 #include "store/Workplace.h"
 #include "ui/main/ChildWindows.h"
 #include "ui/main/MainWindow.h"
+#include "ui/operations/AssetOperationCommand.h"
 #include "ui/operations/TfrmAktualizacja.h"
 #include "ui/postings/OrderPrintout.h"
 #include "ui/postings/TfrmPolecenieKs.h"
@@ -17,16 +18,6 @@
 #include <QMdiSubWindow>
 
 namespace vorn {
-
-namespace {
-
-AssetListWindow* activeAssetBrowser(TfrmMainST& window)
-{
-    QMdiSubWindow* active = window.area().activeSubWindow();
-    return active ? dynamic_cast<AssetListWindow*>(active->widget()) : nullptr;
-}
-
-} // namespace
 
 std::optional<IssuedOrder> RunRevaluationCommand(Workplace& place, qint64 current,
                                                  const QList<qint64>& marked, QWidget* parent,
@@ -54,24 +45,12 @@ std::optional<IssuedOrder> RunRevaluationCommand(Workplace& place, qint64 curren
 
 void BindRevaluationCommand(TfrmMainST& window, Session& session)
 {
-    window.dispatcher().bind(QStringLiteral("aktualizacja"), [&window, &session] {
-        AssetListWindow* browser = activeAssetBrowser(window);
-        if (!browser)
-            return;
-        try {
-            Workplace place = session.workplace(window.messages());
-            OrderDialogWindow face(&window);
-            const std::optional<IssuedOrder> order =
-                RunRevaluationCommand(place, browser->currentAssetId(), browser->markedAssetIds(),
-                                      &window, {session.state().orderOffer, &face});
-            // The order is printed once it is saved with the revaluation.
-            if (order && order->print)
-                ShowOrderPrintout(window, place.firm, order->id);
-        } catch (const VornError& e) {
-            window.messages().error(e);
-        }
-        window.refreshNow();
-    });
+    BindAssetOperation(
+        window, session, QStringLiteral("aktualizacja"),
+        [&window](Workplace& place, AssetListWindow& browser, const OrderAnswers& orders) {
+            return RunRevaluationCommand(place, browser.currentAssetId(), browser.markedAssetIds(),
+                                         &window, orders);
+        });
 }
 
 } // namespace vorn

@@ -7,6 +7,7 @@
 #include "store/Workplace.h"
 #include "ui/main/ChildWindows.h"
 #include "ui/main/MainWindow.h"
+#include "ui/operations/AssetOperationCommand.h"
 #include "ui/operations/TfrmZmianaWartPocz.h"
 #include "ui/postings/OrderPrintout.h"
 #include "ui/postings/TfrmPolecenieKs.h"
@@ -37,25 +38,16 @@ std::optional<ValueChangeOutcome> RunValueChangeCommand(Workplace& place, qint64
 
 void BindValueChangeCommand(TfrmMainST& window, Session& session)
 {
-    window.dispatcher().bind(QStringLiteral("zmianaWartosci"), [&window, &session] {
-        QMdiSubWindow* active = window.area().activeSubWindow();
-        auto* browser = active ? dynamic_cast<AssetListWindow*>(active->widget()) : nullptr;
-        // The change is made on one asset: never with assets marked.
-        if (!browser || !browser->markedAssetIds().isEmpty())
-            return;
-        try {
-            Workplace place = session.workplace(window.messages());
-            OrderDialogWindow face(&window);
-            const std::optional<ValueChangeOutcome> out = RunValueChangeCommand(
-                place, browser->currentAssetId(), &window, {session.state().orderOffer, &face});
-            // The order is printed once it is saved with the change.
-            if (out && out->order && out->order->print)
-                ShowOrderPrintout(window, place.firm, out->order->id);
-        } catch (const VornError& e) {
-            window.messages().error(e);
-        }
-        window.refreshNow();
-    });
+    BindAssetOperation(window, session, QStringLiteral("zmianaWartosci"),
+                       [&window](Workplace& place, AssetListWindow& browser,
+                                 const OrderAnswers& orders) -> std::optional<IssuedOrder> {
+                           // The change is made on one asset: never with assets marked.
+                           if (!browser.markedAssetIds().isEmpty())
+                               return std::nullopt;
+                           const std::optional<ValueChangeOutcome> out = RunValueChangeCommand(
+                               place, browser.currentAssetId(), &window, orders);
+                           return out ? out->order : std::nullopt;
+                       });
 }
 
 } // namespace vorn
