@@ -169,13 +169,13 @@ bool Liquidation::printAllowed() const
     return m_place.rights.HasFirmRight(kLiquidationPrintRight);
 }
 
-QString Liquidation::shownNumber(const QDate& date, qint64 typed) const
+DocumentNumber Liquidation::shownNumber(const QDate& date, qint64 typed) const
 {
     if (!date.isValid())
         return {};
     if (!automaticNumbering() && typed <= 0)
         return {};
-    return FormatDocumentNumber(m_place.firm, m_place.year, kLiquidationDocument, date, typed).text;
+    return FormatDocumentNumber(m_place.firm, m_place.year, kLiquidationDocument, date, typed);
 }
 
 bool Liquidation::checkNumber(const QString& shown, DisposalOutcome& out)
@@ -191,7 +191,7 @@ DisposalOutcome Liquidation::Confirm(const LiquidationInput& input)
 {
     DisposalOutcome out;
     const QDate date = input.date;
-    const QString shown = shownNumber(date, input.typedNumber);
+    const QString shown = shownNumber(date, input.typedNumber).text;
     if ((!automaticNumbering() && input.typedNumber <= 0) || (date.isValid() && shown.isEmpty())) {
         out.focus = DisposalField::Number;
         Refuse(m_place, kNoDocumentNumber);
@@ -227,6 +227,7 @@ DisposalOutcome Liquidation::Confirm(const LiquidationInput& input)
     out.documentNumber =
         documents.at(documents.indexOfId(document)).str(QStringLiteral("NUMERDOK"));
     out.order = saved.order;
+    out.printDocument = input.printDocument && printAllowed();
     return out;
 }
 

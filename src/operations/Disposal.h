@@ -3,6 +3,7 @@
 #include "operations/AssetFacts.h"
 #include "operations/OperationRun.h"
 #include "postings/AccountingOrders.h"
+#include "postings/DocumentNumbering.h"
 
 #include <QDate>
 #include <QString>
@@ -28,6 +29,9 @@ struct DisposalOutcome
     std::optional<qint64> document; // liquidation: the F00011ST row
     QString documentNumber;         // liquidation: the number the document kept
     std::optional<IssuedOrder> order;
+    // liquidation: the document is to be printed after the order ("Drukuj dokument
+    // likwidacji" ticked by a user who may print it)
+    bool printDocument = false;
 };
 
 // The texts of one disposal's date checks.
@@ -47,7 +51,8 @@ bool CheckDisposalDate(Workplace& place, OperationRun& run, const AssetFacts& fa
 struct LiquidationInput
 {
     QDate date;
-    qint64 typedNumber = 0; // with manual numbering, the number the user typed
+    qint64 typedNumber = 0;     // with manual numbering, the number the user typed
+    bool printDocument = false; // "Drukuj dokument likwidacji"
 };
 
 // The liquidation of the asset the user works on ("Likwidacja"): right 17, the shared check
@@ -58,11 +63,16 @@ public:
     explicit Liquidation(Workplace& place);
 
     bool Begin(qint64 asset);
+    // The asset as read by Begin.
+    const AssetFacts& facts() const { return *m_facts; }
     QDate proposedDate() const;
     bool automaticNumbering() const;
+    // The liquidation document may be printed by a user with right 31.
     bool printAllowed() const;
-    // The number the dialog shows for the date (and the typed number with manual numbering).
-    QString shownNumber(const QDate& date, qint64 typed) const;
+    // The number the dialog shows for the date: the typed number formatted with manual
+    // numbering, the next number of the date's period with automatic numbering; empty
+    // without a date, without a typed number or without the numbering of "LT".
+    DocumentNumber shownNumber(const QDate& date, qint64 typed) const;
     DisposalOutcome Confirm(const LiquidationInput& input);
 
     OperationRun& run() { return m_run; }
@@ -89,6 +99,8 @@ public:
     explicit AssetSale(Workplace& place);
 
     bool Begin(qint64 asset);
+    // The asset as read by Begin.
+    const AssetFacts& facts() const { return *m_facts; }
     QDate proposedDate() const;
     DisposalOutcome Confirm(const SaleInput& input);
 

@@ -332,7 +332,7 @@ TEST_F(DisposalTest, LiquidationAfterTheNextWriteOffWaitsForIt)
     writeOff(a, QDate(2010, 2, 28));
     Liquidation liquidation(place);
     ASSERT_TRUE(liquidation.Begin(a));
-    EXPECT_EQ(liquidation.shownNumber(march15, 0), QStringLiteral("2010/LT/0001"));
+    EXPECT_EQ(liquidation.shownNumber(march15, 0).text, QStringLiteral("2010/LT/0001"));
     messages.clear();
     const DisposalOutcome out = liquidation.Confirm({march15, 0});
     ASSERT_TRUE(out.saved) << messages.texts().join(QLatin1Char('|')).toStdString();

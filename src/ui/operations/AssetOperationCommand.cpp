@@ -21,25 +21,28 @@ AssetListWindow* ActiveAssetBrowser(TfrmMainST& window)
 }
 
 void BindAssetOperation(TfrmMainST& window, Session& session, const QString& command,
-                        AssetOperationRun run)
+                        AssetOperationRun run, AssetOperationPrint afterOrder)
 {
-    window.dispatcher().bind(command, [&window, &session, run = std::move(run)] {
-        AssetListWindow* browser = ActiveAssetBrowser(window);
-        if (!browser)
-            return;
-        try {
-            Workplace place = session.workplace(window.messages());
-            OrderDialogWindow face(&window);
-            const std::optional<IssuedOrder> order =
-                run(place, *browser, {session.state().orderOffer, &face});
-            // The order is printed once it is saved with the operation.
-            if (order && order->print)
-                ShowOrderPrintout(window, place.firm, order->id);
-        } catch (const VornError& e) {
-            window.messages().error(e);
-        }
-        window.refreshNow();
-    });
+    window.dispatcher().bind(
+        command, [&window, &session, run = std::move(run), afterOrder = std::move(afterOrder)] {
+            AssetListWindow* browser = ActiveAssetBrowser(window);
+            if (!browser)
+                return;
+            try {
+                Workplace place = session.workplace(window.messages());
+                OrderDialogWindow face(&window);
+                const std::optional<IssuedOrder> order =
+                    run(place, *browser, {session.state().orderOffer, &face});
+                // The order is printed once it is saved with the operation.
+                if (order && order->print)
+                    ShowOrderPrintout(window, place.firm, order->id);
+                if (afterOrder)
+                    afterOrder(place);
+            } catch (const VornError& e) {
+                window.messages().error(e);
+            }
+            window.refreshNow();
+        });
 }
 
 } // namespace vorn

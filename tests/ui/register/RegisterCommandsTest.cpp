@@ -1,8 +1,10 @@
 #include "LoginFixture.h"
 
+#include "register/AssetListQuery.h"
 #include "register/ClassificationVersions.h"
 #include "register/KstIni.h"
 #include "shell/AdministratorLauncher.h"
+#include "shell/PeriodicRefresh.h"
 #include "shell/Session.h"
 #include "store/Schema.h"
 #include "store/Scope.h"
@@ -11,17 +13,20 @@
 #include "ui/main/CommandBinder.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
+#include "ui/operations/TfrmLikwidacja.h"
 #include "ui/register/RegisterCommands.h"
 #include "ui/register/TfrmSrodkiKart.h"
 #include "ui/register/TfrmStawki.h"
 #include "ui/register/TfrmTabeleAkt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -132,8 +137,8 @@ TEST_F(RegisterCommandsTest, NoticeAtStartAndAtEveryChangeOfFirm)
 }
 
 // The browser's pop-up offers an operation exactly when the main menu does: an operation not
-// built yet ("Likwidacja środka") is disabled in both, a built one ("Przyjęcie do programu")
-// enabled in both.
+// built yet ("Zmiana miejsca użytkowania") is disabled in both, a built one ("Przyjęcie do
+// programu") enabled in both.
 TEST_F(RegisterCommandsTest, PopupOperationsFollowTheMainMenu)
 {
     InsertRow(*OpenScope(Scope::Firm, FirmFolder(root, 1)), "F00004ST",
@@ -164,7 +169,7 @@ TEST_F(RegisterCommandsTest, PopupOperationsFollowTheMainMenu)
         return browser->popupMenu()->findChild<QAction*>(QString::fromLatin1(id));
     };
     EXPECT_TRUE(popupItem("przyjecie")->isEnabled());
-    EXPECT_FALSE(popupItem("likwidacja")->isEnabled());
+    EXPECT_FALSE(popupItem("zmianaMiejsca")->isEnabled());
     window.closeAllChildren();
     window.setTag(1);
     window.close();
@@ -195,6 +200,93 @@ TEST_F(RegisterCommandsTest, ValueChangeRunsOnTheCurrentAsset)
     userMessages.clear();
     item->trigger();
     EXPECT_EQ(userMessages.texts(), QStringList{QStringLiteral("Środek nie został przyjęty.")});
+    window.closeAllChildren();
+    window.setTag(1);
+    window.close();
+}
+
+// "Likwidacja środka" on the browser's current asset: the dialog "LIKWIDACJA" runs with the
+// asset locked and the periodic refresh held back; once the liquidation is confirmed the lock
+// is gone, the refresh free again and the browser, showing no liquidated assets, has re-read
+// its list without the asset.
+TEST_F(RegisterCommandsTest, ConfirmedLiquidationLeavesTheBrowsersView)
+{
+    {
+        auto firm = OpenScope(Scope::Firm, FirmFolder(root, 1));
+        // Accepted on 2 February, without tax depreciation and with no book rate: any date
+        // of the open year may end its life.
+        InsertRow(*firm, "F00004ST",
+                  {{"ID", 1},
+                   {"OKRESLENIE", "Biurko"},
+                   {"KOD", "P"},
+                   {"IDUZYT", 1},
+                   {"DATA_NABYCIA", QDate(2026, 2, 1)},
+                   {"METODA_AMORT", "L"},
+                   {"STAWKA", 0.0},
+                   {"WARTOSC_POCZ", 900.0},
+                   {"WART_ZAKT", 900.0},
+                   {"POD_METODA_AMORT", ""}});
+        InsertRow(*firm, "F00007ST",
+                  {{"ID", 1}, {"ID_SRODKA", 1}, {"TYP", 1}, {"DATA1", QDate(2026, 2, 2)}});
+        InsertRow(*firm, "F00015ST",
+                  {{"ID", 7},
+                   {"SYMBOL", "LT"},
+                   {"NAZWA", "LT"},
+                   {"NUMERSTARTOWY", 1},
+                   {"MASKADOKUMENTU", "$$$$/LT/####"},
+                   {"NUMERAUTO", "A"},
+                   {"NUMERNARAST", "N"}});
+    }
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.show();
+    QTest::qWait(20);
+    ASSERT_EQ(window.area().subWindowList().size(), 1);
+    auto* browser = qobject_cast<TfrmSrodkiKart*>(window.area().subWindowList().first()->widget());
+    ASSERT_TRUE(browser);
+    AssetListFilter noLiquidated;
+    noLiquidated.allStates = false;
+    noLiquidated.liquidated = false;
+    browser->setFilter(noLiquidated);
+    ASSERT_EQ(browser->assetCount(), 1);
+    window.commands().updateStates();
+    QAction* liquidation = window.commands().action(QStringLiteral("likwidacja"));
+    ASSERT_TRUE(liquidation->isEnabled());
+
+    Database& firm = *session->firmDb();
+    const auto locks = [&firm] {
+        return firm.scalar(QStringLiteral("SELECT COUNT(*) FROM F00012ST WHERE KOD = 'L'")).toInt();
+    };
+    bool shown = false, busyInside = false;
+    int locksInside = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfrmLikwidacja*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        busyInside = BusyScope::busy();
+        locksInside = locks();
+        dialog->dateEdit()->setText(QStringLiteral("16-03-2026"));
+        dialog->confirm();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    userMessages.clear();
+    liquidation->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(busyInside);
+    EXPECT_EQ(locksInside, 1);
+    EXPECT_EQ(userMessages.texts(), QStringList()) << userMessages.texts().join('|').toStdString();
+    EXPECT_EQ(firm.scalar(QStringLiteral("SELECT KOD FROM F00004ST WHERE ID = 1")).toString(),
+              QStringLiteral("L"));
+    EXPECT_EQ(firm.scalar(QStringLiteral("SELECT NUMERDOK FROM F00011ST")).toString(),
+              QStringLiteral("2026/LT/0001"));
+    EXPECT_FALSE(BusyScope::busy());
+    EXPECT_EQ(locks(), 0);
+    EXPECT_EQ(browser->assetCount(), 0);
     window.closeAllChildren();
     window.setTag(1);
     window.close();
