@@ -1,14 +1,18 @@
 #include "OperationFixture.h"
 
 #include "operations/Disposal.h"
+#include "shell/PeriodicRefresh.h"
 #include "support/StoreTestEnv.h"
+#include "ui/operations/DisposalCommand.h"
 #include "ui/operations/TfrmLikwidacja.h"
 #include "ui/operations/TfrmSprzedazSrodka.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -221,6 +225,33 @@ TEST_F(DisposalWindowTest, SaleRefusalKeepsTheDialogOpenOnTheDate)
                          {{QStringLiteral("a"), a}})
                   .toString(),
               QStringLiteral("FV 12/2010"));
+}
+
+// "Sprzedaż środka" left with "Anuluj": the asset was locked "S" and the periodic refresh held
+// back while the dialog was open; afterwards nothing is saved, locked or held back.
+TEST_F(DisposalWindowTest, LeftSaleReleasesItsLock)
+{
+    const qint64 a = disposable();
+    bool shown = false, busyInside = false;
+    QStringList locksInside;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfrmSprzedazSrodka*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        busyInside = BusyScope::busy();
+        locksInside = locksOf(a);
+        dialog->reject();
+    });
+    const std::optional<DisposalOutcome> out = RunSaleCommand(place, a, nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(busyInside);
+    EXPECT_EQ(locksInside, QStringList{QStringLiteral("ANNA:S")});
+    ASSERT_TRUE(out);
+    EXPECT_FALSE(out->saved);
+    EXPECT_TRUE(locksOf(a).isEmpty());
+    EXPECT_FALSE(BusyScope::busy());
+    EXPECT_EQ(kod(a), QStringLiteral("P"));
 }
 
 } // namespace
