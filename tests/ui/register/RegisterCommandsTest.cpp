@@ -13,6 +13,7 @@
 #include "ui/main/CommandBinder.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
+#include "ui/operations/DisposalCommand.h"
 #include "ui/operations/TfrmLikwidacja.h"
 #include "ui/register/RegisterCommands.h"
 #include "ui/register/TfrmSrodkiKart.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -207,8 +209,8 @@ TEST_F(RegisterCommandsTest, ValueChangeRunsOnTheCurrentAsset)
 
 // "Likwidacja środka" on the browser's current asset: the dialog "LIKWIDACJA" runs with the
 // asset locked and the periodic refresh held back; once the liquidation is confirmed the lock
-// is gone, the refresh free again and the browser, showing no liquidated assets, has re-read
-// its list without the asset.
+// is gone, the refresh free again, the document asked for is handed to its printout and the
+// browser, showing no liquidated assets, has re-read its list without the asset.
 TEST_F(RegisterCommandsTest, ConfirmedLiquidationLeavesTheBrowsersView)
 {
     {
@@ -244,6 +246,9 @@ TEST_F(RegisterCommandsTest, ConfirmedLiquidationLeavesTheBrowsersView)
                                                     nullptr, QStringLiteral("0.1.0")});
     window.show();
     QTest::qWait(20);
+    QList<qint64> printedDocuments;
+    BindDisposalCommands(window, *session,
+                         [&](Workplace&, qint64 document) { printedDocuments << document; });
     ASSERT_EQ(window.area().subWindowList().size(), 1);
     auto* browser = qobject_cast<TfrmSrodkiKart*>(window.area().subWindowList().first()->widget());
     ASSERT_TRUE(browser);
@@ -270,6 +275,7 @@ TEST_F(RegisterCommandsTest, ConfirmedLiquidationLeavesTheBrowsersView)
         busyInside = BusyScope::busy();
         locksInside = locks();
         dialog->dateEdit()->setText(QStringLiteral("16-03-2026"));
+        dialog->printBox()->setChecked(true);
         dialog->confirm();
         if (dialog->isVisible())
             dialog->reject();
@@ -284,6 +290,8 @@ TEST_F(RegisterCommandsTest, ConfirmedLiquidationLeavesTheBrowsersView)
               QStringLiteral("L"));
     EXPECT_EQ(firm.scalar(QStringLiteral("SELECT NUMERDOK FROM F00011ST")).toString(),
               QStringLiteral("2026/LT/0001"));
+    EXPECT_EQ(printedDocuments,
+              QList<qint64>{firm.scalar(QStringLiteral("SELECT ID FROM F00011ST")).toLongLong()});
     EXPECT_FALSE(BusyScope::busy());
     EXPECT_EQ(locks(), 0);
     EXPECT_EQ(browser->assetCount(), 0);
