@@ -17,6 +17,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/SmallDialogs.h"
 #include "ui/operations/AcceptanceCommand.h"
+#include "ui/operations/PlaceChangeCommand.h"
 #include "ui/operations/RevaluationCommand.h"
 #include "ui/plans/PlanCommands.h"
 #include "ui/postings/PostingCommands.h"
@@ -45,6 +46,8 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     if (m_services.session) {
         BindOperationCommands(m_window, *m_services.session);
         BindRevaluationCommand(m_window, *m_services.session);
+        BindPlaceChangeCommand(m_window, *m_services.session,
+                               [this] { return m_register->windowEnv(); });
         BindPlanCommands(m_window, *m_services.session);
         BindWriteOffCommand(m_window, *m_services.session);
         BindMonthClosingCommand(m_window, *m_services.session);
