@@ -132,7 +132,8 @@ bool PlaceChange::checkSingleStart(const AssetFacts& facts, Kind k, const QDate&
     }
     if (OneOffWrittenOff(m_place.firm, facts, k))
         return true;
-    if (!m.question(texts.question))
+    // Moving a start of depreciation is asked with No proposed.
+    if (!m.question(texts.question, DefaultAnswer::No))
         return false;
     m_startChanges.set(KindColumns::of(k).start, date);
     return true;
