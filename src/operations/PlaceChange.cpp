@@ -102,10 +102,11 @@ QList<AssetFacts> PlaceChange::movers(qint64 placeId)
             out << *facts;
             continue;
         }
+        // Listed, not refused for good: another place may still suit the asset.
         if (m_single)
             m_place.messages.error(placechange::kSamePlace);
         else
-            m_run.Refuse(id, facts->name(), placechange::kSamePlaceLine);
+            m_run.AddLine(facts->name() + placechange::kSamePlaceLine);
     }
     if (!m_single)
         m_run.ShowLines(placechange::kCaption, placechange::kPlaceRefusedSome);
@@ -115,6 +116,8 @@ QList<AssetFacts> PlaceChange::movers(qint64 placeId)
 PlaceChangeOutcome PlaceChange::ChoosePlace(qint64 placeId)
 {
     PlaceChangeOutcome out;
+    if (!m_date || !m_date->confirmed())
+        return out;
     Database& firm = m_place.firm;
     const QList<Row> places = PlaceRows(firm);
     if (!HasPlace(places, placeId)) {

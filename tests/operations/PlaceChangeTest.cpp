@@ -272,6 +272,23 @@ TEST_F(PlaceChangeTest, MarkedAssetAlreadyThereIsListedAndTheOthersMove)
     EXPECT_EQ(stored(c).integer(QStringLiteral("IDUZYT")), 2);
 }
 
+// Every marked asset already at the place chosen: nothing is saved, and another place may be
+// chosen for all of them.
+TEST_F(PlaceChangeTest, MarkedAssetsAllThereMayBeGivenAnotherPlace)
+{
+    const qint64 a = movable({{"IDUZYT", 2}});
+    const qint64 b = movable({{"IDUZYT", 2}});
+    PlaceChange change(place);
+    ASSERT_EQ(change.Begin(0, {a, b}), (QList<qint64>{a, b}));
+    ASSERT_TRUE(change.dateQuestion().Confirm(kFeb15));
+    EXPECT_FALSE(change.ChoosePlace(2).saved);
+    EXPECT_EQ(change.run().lines().size(), 2);
+    const PlaceChangeOutcome out = change.ChoosePlace(1);
+    ASSERT_TRUE(out.saved);
+    EXPECT_EQ(out.moved, (QList<qint64>{a, b}));
+    EXPECT_EQ(stored(b).integer(QStringLiteral("IDUZYT")), 1);
+}
+
 TEST_F(PlaceChangeTest, MarkedAssetRefusedByTheDateKeepsItsPlace)
 {
     const qint64 a = movable();
