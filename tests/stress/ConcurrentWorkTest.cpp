@@ -96,6 +96,7 @@ protected:
         }
         EXPECT_EQ(Lines(HalfOperations(*db)), "");
         EXPECT_EQ(Lines(WrongAccumulation(*db)), "");
+        EXPECT_EQ(Lines(WrongPlaces(*db)), "");
         EXPECT_EQ(Lines(RepairFindings(*db)), "");
     }
 

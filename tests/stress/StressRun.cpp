@@ -207,6 +207,21 @@ QStringList WrongAccumulation(Database& firm)
     return faults;
 }
 
+QStringList WrongPlaces(Database& firm)
+{
+    QStringList faults;
+    for (const Row& a : firm.rows(QStringLiteral(
+             "SELECT a.ID, a.IDUZYT, e.ID AS EVENT, e.LONG3 FROM F00004ST a JOIN F00007ST e ON "
+             "e.ID_SRODKA = a.ID AND e.TYP = 11 WHERE e.ID = (SELECT MAX(l.ID) FROM F00007ST l "
+             "WHERE l.ID_SRODKA = a.ID AND l.TYP = 11)")))
+        if (a.integer(QStringLiteral("IDUZYT")) != a.integer(QStringLiteral("LONG3")))
+            faults << QStringLiteral("asset %1: IDUZYT %2, its last change of place (event %3) "
+                                     "to %4")
+                          .arg(a.str(QStringLiteral("ID")), a.str(QStringLiteral("IDUZYT")),
+                               a.str(QStringLiteral("EVENT")), a.str(QStringLiteral("LONG3")));
+    return faults;
+}
+
 namespace {
 
 // What the repair checks may change, as text: the assets' accumulated amounts, the plan

@@ -40,6 +40,8 @@ QStringList LostEdits(Database& firm, const QList<WorkDone>& done);
 QStringList HalfOperations(Database& firm);
 // Accumulated depreciation of each kind is the opening balance plus the write-off events.
 QStringList WrongAccumulation(Database& firm);
+// Each asset moved is at the new place of its last change of place.
+QStringList WrongPlaces(Database& firm);
 // The repair checks of the firm change nothing: the data they would repair is compared before
 // and after running them.
 QStringList RepairFindings(Database& firm);

@@ -4,7 +4,8 @@
 // Each of `operations` steps picks an asset among 1 .. <assets> (and the assets it added) and
 // an operation: a new asset or an edit on the card, a stale copy saved, acceptance (posted
 // with its order every other time), plan determination and correction, the monthly
-// write-off, an order approved, reopened or deleted, or the year's first open month closed
+// write-off, a change of place, an order approved, reopened or deleted, or the year's first
+// open month closed
 // (now and then its last closed one reopened); with "close" every step closes a month. It runs it
 // through the services with short random pauses and appends one line to the log:
 //   <operation> <outcome> <asset> <held from> <held to> <detail>
@@ -25,6 +26,7 @@
 #include "operations/AnnualPlans.h"
 #include "operations/MonthClosing.h"
 #include "operations/MonthlyWriteOff.h"
+#include "operations/PlaceChange.h"
 #include "operations/PlanOperations.h"
 #include "operations/Revaluation.h"
 #include "operations/ValueChange.h"
@@ -177,6 +179,8 @@ public:
                 step = changeValue(asset);
             else if (op == QLatin1String("REVALUE"))
                 step = revalue(asset);
+            else if (op == QLatin1String("MOVE"))
+                step = move(asset);
             else if (op == QLatin1String("MACCEPT"))
                 step = acceptMarked(marked(asset));
             else if (op == QLatin1String("MPLAN"))
@@ -244,6 +248,8 @@ private:
             return r < 54 ? QStringLiteral("REOPEN") : QStringLiteral("CLOSE");
         if (r < 59 && accepted)
             return r < 58 ? QStringLiteral("CHANGE") : QStringLiteral("REVALUE");
+        if (r < 61 && accepted)
+            return QStringLiteral("MOVE");
         // Every fourth next step is done over marked assets, the asset and a few others.
         const QString prefix = r % 4 == 0 ? QStringLiteral("M") : QString();
         if (!accepted)
@@ -528,6 +534,45 @@ private:
         pause();
         if (revaluation.Confirm(in).saved)
             step.outcome = QStringLiteral("OK");
+        step.to = Now();
+        return step;
+    }
+
+    // The asset, or it and a few others marked, moved to the other of the firm's two places,
+    // dated the month after the asset's last event; the hand-over protocol asked for every
+    // other time. Marked assets already there are refused and the others go on.
+    Step move(qint64 asset)
+    {
+        Step step;
+        const QList<qint64> ids = m_random.bounded(2u) == 0 ? marked(asset) : QList<qint64>{};
+        const QList<Row> at =
+            m_place.firm.rows(QStringLiteral("SELECT IDUZYT FROM F00004ST WHERE ID = :id"),
+                              {{QStringLiteral("id"), asset}});
+        if (at.isEmpty())
+            return step;
+        const qint64 target = at.first().integer(QStringLiteral("IDUZYT")) == 1 ? 2 : 1;
+        const QDate date = monthAfterLastEvent(asset);
+        PlaceChange change(m_place);
+        step.held = change.Begin(asset, ids);
+        if (step.held.isEmpty())
+            return step;
+        step.from = Now();
+        if (change.dateQuestion().Confirm(date, m_random.bounded(2u) == 0)) {
+            pause();
+            const PlaceChangeOutcome out = change.ChoosePlace(target);
+            if (out.saved) {
+                step.outcome = QStringLiteral("OK");
+                QStringList moved;
+                for (qint64 id : out.moved)
+                    moved << QString::number(id);
+                step.detail = QStringLiteral("place %1 moved %2 on %3")
+                                  .arg(target)
+                                  .arg(moved.join(QLatin1Char(',')), FormatDate(date));
+            }
+        }
+        if (step.outcome != QLatin1String("OK") && m_told.peek().isEmpty())
+            step.detail =
+                QStringLiteral("not moved on %1: a question answered No").arg(FormatDate(date));
         step.to = Now();
         return step;
     }

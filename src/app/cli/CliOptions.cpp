@@ -8,6 +8,7 @@
 #include "app/cli/MonthCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"
+#include "app/cli/PlaceChangeCommands.h"
 #include "app/cli/PlanCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PlanGlobalCommand.h"
@@ -54,6 +55,7 @@ cmdline::Program CliProgram()
     program.add(AcceptanceCommands());
     program.add(ValueChangeCommands());
     program.add(DisposalCommands());
+    program.add(PlaceChangeCommands());
     program.add(RevaluationCommands());
     program.add(EventCommands());
     program.add(OrderCommands());

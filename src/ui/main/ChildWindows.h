@@ -16,6 +16,8 @@ public:
     // the marked assets.
     virtual qint64 currentAssetId() const = 0;
     virtual QList<qint64> markedAssetIds() const = 0;
+    // Takes the marks off assets an operation is done with.
+    virtual void unmarkAssets(const QList<qint64>& /*ids*/) {}
     // The register's column the list is sorted by; empty: identifier order.
     virtual QString sortField() const { return {}; }
     // Whether an asset is in the list as it is filtered now.

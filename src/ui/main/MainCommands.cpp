@@ -18,6 +18,7 @@
 #include "ui/main/SmallDialogs.h"
 #include "ui/operations/AcceptanceCommand.h"
 #include "ui/operations/DisposalCommand.h"
+#include "ui/operations/PlaceChangeCommand.h"
 #include "ui/operations/RevaluationCommand.h"
 #include "ui/plans/PlanCommands.h"
 #include "ui/postings/PostingCommands.h"
@@ -47,6 +48,8 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
         BindOperationCommands(m_window, *m_services.session);
         BindRevaluationCommand(m_window, *m_services.session);
         BindDisposalCommands(m_window, *m_services.session);
+        BindPlaceChangeCommand(m_window, *m_services.session,
+                               [this] { return m_register->windowEnv(); });
         BindPlanCommands(m_window, *m_services.session);
         BindWriteOffCommand(m_window, *m_services.session);
         BindMonthClosingCommand(m_window, *m_services.session);

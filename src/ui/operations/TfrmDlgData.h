@@ -23,6 +23,8 @@ public:
     void confirm();
     void reject() override;
     DateField* dateEdit() const { return detData; }
+    // "Drukuj protokół zdawczo-odbiorczy": the change of place only.
+    QCheckBox* protocolBox() const { return cbxProtokol; }
 
 private:
     OperationDateQuestion& m_question;

@@ -673,6 +673,14 @@ QList<qint64> TfrmSrodkiKart::markedAssetIds() const
     return ids;
 }
 
+void TfrmSrodkiKart::unmarkAssets(const QList<qint64>& ids)
+{
+    for (qint64 id : ids)
+        m_marks.Set(int(id), 0);
+    m_grid->viewport()->update();
+    updateActions();
+}
+
 QString TfrmSrodkiKart::sortField() const
 {
     return m_model->query().sortField();

@@ -69,6 +69,7 @@ public:
     int markedCount() const override;
     qint64 currentAssetId() const override;
     QList<qint64> markedAssetIds() const override;
+    void unmarkAssets(const QList<qint64>& ids) override;
     QString sortField() const override;
     bool isListed(qint64 id) const override;
     void refreshData() override { refilter(); }

@@ -178,6 +178,22 @@ TEST_F(AssetBrowserWindowTest, MarksAndThePopupMenu)
     EXPECT_TRUE(listed().isEmpty());
 }
 
+// An operation done with some marked assets (a change of place) takes their marks off; the
+// others stay marked.
+TEST_F(AssetBrowserWindowTest, AssetsDoneWithLoseTheirMarks)
+{
+    choose(TreeKind::Places, 0);
+    for (int row : {0, 1}) {
+        browser->grid()->setCurrentIndex(browser->model().index(row, 1));
+        browser->grid()->toggleCurrent();
+    }
+    const QList<qint64> marked = browser->markedAssetIds();
+    ASSERT_EQ(marked.size(), 2);
+    browser->unmarkAssets({marked.first()});
+    EXPECT_EQ(browser->markedAssetIds(), QList<qint64>{marked.last()});
+    EXPECT_EQ(browser->markedCount(), 1);
+}
+
 // The sort column, the tree tab and the filter come back in the next browser of the same user;
 // the filter is kept per firm.
 TEST_F(AssetBrowserWindowTest, LayoutAndFilterKept)
