@@ -17,6 +17,7 @@
 #include "app/cli/RevaluationTableCommands.h"
 #include "app/cli/TreeCommands.h"
 #include "app/cli/ValueChangeCommands.h"
+#include "app/cli/WriteDownCommands.h"
 #include "app/cli/WriteOffCommands.h"
 #include "app/cli/YearCommands.h"
 #include "app/cmdline/Passwords.h"
@@ -54,6 +55,7 @@ cmdline::Program CliProgram()
     program.add(AcceptanceCommands());
     program.add(ValueChangeCommands());
     program.add(DisposalCommands());
+    program.add(WriteDownCommands());
     program.add(RevaluationCommands());
     program.add(EventCommands());
     program.add(OrderCommands());
