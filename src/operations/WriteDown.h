@@ -7,11 +7,13 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <map>
 #include <optional>
 
 namespace vorn {
 
 class RowSet;
+struct RespreadTarget;
 struct PlanYear;
 struct Workplace;
 
@@ -103,7 +105,17 @@ private:
     bool checkStartOrFirstMonth(Kind k, const QDate& date);
     bool checkAmounts(const WriteDownInput& input, WriteDownOutcome& out);
     bool refuse(const QString& text, WriteDownField field, WriteDownOutcome& out);
+    // What the operation did to the plans of the year: the sums each kind's rows were cut or
+    // laid out again to (kinds left alone absent), and the kinds whose plan is to be
+    // determined.
+    struct YearReplan
+    {
+        std::map<Kind, double> planned;
+        QList<Kind> determine;
+    };
     qint64 save(const WriteDownInput& input);
+    YearReplan cutPlans(RespreadTarget& target, const Row& event, const QList<Row>& storedEvents);
+    YearReplan respreadPlans(RespreadTarget& target, const Row& event, const WriteDownInput& input);
     bool determinePlans(const QList<Kind>& kinds, const Row& edited, const QList<Row>& storedEvents,
                         const PlanYear& year, const QDate& date, RowSet& events, RowSet& planRows);
 

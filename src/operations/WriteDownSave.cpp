@@ -16,15 +16,23 @@
 #include "store/Tables.h"
 #include "store/Workplace.h"
 
-#include <map>
+#include <tuple>
 
 namespace vorn {
 
 namespace {
 
-// The asset's plan events of the year (types 2 and 3 naming the year), adopted into the
-// operation's events as stored: the book one first, then the tax one; -1 where there is none.
-std::pair<int, int> AdoptPlanEvents(Database& firm, RowSet& events, qint64 asset, int rok)
+// The asset's plan event of the year (type 2 or 3 naming the year) as stored, and where it
+// is in the operation's events (adopted when not there yet); -1 without one.
+struct PlanEventOfYear
+{
+    int index = -1;
+    Row stored;
+};
+
+// The book plan event first, then the tax one.
+std::pair<PlanEventOfYear, PlanEventOfYear> AdoptPlanEvents(Database& firm, RowSet& events,
+                                                            qint64 asset, int rok)
 {
     const QList<Row> rows = firm.rows(
         QStringLiteral("SELECT * FROM %1 WHERE (ID_SRODKA = :a) AND ((TYP = :b) OR (TYP = :p)) "
@@ -34,28 +42,27 @@ std::pair<int, int> AdoptPlanEvents(Database& firm, RowSet& events, qint64 asset
          {QStringLiteral("b"), EventType::BookPlan},
          {QStringLiteral("p"), EventType::TaxPlan},
          {QStringLiteral("r"), rok}});
-    std::pair<int, int> found{-1, -1};
+    std::pair<PlanEventOfYear, PlanEventOfYear> found;
     for (const Row& r : rows) {
-        const int i = events.adopt(r);
-        (r.integer(QStringLiteral("TYP")) == EventType::BookPlan ? found.first : found.second) = i;
+        const int i = events.indexOfId(r.integer(QStringLiteral("ID")));
+        PlanEventOfYear& plan =
+            r.integer(QStringLiteral("TYP")) == EventType::BookPlan ? found.first : found.second;
+        plan = {i >= 0 ? i : events.adopt(r), r};
     }
     return found;
 }
 
 // The write-down records which plan events it changed and their totals before the change.
-void RecordPlanEvents(RowSet& events, int event, std::pair<int, int> plans)
+void RecordPlanEvents(RowSet& events, int event,
+                      const std::pair<PlanEventOfYear, PlanEventOfYear>& plans)
 {
-    if (plans.first >= 0) {
-        events.setValue(event, QStringLiteral("LONG3"),
-                        events.at(plans.first).integer(QStringLiteral("ID")));
-        events.setValue(event, QStringLiteral("KWOTA6"),
-                        events.at(plans.first).num(QStringLiteral("KWOTA12")));
-    }
-    if (plans.second >= 0) {
-        events.setValue(event, QStringLiteral("LONG4"),
-                        events.at(plans.second).integer(QStringLiteral("ID")));
-        events.setValue(event, QStringLiteral("KWOTA18"),
-                        events.at(plans.second).num(QStringLiteral("KWOTA12")));
+    for (const auto& [plan, idSlot, totalSlot] : {std::tuple{&plans.first, "LONG3", "KWOTA6"},
+                                                  std::tuple{&plans.second, "LONG4", "KWOTA18"}}) {
+        if (plan->index < 0)
+            continue;
+        events.setValue(event, QLatin1String(idSlot), plan->stored.integer(QStringLiteral("ID")));
+        events.setValue(event, QLatin1String(totalSlot),
+                        plan->stored.num(QStringLiteral("KWOTA12")));
     }
 }
 
@@ -72,11 +79,22 @@ double YearWriteOffSum(const QList<Row>& events, Kind k, const FiscalYearContext
     return static_cast<double>(sum);
 }
 
+// What the event takes from the dialog: the date and the amounts, the tax one only when it
+// could be typed.
+EventDialog DialogOf(const WriteDownInput& input, bool taxEnabled)
+{
+    EventDialog dialog;
+    dialog.operationDate = input.date;
+    dialog.bookAmount = input.book;
+    if (taxEnabled)
+        dialog.taxAmount = input.tax;
+    return dialog;
+}
+
 } // namespace
 
 qint64 ImpairmentWriteDown::save(const WriteDownInput& input)
 {
-    const bool reversal = m_mode == WriteDownMode::Reversal;
     Database& firm = m_place.firm;
     const qint64 id = m_facts->id;
     const Row& stored = m_facts->row;
@@ -90,51 +108,28 @@ qint64 ImpairmentWriteDown::save(const WriteDownInput& input)
         year, EventUser{m_place.user.identifier, m_place.user.name},
         [&firm] { return NextNumber(firm, Counter::Events); },
         EventSelections{&m_run.toPost, nullptr, nullptr, nullptr});
-    EventDialog dialog;
-    dialog.operationDate = input.date;
-    dialog.bookAmount = input.book;
-    if (m_form.taxEnabled)
-        dialog.taxAmount = input.tax;
     EventSources sources;
     sources.storedAsset = stored;
     sources.assetEvents = AssetEventRows(firm, id);
     const qint64 eventId = writer.AddEvent(
-        events, assets, id, reversal ? EventType::WriteDownReversal : EventType::WriteDown, dialog,
-        sources);
+        events, assets, id,
+        m_mode == WriteDownMode::Reversal ? EventType::WriteDownReversal : EventType::WriteDown,
+        DialogOf(input, m_form.taxEnabled), sources);
     const Row edited = assets.at(a);
     const Row event = events.at(events.indexOfId(eventId));
     RespreadTarget target{firm, year, stored, edited, planRows, events, snapshots};
-
-    // The sums each kind's plan was cut or laid out again to; kinds left alone are absent.
-    std::map<Kind, double> planned;
-    QList<Kind> determine;
-    for (Kind k : {Kind::Book, Kind::Tax}) {
-        if (k == Kind::Tax && !m_form.taxEnabled)
-            continue;
-        if (!reversal) {
-            if (!YearPlanRows(target, k, m_place.year.Year).isEmpty())
-                planned[k] = CapPlanAfterWriteDown(target, event, k) -
-                             YearWriteOffSum(sources.assetEvents, k, m_place.year);
-            continue;
-        }
-        const bool planEver = k == Kind::Book ? m_facts->bookPlanEver : m_facts->taxPlanEver;
-        if (m_facts->planOfYear(k) || !planEver) {
-            const ReversalOutcome r = RespreadAfterReversal(target, event, k, input.date);
-            if (r.rowsExisted)
-                planned[k] = r.sum;
-        } else if ((k == Kind::Book ? input.book : input.tax) != 0) {
-            determine << k;
-        }
-    }
-    if (!determine.isEmpty() &&
-        !determinePlans(determine, edited, sources.assetEvents, year, input.date, events, planRows))
+    const YearReplan replan = m_mode == WriteDownMode::WriteDown
+                                  ? cutPlans(target, event, sources.assetEvents)
+                                  : respreadPlans(target, event, input);
+    if (!replan.determine.isEmpty() &&
+        !determinePlans(replan.determine, edited, sources.assetEvents, year, input.date, events,
+                        planRows))
         return 0;
-    if (!planned.empty() || !determine.isEmpty()) {
-        const int e = events.indexOfId(eventId);
-        const std::pair<int, int> plans = AdoptPlanEvents(firm, events, id, m_place.year.Year);
-        RecordPlanEvents(events, e, plans);
-        for (const auto& [k, sum] : planned) {
-            const int p = k == Kind::Book ? plans.first : plans.second;
+    if (!replan.planned.empty() || !replan.determine.isEmpty()) {
+        const auto plans = AdoptPlanEvents(firm, events, id, m_place.year.Year);
+        RecordPlanEvents(events, events.indexOfId(eventId), plans);
+        for (const auto& [k, sum] : replan.planned) {
+            const int p = k == Kind::Book ? plans.first.index : plans.second.index;
             if (p >= 0)
                 events.setValue(p, QStringLiteral("KWOTA12"),
                                 sum + edited.num(KindColumns::of(k).accumulated));
@@ -144,6 +139,46 @@ qint64 ImpairmentWriteDown::save(const WriteDownInput& input)
                        m_place.messages))
         return 0;
     return eventId;
+}
+
+// Each kind's plan rows of the year cut where the value left runs out; the sums less the
+// year's write-offs.
+ImpairmentWriteDown::YearReplan ImpairmentWriteDown::cutPlans(RespreadTarget& target,
+                                                              const Row& event,
+                                                              const QList<Row>& storedEvents)
+{
+    YearReplan out;
+    for (Kind k : {Kind::Book, Kind::Tax}) {
+        if (k == Kind::Tax && !m_form.taxEnabled)
+            continue;
+        if (!YearPlanRows(target, k, m_place.year.Year).isEmpty())
+            out.planned[k] = CapPlanAfterWriteDown(target, event, k) -
+                             YearWriteOffSum(storedEvents, k, m_place.year);
+    }
+    return out;
+}
+
+// A kind with its plan of the year, or without any plan ever, gets its rows laid out again
+// from the reversal's month; a kind planned only in earlier years is to be determined when
+// its amount is not 0.
+ImpairmentWriteDown::YearReplan ImpairmentWriteDown::respreadPlans(RespreadTarget& target,
+                                                                   const Row& event,
+                                                                   const WriteDownInput& input)
+{
+    YearReplan out;
+    for (Kind k : {Kind::Book, Kind::Tax}) {
+        if (k == Kind::Tax && !m_form.taxEnabled)
+            continue;
+        const bool planEver = k == Kind::Book ? m_facts->bookPlanEver : m_facts->taxPlanEver;
+        if (m_facts->planOfYear(k) || !planEver) {
+            const ReversalOutcome r = RespreadAfterReversal(target, event, k, input.date);
+            if (r.rowsExisted)
+                out.planned[k] = r.sum;
+        } else if ((k == Kind::Book ? input.book : input.tax) != 0) {
+            out.determine << k;
+        }
+    }
+    return out;
 }
 
 // A kind planned in earlier years but not in this one gets its plan of the year determined

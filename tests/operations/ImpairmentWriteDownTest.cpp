@@ -325,6 +325,54 @@ TEST_F(ImpairmentWriteDownTest, ReversalRestoresTheRegularAmountsFromItsMonth)
     EXPECT_TRUE(locksOf(a).isEmpty());
 }
 
+// Book and tax planned and written off for December 2009 only (1 200,00 from 1 December
+// 2009), nothing planned for 2010, whose January is left open: a book write-down of 100,00
+// in January cuts nothing; its reversal has the book plan of 2010 determined (the regular
+// 10,00 a month, nothing planned before January to make up), while the tax side, reversed by
+// 0, stays without a plan.
+TEST_F(ImpairmentWriteDownTest, ReversalDeterminesThePlanOfAYearWithoutOne)
+{
+    const auto closeUpTo = [&](int rok, const QDate& day) {
+        db->exec(QStringLiteral("UPDATE F00001ST SET ZAMKNIETYDO = :d WHERE ROK = :r"),
+                 {{QStringLiteral("d"), day}, {QStringLiteral("r"), rok}});
+    };
+    closeUpTo(2009, QDate(2009, 11, 30));
+    closeUpTo(2010, QDate(2009, 12, 31));
+    setYear(2009);
+    const qint64 a = asset({{"KOD", "P"},
+                            {"DATA_NABYCIA", QDate(2009, 11, 10)},
+                            {"DATA_PRZYJ", QDate(2009, 11, 15)},
+                            {"POCZ_AMORTYZACJI", QDate(2009, 12, 1)},
+                            {"POD_POCZ_AMORT", QDate(2009, 12, 1)}});
+    event(a, EventType::Acceptance, QDate(2009, 11, 15));
+    {
+        PlanDetermination d(place);
+        ASSERT_FALSE(d.Begin(a, {}).isEmpty());
+        ASSERT_TRUE(d.dateQuestion().Confirm(QDate(2009, 12, 1)));
+        ASSERT_TRUE(d.Prepare().SaveAll().finished);
+    }
+    writeOff(a, QDate(2009, 12, 31));
+    closeUpTo(2009, QDate(2009, 12, 31));
+    setYear(2010);
+    messages.clear();
+
+    ASSERT_TRUE(run(a, WriteDownMode::WriteDown, {QDate(2010, 1, 15), 100, 0}).saved)
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(plan(a, 'B').isEmpty());
+    const WriteDownOutcome out = run(a, WriteDownMode::Reversal, {QDate(2010, 1, 20), 100, 0});
+    ASSERT_TRUE(out.saved) << messages.texts().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(plan(a, 'B'), months(2, 12, 10, "U"));
+    EXPECT_EQ(db->rows(QStringLiteral("SELECT KWOTA FROM F00006ST WHERE ID_SRODKA = :a AND "
+                                      "RODZAJ_AMORT = 'B' AND ROK = 2010 AND MIESIAC = 1"),
+                       {{QStringLiteral("a"), a}})
+                  .value(0)
+                  .num(QStringLiteral("KWOTA")),
+              10.0);
+    EXPECT_TRUE(plan(a, 'P').isEmpty());
+    EXPECT_EQ(stored(a).num(QStringLiteral("ODPISY_AKT")), 0.0);
+}
+
 // A refused write-down test lets no lock stay behind.
 TEST_F(ImpairmentWriteDownTest, RefusedTestReleasesTheLock)
 {
