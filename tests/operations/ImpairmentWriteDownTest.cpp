@@ -6,6 +6,7 @@
 #include "operations/WriteDown.h"
 #include "support/StoreTestEnv.h"
 
+#include <ostream>
 #include <vector>
 
 using namespace vorn;
@@ -108,6 +109,11 @@ struct WriteDownCase
     WriteDownField focus;
     bool planIn2009 = false; // plan events of both kinds in 2009 only
 };
+
+void PrintTo(const WriteDownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<WriteDownCase> WriteDownCases()
 {
