@@ -157,12 +157,14 @@ QList<qint64> NamedAssets(const ScenarioStep& step, const QString& noun, const Q
 }
 
 // The steps after which an asset's plans are no longer what its whole-life plan foretold: a
-// correction of the plan, a change of the asset's value.
+// correction of the plan, a change of the asset's value, a write-down or its reversal.
 QList<qint64> ReplannedAssets(const ScenarioStep& step, Database& firm)
 {
     return NamedAssets(step, QStringLiteral("plan"), QStringLiteral("correct"), firm) +
            NamedAssets(step, QStringLiteral("asset"), QStringLiteral("change-value"), firm) +
-           NamedAssets(step, QStringLiteral("asset"), QStringLiteral("revalue"), firm);
+           NamedAssets(step, QStringLiteral("asset"), QStringLiteral("revalue"), firm) +
+           NamedAssets(step, QStringLiteral("asset"), QStringLiteral("write-down"), firm) +
+           NamedAssets(step, QStringLiteral("asset"), QStringLiteral("reverse-write-down"), firm);
 }
 
 // The whole-life plans a scenario's steps leave: both kinds of each asset taken right after

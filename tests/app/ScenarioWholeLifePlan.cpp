@@ -96,8 +96,8 @@ std::string planEndFaults(const WholeLifePlan& p)
 QList<WholeLifePlan> TakeWholeLifePlans(Database& firm, qint64 asset)
 {
     const std::optional<Row> row = firm.firstRow(
-        QStringLiteral("SELECT WART_ZAKT, KWOTABOB, ULGA, POD_WARTOSC_ZAKT, KWOTABOP, POD_ULGA "
-                       "FROM %1 WHERE ID = :id")
+        QStringLiteral("SELECT WART_ZAKT, KWOTABOB, ULGA, ODPISY_AKT, POD_WARTOSC_ZAKT, KWOTABOP, "
+                       "POD_ULGA, POD_ODPISY_AKT FROM %1 WHERE ID = :id")
             .arg(tables::Assets),
         {{QStringLiteral("id"), asset}});
     if (!row)
@@ -110,8 +110,9 @@ QList<WholeLifePlan> TakeWholeLifePlans(Database& firm, qint64 asset)
         p.asset = asset;
         p.kind = kind;
         p.plan = ComputeGlobalPlan(input);
-        // A revaluation raises the accumulated depreciation along with the value: that part is
-        // never written off month by month.
+        // A revaluation raises the accumulated depreciation along with the value, and the
+        // impairment write-downs lower what is left: neither part is written off month by
+        // month.
         const double revalued =
             firm.scalar(QStringLiteral("SELECT COALESCE(SUM(%1 - %2), 0) FROM %3 WHERE "
                                        "ID_SRODKA = :id AND TYP = :revaluation")
@@ -125,7 +126,9 @@ QList<WholeLifePlan> TakeWholeLifePlans(Database& firm, qint64 asset)
             static_cast<long double>(
                 row->num(book ? QStringLiteral("WART_ZAKT") : QStringLiteral("POD_WARTOSC_ZAKT"))) -
             row->num(book ? QStringLiteral("KWOTABOB") : QStringLiteral("KWOTABOP")) -
-            row->num(book ? QStringLiteral("ULGA") : QStringLiteral("POD_ULGA")) - revalued);
+            row->num(book ? QStringLiteral("ULGA") : QStringLiteral("POD_ULGA")) -
+            row->num(book ? QStringLiteral("ODPISY_AKT") : QStringLiteral("POD_ODPISY_AKT")) -
+            revalued);
         p.fiscalYears = input.fiscalYears;
         plans.append(p);
     }

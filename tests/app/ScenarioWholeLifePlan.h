@@ -13,8 +13,8 @@ class Database;
 namespace vorn::test {
 
 // The whole-life plan of one asset and kind as it stood when it was taken, with the value it
-// has to depreciate (gross value less the opening balance and the relief) and the firm's
-// fiscal years of that moment.
+// has to depreciate (gross value less the opening balance, the relief and the impairment
+// write-downs) and the firm's fiscal years of that moment.
 struct WholeLifePlan
 {
     qint64 asset = 0;

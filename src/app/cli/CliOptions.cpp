@@ -18,6 +18,7 @@
 #include "app/cli/RevaluationTableCommands.h"
 #include "app/cli/TreeCommands.h"
 #include "app/cli/ValueChangeCommands.h"
+#include "app/cli/WriteDownCommands.h"
 #include "app/cli/WriteOffCommands.h"
 #include "app/cli/YearCommands.h"
 #include "app/cmdline/Passwords.h"
@@ -56,6 +57,7 @@ cmdline::Program CliProgram()
     program.add(ValueChangeCommands());
     program.add(DisposalCommands());
     program.add(PlaceChangeCommands());
+    program.add(WriteDownCommands());
     program.add(RevaluationCommands());
     program.add(EventCommands());
     program.add(OrderCommands());

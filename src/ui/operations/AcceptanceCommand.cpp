@@ -13,6 +13,7 @@
 #include "ui/operations/TfrmDlgData.h"
 #include "ui/operations/TfrmPrzyjecieZazn.h"
 #include "ui/operations/ValueChangeCommand.h"
+#include "ui/operations/WriteDownCommand.h"
 #include "ui/postings/OrderPrintout.h"
 #include "ui/postings/TfrmPolecenieKs.h"
 #include "ui/reports/ProgressBox.h"
@@ -80,6 +81,7 @@ void BindOperationCommands(TfrmMainST& window, Session& session)
                                         &window, orders);
         });
     BindValueChangeCommand(window, session);
+    BindWriteDownCommands(window, session);
 }
 
 } // namespace vorn

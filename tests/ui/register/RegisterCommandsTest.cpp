@@ -300,6 +300,35 @@ TEST_F(RegisterCommandsTest, ConfirmedLiquidationLeavesTheBrowsersView)
     window.close();
 }
 
+// "Odpis aktualizujący" and "Storno odpisu" run on the browser's current asset from the menu:
+// an asset not accepted is refused at once.
+TEST_F(RegisterCommandsTest, WriteDownAndReversalRunOnTheCurrentAsset)
+{
+    InsertRow(*OpenScope(Scope::Firm, FirmFolder(root, 1)), "F00004ST",
+              {{"ID", 1}, {"OKRESLENIE", "Biurko"}, {"DATA_NABYCIA", QDate(2026, 2, 1)}});
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.show();
+    QTest::qWait(20);
+    ASSERT_EQ(window.area().subWindowList().size(), 1);
+    window.commands().updateStates();
+    for (const char* command : {"acnOdpisAkt", "acnStornoOdp"}) {
+        QAction* action = window.commands().action(QString::fromLatin1(command));
+        ASSERT_TRUE(action) << command;
+        EXPECT_TRUE(action->isEnabled()) << command;
+        userMessages.clear();
+        action->trigger();
+        EXPECT_EQ(userMessages.texts(), QStringList{QStringLiteral("Środek nie został przyjęty.")})
+            << command;
+    }
+    window.closeAllChildren();
+    window.setTag(1);
+    window.close();
+}
+
 // "Tabele aktualizacji" opens the index tables as one child window, whatever the rights.
 TEST_F(RegisterCommandsTest, RevaluationTablesOpenOnce)
 {
