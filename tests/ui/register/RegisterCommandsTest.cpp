@@ -10,6 +10,7 @@
 #include "store/Scope.h"
 #include "support/StoreTestEnv.h"
 #include "support/TestEnv.h"
+#include "ui/grid/TDBGridSel.h"
 #include "ui/main/CommandBinder.h"
 #include "ui/main/MainCommands.h"
 #include "ui/main/MainWindow.h"
@@ -138,9 +139,9 @@ TEST_F(RegisterCommandsTest, NoticeAtStartAndAtEveryChangeOfFirm)
     window.close();
 }
 
-// The browser's pop-up offers an operation exactly when the main menu does: an operation not
-// built yet ("Zmiana miejsca użytkowania") is disabled in both, a built one ("Przyjęcie do
-// programu") enabled in both.
+// The browser's pop-up offers an operation exactly when the main menu does: with the asset
+// marked, an operation of the current asset only ("Likwidacja środka") is disabled in both, one
+// of the marked assets ("Zmiana miejsca użytkowania") enabled in both.
 TEST_F(RegisterCommandsTest, PopupOperationsFollowTheMainMenu)
 {
     InsertRow(*OpenScope(Scope::Firm, FirmFolder(root, 1)), "F00004ST",
@@ -156,6 +157,8 @@ TEST_F(RegisterCommandsTest, PopupOperationsFollowTheMainMenu)
     auto* browser = qobject_cast<TfrmSrodkiKart*>(window.area().subWindowList().first()->widget());
     ASSERT_TRUE(browser);
     ASSERT_GT(browser->assetCount(), 0);
+    QTest::keyClick(browser->grid(), Qt::Key_Space);
+    ASSERT_EQ(browser->markedCount(), 1);
     window.commands().updateStates();
     browser->preparePopup();
     int operations = 0;
@@ -170,8 +173,8 @@ TEST_F(RegisterCommandsTest, PopupOperationsFollowTheMainMenu)
     const auto popupItem = [&](const char* id) {
         return browser->popupMenu()->findChild<QAction*>(QString::fromLatin1(id));
     };
-    EXPECT_TRUE(popupItem("przyjecie")->isEnabled());
-    EXPECT_FALSE(popupItem("zmianaMiejsca")->isEnabled());
+    EXPECT_FALSE(popupItem("likwidacja")->isEnabled());
+    EXPECT_TRUE(popupItem("zmianaMiejsca")->isEnabled());
     window.closeAllChildren();
     window.setTag(1);
     window.close();
