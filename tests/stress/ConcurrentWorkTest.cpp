@@ -41,11 +41,21 @@ protected:
     ConcurrentWorkTest()
     {
         acceptanceNumbering('A');
-        // Orders "$$$$/@@/PK/####" by month, and the scheme of acceptances: debit "010",
-        // credit "080" with the initial value.
+        // Orders "$$$$/@@/PK/####" by month, liquidation documents "$$$$/LT/####" through the
+        // year, and the scheme of acceptances (debit "010", credit "080" with the initial value)
+        // and liquidations (debit "761", credit "010" with the net value).
         InsertOrderNumbering(*db);
-        InsertPostingScheme(*db, 1, QStringLiteral("PRZYJĘCIA"),
-                            {{1, "P", "010", "080", "Przyjęcie #"}});
+        InsertRow(*db, QStringLiteral("F00015ST"),
+                  {{"ID", 3},
+                   {"SYMBOL", "LT"},
+                   {"NAZWA", "LT"},
+                   {"NUMERSTARTOWY", 1},
+                   {"MASKADOKUMENTU", "$$$$/LT/####"},
+                   {"NUMERAUTO", "A"},
+                   {"NUMERNARAST", "N"}});
+        InsertPostingScheme(
+            *db, 1, QStringLiteral("PRZYJĘCIA"),
+            {{1, "P", "010", "080", "Przyjęcie #"}, {9, "N", "761", "010", "Likwidacja #"}});
         const QDate march(2010, 3, 1);
         for (int i = 1; i <= kAssets; ++i)
             asset({{"NUMER_EWID", QStringLiteral("E/%1").arg(i)},
@@ -90,6 +100,7 @@ protected:
         EXPECT_EQ(Lines(OverlappingLocks(work)), "");
         EXPECT_EQ(Lines(UntoldRefusals(work)), "");
         EXPECT_EQ(Lines(DuplicateNumbers(*db, work)), "");
+        EXPECT_EQ(Lines(DisposalFaults(*db, work)), "");
         if (allLogged) {
             EXPECT_EQ(Lines(LostEdits(*db, work)), "");
             EXPECT_EQ(Lines(UnevenClosings(*db, 2010, closedBefore, work)), "");
@@ -193,6 +204,10 @@ QString ToldAboutLock(QChar code)
         return QStringLiteral("Dokonywane przyjęcie środka.");
     case 'Z':
         return QStringLiteral("Dokonywana zmiana wartości środka.");
+    case 'L':
+        return QStringLiteral("Dokonywana likwidacja środka.");
+    case 'S':
+        return QStringLiteral("Dokonywana sprzedaż środka.");
     case 'A':
         return QStringLiteral("Środek jest zablokowany przez użytkownika \"W1\".");
     case 'E':

@@ -4,16 +4,18 @@
 // Each of `operations` steps picks an asset among 1 .. <assets> (and the assets it added) and
 // an operation: a new asset or an edit on the card, a stale copy saved, acceptance (posted
 // with its order every other time), plan determination and correction, the monthly
-// write-off, an order approved, reopened or deleted, or the year's first open month closed
-// (now and then its last closed one reopened); with "close" every step closes a month. It runs it
-// through the services with short random pauses and appends one line to the log:
+// write-off, now and then a liquidation (its order every other time) or a sale, an order approved,
+// reopened or deleted, or the year's first open month closed (now and then its last closed one
+// reopened); with "close" every step closes a month. It runs it through the services with short
+// random pauses and appends one line to the log:
 //   <operation> <outcome> <asset> <held from> <held to> <detail>
 // outcome is OK, REFUSED (told and nothing written), CONFLICT (refused by the save: a row
 // changed by another since it was read) or NONE (nothing to work on); the held times (steady clock,
 // ns; 0 without a lock) bracket the time the operation surely held its asset's lock: from the
 // moment its Begin returned to the moment before its run ended. Details are the identifier of an
 // added asset, the name an edit saved, the document number of an acceptance and its order's, the
-// write-off date and events, the month closed or reopened ("closed 03-2010"). The line is written
+// write-off date and events, the disposal's date (and a liquidation's document number), the month
+// closed or reopened ("closed 03-2010"). The line is written
 // after the operation ends, so a process killed inside one leaves no line for it. It starts, as the
 // program does, by clearing the user's own locks left by a run of his that died.
 #include "common/Dates.h"
@@ -23,6 +25,7 @@
 #include "common/UserRights.h"
 #include "operations/Acceptance.h"
 #include "operations/AnnualPlans.h"
+#include "operations/Disposal.h"
 #include "operations/MonthClosing.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlanOperations.h"
@@ -177,6 +180,8 @@ public:
                 step = changeValue(asset);
             else if (op == QLatin1String("REVALUE"))
                 step = revalue(asset);
+            else if (op == QLatin1String("LIQUIDATE") || op == QLatin1String("SELL"))
+                step = dispose(asset, op == QLatin1String("LIQUIDATE"));
             else if (op == QLatin1String("MACCEPT"))
                 step = acceptMarked(marked(asset));
             else if (op == QLatin1String("MPLAN"))
@@ -244,6 +249,9 @@ private:
             return r < 54 ? QStringLiteral("REOPEN") : QStringLiteral("CLOSE");
         if (r < 59 && accepted)
             return r < 58 ? QStringLiteral("CHANGE") : QStringLiteral("REVALUE");
+        // A few accepted assets leave the register, so that most stay for the other steps.
+        if (r < 62 && accepted)
+            return r < 61 ? QStringLiteral("LIQUIDATE") : QStringLiteral("SELL");
         // Every fourth next step is done over marked assets, the asset and a few others.
         const QString prefix = r % 4 == 0 ? QStringLiteral("M") : QString();
         if (!accepted)
@@ -529,6 +537,32 @@ private:
         if (revaluation.Confirm(in).saved)
             step.outcome = QStringLiteral("OK");
         step.to = Now();
+        return step;
+    }
+
+    // The asset liquidated or sold at the end of its last event's month (or on the year's first
+    // open day when later), a liquidation offering its order every other time.
+    Step dispose(qint64 asset, bool liquidate)
+    {
+        const QDate closedTo = StoredClosedTo(m_place.firm, m_place.year.Year);
+        const QDate date = std::max(monthAfterLastEvent(asset).addDays(-1), closedTo.addDays(1));
+        Liquidation liquidation(m_place);
+        AssetSale sale(m_place);
+        Step step;
+        if (liquidate ? !liquidation.Begin(asset) : !sale.Begin(asset))
+            return step;
+        if (m_random.bounded(2u) == 0)
+            liquidation.run().SetOrderAnswers(OrderAnswers{{true, false}, &m_face});
+        step.from = Now();
+        pause();
+        // The call below lets the lock go: the span ends before it.
+        step.to = Now();
+        const DisposalOutcome out =
+            liquidate ? liquidation.Confirm({date, 0}) : sale.Confirm({date, QString()});
+        if (out.saved) {
+            step.outcome = QStringLiteral("OK");
+            step.detail = FormatDate(date) + QLatin1Char(' ') + out.documentNumber;
+        }
         return step;
     }
 
