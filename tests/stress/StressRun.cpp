@@ -376,6 +376,9 @@ QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done)
     each("SELECT e.ID_SRODKA AS ID FROM F00007ST e WHERE e.TYP = 8 AND (SELECT COUNT(*) FROM "
          "F00011ST l WHERE l.ID = e.LONG4) <> 1",
          "liquidation without its document");
+    each("SELECT e.ID_SRODKA AS ID FROM F00007ST e JOIN F00011ST l ON l.ID = e.LONG4 WHERE "
+         "e.TYP = 8 AND (e.DOKUMENT IS NULL OR e.DOKUMENT <> l.NUMERDOK)",
+         "liquidation event naming another number than its document's");
     each("SELECT l.ID FROM F00011ST l WHERE (SELECT COUNT(*) FROM F00007ST e WHERE e.TYP = 8 "
          "AND e.LONG4 = l.ID) <> 1",
          "liquidation document not of exactly one liquidation");
