@@ -189,10 +189,12 @@ QString Liquidation::shownNumber(const QDate& date, qint64 typed) const
     return FormatDocumentNumber(m_place.firm, m_place.year, kLiquidationDocument, date, typed).text;
 }
 
+// A typed number must be new; an automatic one is fixed by the save, the next one when another
+// workstation took the number shown meanwhile.
 bool Liquidation::checkNumber(const QString& shown, DisposalOutcome& out)
 {
     out.focus = DisposalField::Number;
-    if (DocumentNumberExists(m_place.firm, kLiquidationDocument, shown))
+    if (!automaticNumbering() && DocumentNumberExists(m_place.firm, kLiquidationDocument, shown))
         return Refuse(m_place, kDocumentNumberNotUnique);
     out.focus = DisposalField::None;
     return true;

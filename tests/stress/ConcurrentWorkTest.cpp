@@ -70,18 +70,18 @@ protected:
         closedBefore = ClosedTo(*db, 2010);
     }
 
-    // With onlyClosing every step of the worker closes the year's first open month.
+    // With `only` "close" every step of the worker closes the year's first open month, with
+    // "liquidate" it liquidates an asset.
     std::unique_ptr<QProcess> start(int worker, int operations, int pauseMs,
-                                    bool onlyClosing = false)
+                                    const QString& only = QStringLiteral("all"))
     {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QStringLiteral(VORN_STRESS_WORKER),
                  {db->folder(), QStringLiteral("W%1").arg(worker),
                   QString::number(QRandomGenerator::global()->generate()),
-                  QString::number(operations), logOf(worker), QString::number(kAssets),
-                  QString::number(pauseMs),
-                  onlyClosing ? QStringLiteral("close") : QStringLiteral("all")});
+                  QString::number(operations), logOf(worker), QString::number(assets),
+                  QString::number(pauseMs), only});
         return p;
     }
     QString logOf(int worker) const { return logs.filePath(QStringLiteral("w%1.log").arg(worker)); }
@@ -122,7 +122,8 @@ protected:
     }
 
     QTemporaryDir logs;
-    QDate closedBefore; // the year's closed-to date before the workers start
+    qint64 assets = kAssets; // the workers pick among assets 1 .. assets
+    QDate closedBefore;      // the year's closed-to date before the workers start
 };
 
 // Each of the default assets depreciates 1200.00 × 10 % / 12 = 10.00 a month in the books and
@@ -177,7 +178,7 @@ TEST_F(ConcurrentWorkTest, TwoWorkstationsClosingAtOnceCloseEachMonthOnce)
     const int operations = 8;
     std::vector<std::unique_ptr<QProcess>> stations;
     for (int w = 1; w <= 2; ++w)
-        stations.push_back(start(w, operations, 10, true));
+        stations.push_back(start(w, operations, 10, QStringLiteral("close")));
     for (auto& p : stations) {
         ASSERT_TRUE(p->waitForFinished(-1));
         EXPECT_EQ(p->exitCode(), 0);
@@ -191,6 +192,44 @@ TEST_F(ConcurrentWorkTest, TwoWorkstationsClosingAtOnceCloseEachMonthOnce)
     for (const WorkDone& d : work)
         closed += d.outcome == QLatin1String("OK") ? 1 : 0;
     EXPECT_GT(closed, 0) << sample(work, QStringLiteral("CLOSE")).toStdString();
+}
+
+// Two workstations liquidating accepted assets as fast as they can, with automatic numbering
+// through the year: a number shown to one and taken by the other meanwhile is no refusal, as the
+// save gives the next one; the year's documents run 1, 2, 3 ... each once, each named by its
+// event. The accepted assets are depreciated from March, so that a liquidation in February
+// passes its date checks.
+TEST_F(ConcurrentWorkTest, TwoWorkstationsLiquidatingAtOnceTakeNumbersInTurn)
+{
+    const int operations = Setting("VORN_STRESS_OPERATIONS", 40) * 2;
+    const QDate march(2010, 3, 1);
+    for (int i = 0; i < 2 * operations; ++i)
+        assets = accepted({{"POCZ_AMORTYZACJI", march}, {"POD_POCZ_AMORT", march}});
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int w = 1; w <= 2; ++w)
+        stations.push_back(start(w, operations, 0, QStringLiteral("liquidate")));
+    for (auto& p : stations) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    const QList<WorkDone> work = done();
+    ASSERT_EQ(work.size(), 2 * operations);
+    EXPECT_EQ(Lines(DisposalFaults(*db, work)), "");
+    EXPECT_EQ(Lines(UntoldRefusals(work)), "");
+    int liquidated = 0;
+    for (const WorkDone& d : work) {
+        liquidated += d.outcome == QLatin1String("OK") ? 1 : 0;
+        EXPECT_FALSE(d.detail.contains(QStringLiteral("Numer dokumentu musi być unikalny.")))
+            << "asset " << d.asset << " of worker " << d.worker;
+    }
+    EXPECT_GT(liquidated, operations) << sample(work, QStringLiteral("LIQUIDATE")).toStdString();
+    const QList<Row> numbers =
+        db->rows(QStringLiteral("SELECT NUMER, NUMERDOK FROM F00011ST ORDER BY NUMER"));
+    ASSERT_EQ(numbers.size(), liquidated);
+    for (int i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i].str(QStringLiteral("NUMERDOK")),
+                  QStringLiteral("2010/LT/%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(Lines(LeftLocks(*db)), "");
 }
 
 // What another user is told about an asset locked by a workstation that died: the lock's

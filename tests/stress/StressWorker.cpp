@@ -1,13 +1,14 @@
 // One accountant working on a shared firm at random, as a workstation would:
 //   stress_worker <firm folder> <user> <seed> <operations> <log file> <assets> [pause ms]
-//                 [close]
+//                 [all|close|liquidate]
 // Each of `operations` steps picks an asset among 1 .. <assets> (and the assets it added) and
 // an operation: a new asset or an edit on the card, a stale copy saved, acceptance (posted
 // with its order every other time), plan determination and correction, the monthly
-// write-off, now and then a liquidation (its order every other time) or a sale, an order approved,
-// reopened or deleted, or the year's first open month closed (now and then its last closed one
-// reopened); with "close" every step closes a month. It runs it through the services with short
-// random pauses and appends one line to the log:
+// write-off, now and then a liquidation (its order every other time) or a sale, an order
+// approved, reopened or deleted, or the year's first open month closed (now and then its last
+// closed one reopened); with "close" every step closes a month, with "liquidate" every step
+// liquidates an asset. It runs it through the services with short random pauses and appends one
+// line to the log:
 //   <operation> <outcome> <asset> <held from> <held to> <detail>
 // outcome is OK, REFUSED (told and nothing written), CONFLICT (refused by the save: a row
 // changed by another since it was read) or NONE (nothing to work on); the held times (steady clock,
@@ -150,9 +151,9 @@ class Worker
 {
 public:
     Worker(Workplace& place, KeptMessages& told, quint32 seed, qint64 assets, int pauseMs,
-           bool onlyClosing)
+           const QString& only)
         : m_place(place), m_told(told), m_random(seed), m_assets(assets), m_pauseMs(pauseMs),
-          m_onlyClosing(onlyClosing)
+          m_only(only)
     {
     }
 
@@ -230,8 +231,8 @@ private:
         const bool accepted =
             !state.isEmpty() && state.first().str(QStringLiteral("KOD")) == QLatin1String("P");
         const quint32 r = m_random.bounded(100u);
-        if (m_onlyClosing)
-            return QStringLiteral("CLOSE");
+        if (!m_only.isEmpty())
+            return m_only;
         if (r < 10)
             return QStringLiteral("ADD");
         // The card edits the registration of assets not yet accepted.
@@ -713,7 +714,7 @@ private:
     qint64 m_assets;
     QList<qint64> m_added;
     int m_pauseMs;
-    bool m_onlyClosing;
+    QString m_only; // the operation of every step; empty: any
 };
 
 } // namespace
@@ -746,7 +747,7 @@ int main(int argc, char** argv)
         OperationLocks(*firm, place.user).ReleaseLocks(-1, QLatin1Char('W'));
         Worker worker(place, told, args[3].toUInt(), args[6].toLongLong(),
                       args.size() > 7 ? args[7].toInt() : 0,
-                      args.value(8) == QLatin1String("close"));
+                      args.value(8) == QLatin1String("all") ? QString() : args.value(8).toUpper());
         for (int n = before + 1; n <= before + args[4].toInt(); ++n) {
             const QString line = worker.RunOne(n) + QLatin1Char('\n');
             log.write(line.toUtf8());
