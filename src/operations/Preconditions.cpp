@@ -72,6 +72,14 @@ bool CheckCurrentAsset(OperationRun& run, qint64 asset, const AssetCheck& check)
         run.messages().information(lock.text);
         return false;
     }
+    // Another workstation may have ended its operation on the asset and let its lock go between
+    // the reading above and this lock (a liquidation saved meanwhile): the asset is judged again
+    // as stored now that no one else can change it.
+    const auto locked = ReadAssetFacts(run.firm(), run.place().year, asset);
+    if (const auto refusal = locked ? FirstRefusal(run, *locked, check) : std::nullopt) {
+        run.messages().information(refusal->message);
+        return false;
+    }
     return true;
 }
 

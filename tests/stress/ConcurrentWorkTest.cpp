@@ -194,11 +194,12 @@ TEST_F(ConcurrentWorkTest, TwoWorkstationsClosingAtOnceCloseEachMonthOnce)
     EXPECT_GT(closed, 0) << sample(work, QStringLiteral("CLOSE")).toStdString();
 }
 
-// Two workstations liquidating accepted assets as fast as they can, with automatic numbering
-// through the year: a number shown to one and taken by the other meanwhile is no refusal, as the
-// save gives the next one; the year's documents run 1, 2, 3 ... each once, each named by its
-// event. The accepted assets are depreciated from March, so that a liquidation in February
-// passes its date checks.
+// Two workstations liquidating accepted assets as fast as they can, each one of the three first
+// in use, with automatic numbering through the year: an asset is liquidated once, by one of
+// them; a number shown to one and taken by the other meanwhile is no refusal, as the save gives
+// the next one; the year's documents run 1, 2, 3 ... each once, each named by its event. The
+// accepted assets are depreciated from March, so that a liquidation in February passes its date
+// checks.
 TEST_F(ConcurrentWorkTest, TwoWorkstationsLiquidatingAtOnceTakeNumbersInTurn)
 {
     const int operations = Setting("VORN_STRESS_OPERATIONS", 40) * 2;
@@ -222,7 +223,8 @@ TEST_F(ConcurrentWorkTest, TwoWorkstationsLiquidatingAtOnceTakeNumbersInTurn)
         EXPECT_FALSE(d.detail.contains(QStringLiteral("Numer dokumentu musi być unikalny.")))
             << "asset " << d.asset << " of worker " << d.worker;
     }
-    EXPECT_GT(liquidated, operations) << sample(work, QStringLiteral("LIQUIDATE")).toStdString();
+    EXPECT_GT(liquidated, operations / 2)
+        << sample(work, QStringLiteral("LIQUIDATE")).toStdString();
     const QList<Row> numbers =
         db->rows(QStringLiteral("SELECT NUMER, NUMERDOK FROM F00011ST ORDER BY NUMER"));
     ASSERT_EQ(numbers.size(), liquidated);

@@ -159,7 +159,8 @@ public:
 
     QString RunOne(int n)
     {
-        const qint64 asset = pickAsset();
+        const qint64 asset =
+            m_only == QLatin1String("LIQUIDATE") ? oneOfTheFirstInUse() : pickAsset();
         const QString op = choose(asset);
         Step step;
         try {
@@ -271,6 +272,19 @@ private:
                 ids << other;
         std::sort(ids.begin(), ids.end());
         return ids;
+    }
+
+    // One of the three accepted assets of the lowest IDs: workstations liquidating at once
+    // often reach for the same asset.
+    qint64 oneOfTheFirstInUse()
+    {
+        const QList<Row> first = m_place.firm.rows(
+            QStringLiteral("SELECT ID FROM F00004ST WHERE KOD = :kod ORDER BY ID"),
+            {{QStringLiteral("kod"), QStringLiteral("P")}});
+        if (first.isEmpty())
+            return pickAsset();
+        const quint32 n = quint32(std::min<qsizetype>(first.size(), 3));
+        return first[qsizetype(m_random.bounded(n))].integer(QStringLiteral("ID"));
     }
 
     qint64 pickAsset()
