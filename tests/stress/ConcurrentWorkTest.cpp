@@ -1,5 +1,6 @@
 #include "StressRun.h"
 #include "operations/OperationFixture.h"
+#include "operations/PlanOperations.h"
 #include "store/OperationLocks.h"
 #include "support/StoreTestEnv.h"
 
@@ -71,7 +72,8 @@ protected:
     }
 
     // With `only` "close" every step of the worker closes the year's first open month, with
-    // "liquidate" it liquidates an asset.
+    // "liquidate" it liquidates one of the first assets in use, with "liquidate+mwriteoff" it
+    // liquidates one or writes it off with a few others.
     std::unique_ptr<QProcess> start(int worker, int operations, int pauseMs,
                                     const QString& only = QStringLiteral("all"))
     {
@@ -232,6 +234,41 @@ TEST_F(ConcurrentWorkTest, TwoWorkstationsLiquidatingAtOnceTakeNumbersInTurn)
         EXPECT_EQ(numbers[i].str(QStringLiteral("NUMERDOK")),
                   QStringLiteral("2010/LT/%1").arg(i + 1, 4, 10, QLatin1Char('0')));
     EXPECT_EQ(Lines(LeftLocks(*db)), "");
+}
+
+// Two workstations at the first assets in use, liquidating them and writing them off with a few
+// others marked, at once: no asset is written off after its liquidation. The assets are planned
+// from March; February's liquidations and the write-offs from March pass their date checks.
+TEST_F(ConcurrentWorkTest, LiquidationsAndWriteOffsAtOnceWriteNothingOffAfterALiquidation)
+{
+    const int operations = Setting("VORN_STRESS_OPERATIONS", 40) * 2;
+    const QDate march(2010, 3, 1);
+    QList<qint64> ids;
+    for (int i = 0; i < operations; ++i)
+        ids << (assets = accepted({{"POCZ_AMORTYZACJI", march}, {"POD_POCZ_AMORT", march}}));
+    {
+        PlanDetermination plans(place);
+        ASSERT_EQ(plans.Begin(0, ids), ids);
+        ASSERT_TRUE(plans.dateQuestion().Confirm(QDate(2010, 2, 1)));
+        ASSERT_EQ(plans.Prepare().SaveAll().saved.size(), 2 * ids.size()); // book and tax
+    }
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int w = 1; w <= 2; ++w)
+        stations.push_back(start(w, operations, 0, QStringLiteral("liquidate+mwriteoff")));
+    for (auto& p : stations) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    const QList<WorkDone> work = done();
+    ASSERT_EQ(work.size(), 2 * operations);
+    EXPECT_EQ(Lines(DisposalFaults(*db, work)), "");
+    EXPECT_EQ(Lines(UntoldRefusals(work)), "");
+    EXPECT_EQ(Lines(LeftLocks(*db)), "");
+    QMap<QString, int> figures;
+    for (const WorkDone& d : work)
+        ++figures[d.operation + QLatin1Char(' ') + d.outcome];
+    for (const char* op : {"LIQUIDATE OK", "MWRITEOFF OK"})
+        EXPECT_GT(figures.value(QString::fromLatin1(op)), 0) << op;
 }
 
 // What another user is told about an asset locked by a workstation that died: the lock's

@@ -1,13 +1,14 @@
 // One accountant working on a shared firm at random, as a workstation would:
 //   stress_worker <firm folder> <user> <seed> <operations> <log file> <assets> [pause ms]
-//                 [all|close|liquidate]
+//                 [all|close|liquidate|liquidate+mwriteoff]
 // Each of `operations` steps picks an asset among 1 .. <assets> (and the assets it added) and
 // an operation: a new asset or an edit on the card, a stale copy saved, acceptance (posted
 // with its order every other time), plan determination and correction, the monthly
 // write-off, now and then a liquidation (its order every other time) or a sale, an order
 // approved, reopened or deleted, or the year's first open month closed (now and then its last
 // closed one reopened); with "close" every step closes a month, with "liquidate" every step
-// liquidates an asset. It runs it through the services with short random pauses and appends one
+// liquidates one of the first assets in use, with "liquidate+mwriteoff" every step does one of
+// the two at random. It runs it through the services with short random pauses and appends one
 // line to the log:
 //   <operation> <outcome> <asset> <held from> <held to> <detail>
 // outcome is OK, REFUSED (told and nothing written), CONFLICT (refused by the save: a row
@@ -151,7 +152,7 @@ class Worker
 {
 public:
     Worker(Workplace& place, KeptMessages& told, quint32 seed, qint64 assets, int pauseMs,
-           const QString& only)
+           const QStringList& only)
         : m_place(place), m_told(told), m_random(seed), m_assets(assets), m_pauseMs(pauseMs),
           m_only(only)
     {
@@ -160,7 +161,7 @@ public:
     QString RunOne(int n)
     {
         const qint64 asset =
-            m_only == QLatin1String("LIQUIDATE") ? oneOfTheFirstInUse() : pickAsset();
+            m_only.contains(QLatin1String("LIQUIDATE")) ? oneOfTheFirstInUse() : pickAsset();
         const QString op = choose(asset);
         Step step;
         try {
@@ -233,7 +234,7 @@ private:
             !state.isEmpty() && state.first().str(QStringLiteral("KOD")) == QLatin1String("P");
         const quint32 r = m_random.bounded(100u);
         if (!m_only.isEmpty())
-            return m_only;
+            return m_only[qsizetype(m_random.bounded(quint32(m_only.size())))];
         if (r < 10)
             return QStringLiteral("ADD");
         // The card edits the registration of assets not yet accepted.
@@ -728,7 +729,7 @@ private:
     qint64 m_assets;
     QList<qint64> m_added;
     int m_pauseMs;
-    QString m_only; // the operation of every step; empty: any
+    QStringList m_only; // the operations of every step; empty: any
 };
 
 } // namespace
@@ -761,7 +762,9 @@ int main(int argc, char** argv)
         OperationLocks(*firm, place.user).ReleaseLocks(-1, QLatin1Char('W'));
         Worker worker(place, told, args[3].toUInt(), args[6].toLongLong(),
                       args.size() > 7 ? args[7].toInt() : 0,
-                      args.value(8) == QLatin1String("all") ? QString() : args.value(8).toUpper());
+                      args.value(8) == QLatin1String("all")
+                          ? QStringList()
+                          : args.value(8).toUpper().split(QLatin1Char('+'), Qt::SkipEmptyParts));
         for (int n = before + 1; n <= before + args[4].toInt(); ++n) {
             const QString line = worker.RunOne(n) + QLatin1Char('\n');
             log.write(line.toUtf8());
