@@ -180,16 +180,23 @@ QList<qint64> CheckDepreciationAssets(OperationRun& run, const QList<qint64>& ma
     run.ProgressStart(QStringLiteral("Umorzenie miesięczne"),
                       QStringLiteral("Trwa sprawdzanie środków trwałych..."), int(ids.size()));
     QList<qint64> passed;
+    QHash<qint64, QString> judged;
     MarkedLocks batch(run, ids.size());
     for (qint64 id : ids) {
         const auto a = ReadAssetFacts(run.firm(), run.place().year, id);
         if (!a)
             continue;
         run.ProgressAsset(a->name());
-        if (CheckDepreciationOf(run, *a, true))
+        if (CheckDepreciationOf(run, *a, true)) {
             passed << id;
+            judged.insert(id, JudgedState(a->row));
+        }
     }
     batch.finish();
+    passed = JudgedAgainUnderLocks(run, judged, passed, [&](const AssetFacts& a) {
+        const auto r = DepreciationRefusal(run, a);
+        return r ? std::optional<QString>(r->line) : std::nullopt;
+    });
     run.ProgressFinish();
     run.ShowLines(kEventsCaption, kSomeAssetsRefused);
     return passed;

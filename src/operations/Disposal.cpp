@@ -110,6 +110,17 @@ qint64 WriteDisposal(Workplace& place, OperationRun& run, const AssetFacts& fact
     return writer.AddEvent(events, assets, facts.id, type, dialog, sources);
 }
 
+// The save fixes the document's number, another than the one shown when another workstation
+// took that meanwhile: the event names the number the document keeps. Documents are saved
+// before events.
+void KeepDocumentNumber(RowSet& events, qint64 event, const RowSet& documents, qint64 document)
+{
+    events.completeOnSave([event, &documents, document](Database&, RowSet& set) {
+        set.setValue(set.indexOfId(event), QStringLiteral("DOKUMENT"),
+                     documents.at(documents.indexOfId(document)).str(QStringLiteral("NUMERDOK")));
+    });
+}
+
 } // namespace
 
 bool CheckDisposalDate(Workplace& place, OperationRun& run, const AssetFacts& facts,
@@ -178,10 +189,12 @@ DocumentNumber Liquidation::shownNumber(const QDate& date, qint64 typed) const
     return FormatDocumentNumber(m_place.firm, m_place.year, kLiquidationDocument, date, typed);
 }
 
+// A typed number must be new; an automatic one is fixed by the save, the next one when another
+// workstation took the number shown meanwhile.
 bool Liquidation::checkNumber(const QString& shown, DisposalOutcome& out)
 {
     out.focus = DisposalField::Number;
-    if (DocumentNumberExists(m_place.firm, kLiquidationDocument, shown))
+    if (!automaticNumbering() && DocumentNumberExists(m_place.firm, kLiquidationDocument, shown))
         return Refuse(m_place, kDocumentNumberNotUnique);
     out.focus = DisposalField::None;
     return true;
@@ -215,6 +228,7 @@ DisposalOutcome Liquidation::Confirm(const LiquidationInput& input)
     dialog.liquidationDocument = document;
     const qint64 event =
         WriteDisposal(m_place, m_run, *m_facts, EventType::Liquidation, dialog, assets, events);
+    KeepDocumentNumber(events, event, documents, document);
     const OperationOrder order{*TemplateCodeOf(EventType::Liquidation),
                                QStringLiteral("Dokonano likwidacji."), date, &events, &assets};
     const OrderedSave saved = SaveWithOrder(m_run, order, {&assets, &documents, &events});

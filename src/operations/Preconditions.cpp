@@ -3,6 +3,9 @@
 #include "common/Messages.h"
 #include "operations/AssetFacts.h"
 #include "operations/OperationRun.h"
+#include "operations/PlanAssets.h"
+#include "store/Database.h"
+#include "store/Tables.h"
 #include "store/Workplace.h"
 
 #include <algorithm>
@@ -48,6 +51,40 @@ std::optional<Refusal> FirstRefusal(OperationRun& run, const AssetFacts& a, cons
 
 } // namespace
 
+// What the checks read of an asset's register row that another operation changes: its code
+// (entered, accepted, liquidated, sold) and its place.
+QString JudgedState(const Row& asset)
+{
+    return asset.str(QStringLiteral("KOD")) + QLatin1Char('/') +
+           asset.str(QStringLiteral("IDUZYT"));
+}
+
+QList<qint64> JudgedAgainUnderLocks(OperationRun& run, const QHash<qint64, QString>& judged,
+                                    const QList<qint64>& passed, const RefusalLine& refusal)
+{
+    if (passed.isEmpty())
+        return passed;
+    QVariantMap params;
+    const QString which = IdCondition(QStringLiteral("ID"), passed, &params);
+    QHash<qint64, QString> stored;
+    for (const Row& r : run.firm().rows(
+             QStringLiteral("SELECT ID, KOD, IDUZYT FROM %1 WHERE %2").arg(tables::Assets, which),
+             params))
+        stored.insert(r.integer(QStringLiteral("ID")), JudgedState(r));
+    QList<qint64> out;
+    for (qint64 id : passed) {
+        if (stored.value(id) != judged.value(id)) {
+            const auto facts = ReadAssetFacts(run.firm(), run.place().year, id);
+            if (const auto line = facts ? refusal(*facts) : std::nullopt) {
+                run.Refuse(id, facts->name(), *line);
+                continue;
+            }
+        }
+        out << id;
+    }
+    return out;
+}
+
 QList<qint64> InIdOrder(QList<qint64> assets)
 {
     std::sort(assets.begin(), assets.end());
@@ -70,6 +107,14 @@ bool CheckCurrentAsset(OperationRun& run, qint64 asset, const AssetCheck& check)
     const LockState lock = run.Lock(asset, check.code);
     if (!lock.free()) {
         run.messages().information(lock.text);
+        return false;
+    }
+    // Another workstation may have ended its operation on the asset and let its lock go between
+    // the reading above and this lock (a liquidation saved meanwhile): the asset is judged again
+    // as stored now that no one else can change it.
+    const auto locked = ReadAssetFacts(run.firm(), run.place().year, asset);
+    if (const auto refusal = locked ? FirstRefusal(run, *locked, check) : std::nullopt) {
+        run.messages().information(refusal->message);
         return false;
     }
     return true;

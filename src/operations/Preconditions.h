@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace vorn {
 
 class OperationRun;
+class Row;
+struct AssetFacts;
 
 // The shared precondition check of an operation on assets.
 struct AssetCheck
@@ -54,6 +59,16 @@ QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
 // Deletion of marked assets: an accepted asset and an asset locked by another user are
 // refused; the others are locked with "D". Gives the assets that passed.
 QList<qint64> CheckDeletion(OperationRun& run, const QList<qint64>& marked);
+
+// Marked assets are read before their locks are written together, and another workstation
+// may end its operation on one and let its lock go in between (a liquidation saved meanwhile).
+// Once the locks are written, an asset whose register row now differs from `judged` (its ID and
+// what JudgedState gave when it was read) is read again and given to `refusal`: a line it
+// gives refuses the asset (its lock goes with the run). Gives the assets that still pass.
+using RefusalLine = std::function<std::optional<QString>(const AssetFacts&)>;
+QString JudgedState(const Row& asset);
+QList<qint64> JudgedAgainUnderLocks(OperationRun& run, const QHash<qint64, QString>& judged,
+                                    const QList<qint64>& passed, const RefusalLine& refusal);
 
 // The marked assets in ascending ID order, each once.
 QList<qint64> InIdOrder(QList<qint64> assets);

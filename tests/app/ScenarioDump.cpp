@@ -54,6 +54,10 @@ QString eventLabel(qint64 type)
         return QStringLiteral("aktualizacja");
     case 7:
         return QStringLiteral("zmiana wartości");
+    case 8:
+        return QStringLiteral("likwidacja");
+    case 10:
+        return QStringLiteral("sprzedaż");
     case 12:
         return QStringLiteral("korekta planu P");
     case 13:
@@ -63,13 +67,24 @@ QString eventLabel(qint64 type)
     }
 }
 
+// The dates an asset left the register, only those set: " DATA_LIKWIDACJI=30-06-2024".
+QString disposalDates(const Row& a)
+{
+    QString out;
+    for (const QString& column :
+         {QStringLiteral("DATA_LIKWIDACJI"), QStringLiteral("DATA_SPRZEDAZY")})
+        if (!a.isNull(column))
+            out += QLatin1Char(' ') + column + QLatin1Char('=') + day(a, column);
+    return out;
+}
+
 void dumpAsset(Database& firm, const Row& a, QStringList& out)
 {
     const QVariantMap id{{QStringLiteral("id"), a.value(QStringLiteral("ID"))}};
-    out << QStringLiteral("ŚRODEK %1 %2 %3 KOD=%4")
+    out << QStringLiteral("ŚRODEK %1 %2 %3 KOD=%4%5")
                .arg(a.integer(QStringLiteral("ID")))
                .arg(text(a, QStringLiteral("NUMER_EWID")), text(a, QStringLiteral("OKRESLENIE")),
-                    text(a, QStringLiteral("KOD")));
+                    text(a, QStringLiteral("KOD")), disposalDates(a));
     out << QStringLiteral("  B BOB=%1 %2")
                .arg(text(a, QStringLiteral("BOB")),
                     amounts(a, {QStringLiteral("KWOTABOB"), QStringLiteral("WART_ZAKT"),
@@ -134,6 +149,20 @@ void dumpAsset(Database& firm, const Row& a, QStringList& out)
     }
 }
 
+// The liquidation documents in the order they were issued.
+void dumpLiquidationDocuments(Database& firm, QStringList& out)
+{
+    const QList<Row> documents =
+        firm.rows(QStringLiteral(
+                      "SELECT NUMERDOK, NUMER, DATAWYST FROM %1 WHERE SYMBOL = :symbol ORDER BY ID")
+                      .arg(tables::LiquidationDocuments),
+                  {{QStringLiteral("symbol"), QStringLiteral("LT")}});
+    for (const Row& d : documents)
+        out << QStringLiteral("LT %1 numer %2 z %3")
+                   .arg(text(d, QStringLiteral("NUMERDOK")), text(d, QStringLiteral("NUMER")),
+                        day(d, QStringLiteral("DATAWYST")));
+}
+
 void dumpOrders(Database& firm, QStringList& out)
 {
     const QList<Row> headers = firm.rows(
@@ -164,12 +193,14 @@ QString DumpFirm(Database& firm)
     QStringList out;
     const QList<Row> assets = firm.rows(
         QStringLiteral(
-            "SELECT ID, NUMER_EWID, OKRESLENIE, KOD, ID_PRZYJ, BOB, KWOTABOB, WART_ZAKT, "
+            "SELECT ID, NUMER_EWID, OKRESLENIE, KOD, DATA_LIKWIDACJI, DATA_SPRZEDAZY, ID_PRZYJ, "
+            "BOB, KWOTABOB, WART_ZAKT, "
             "ODPISY_AKT, DOTYCHCZAS_UMORZ, ZAKTUAL_UMORZ, BOP, KWOTABOP, POD_WARTOSC_ZAKT, "
             "POD_ODPISY_AKT, POD_DOT_UMORZ, POD_ZAKTUAL_UMORZ FROM %1 ORDER BY ID")
             .arg(tables::Assets));
     for (const Row& a : assets)
         dumpAsset(firm, a, out);
+    dumpLiquidationDocuments(firm, out);
     dumpOrders(firm, out);
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -29,6 +29,7 @@ struct YearWrittenOff
 {
     long double total = 0;
     int lastMonth = 0;
+    QDate lastDay;
 };
 
 QMap<int, YearWrittenOff> writtenOffByYear(Database& firm, const WholeLifePlan& p)
@@ -52,6 +53,7 @@ QMap<int, YearWrittenOff> writtenOffByYear(Database& firm, const WholeLifePlan& 
         YearWrittenOff& y = years[rok];
         y.total += e.num(QStringLiteral("KWOTA1"));
         y.lastMonth = std::max(y.lastMonth, monthIndex(day.year(), day.month()));
+        y.lastDay = std::max(y.lastDay, day);
     }
     return years;
 }
@@ -88,6 +90,40 @@ std::string planEndFaults(const WholeLifePlan& p)
     if (grosze(last.kwotaDoUmorz) != 0)
         out += label(p) + ": the last month leaves " + std::to_string(grosze(last.kwotaDoUmorz)) +
                " gr\n";
+    return out;
+}
+
+// The date the asset was liquidated or sold, invalid while it is in use.
+QDate disposalDate(Database& firm, const WholeLifePlan& p)
+{
+    const QList<Row> disposals = firm.rows(
+        QStringLiteral("SELECT DATA1 FROM %1 WHERE ID_SRODKA = :id AND TYP IN (:liquidation, "
+                       ":sale) ORDER BY DATA1")
+            .arg(tables::Events),
+        {{QStringLiteral("id"), p.asset},
+         {QStringLiteral("liquidation"), EventType::Liquidation},
+         {QStringLiteral("sale"), EventType::Sale}});
+    return disposals.isEmpty() ? QDate() : disposals.first().date(QStringLiteral("DATA1"));
+}
+
+// A life ended by a liquidation or a sale: nothing is written off after the disposal, and its
+// fiscal year is due up to the month before it (and the month itself when its write-off
+// was made before the disposal), also when the year had no write-off at all.
+std::string endAtDisposal(const WholeLifePlan& p, const QDate& disposed,
+                          QMap<int, YearWrittenOff>& years)
+{
+    std::string out;
+    const int month = monthIndex(disposed.year(), disposed.month());
+    for (auto it = years.cbegin(); it != years.cend(); ++it)
+        if (it->lastDay > disposed)
+            out += label(p) + ": written off in fiscal year " + std::to_string(it.key()) +
+                   " after its disposal on " + disposed.toString(Qt::ISODate).toStdString() + "\n";
+    const int rok = ProjectedFiscalYear(p.fiscalYears, disposed.year(), disposed.month()).rok;
+    YearWrittenOff& last = years[rok];
+    last.lastMonth =
+        std::max(last.lastMonth == month && last.lastDay <= disposed ? month : 0, month - 1);
+    for (auto it = years.begin(); it != years.end();)
+        it = it.key() > rok ? years.erase(it) : std::next(it);
     return out;
 }
 
@@ -146,7 +182,9 @@ qint64 LatestEvent(Database& firm, qint64 asset)
 std::string WriteOffsAgainstPlan(Database& firm, const WholeLifePlan& p)
 {
     std::string out = planEndFaults(p);
-    const QMap<int, YearWrittenOff> years = writtenOffByYear(firm, p);
+    QMap<int, YearWrittenOff> years = writtenOffByYear(firm, p);
+    if (const QDate disposed = disposalDate(firm, p); disposed.isValid())
+        out += endAtDisposal(p, disposed, years);
     for (auto it = years.cbegin(); it != years.cend(); ++it) {
         // A year the scenario went past is compared whole; the last one up to where it stopped.
         const int upTo = std::next(it) == years.cend() ? it->lastMonth : monthIndex(9999, 12);

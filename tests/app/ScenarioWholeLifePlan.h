@@ -34,8 +34,9 @@ qint64 LatestEvent(Database& firm, qint64 asset);
 // What the firm's write-offs of the plan's asset and kind (events 4 book, 5 tax) do otherwise
 // than the plan said, one line per fault, empty when nothing: each fiscal year written off
 // totals the plan's months of that year (the last such year up to its last write-off's
-// month, for a life the scenario leaves in the middle), and the plan's months add up to the
-// depreciable value, its last month leaving nothing.
+// month, for a life the scenario leaves in the middle; the year of a liquidation or sale up to
+// the disposal's month, nothing after it), and the plan's months add up to the depreciable
+// value, its last month leaving nothing.
 std::string WriteOffsAgainstPlan(Database& firm, const WholeLifePlan& plan);
 
 } // namespace vorn::test

@@ -7,6 +7,7 @@
 #include "postings/AccountingOrders.h"
 #include "support/StoreTestEnv.h"
 
+#include <functional>
 #include <vector>
 
 using namespace vorn;
@@ -428,6 +429,52 @@ TEST_F(DisposalTest, LiquidationIsPostedInTheOrderOffered)
     EXPECT_EQ(lines[0].num(QStringLiteral("KWOTA")), 1190.00);
     EXPECT_EQ(lines[0].str(QStringLiteral("OPERACJA")), QStringLiteral("Netto ") + name(a));
     EXPECT_EQ(lines[1].num(QStringLiteral("KWOTA")), 10.00);
+}
+
+// The order dialog, while it is open, lets another workstation store the liquidation document
+// "2010/LT/0001", then is confirmed as proposed.
+class FaceWithAnotherLiquidation : public ConfirmingFace
+{
+public:
+    explicit FaceWithAnotherLiquidation(std::function<void()> meanwhile)
+        : m_meanwhile(std::move(meanwhile))
+    {
+    }
+    OrderDialogResult Show(OrderDraft& draft) override
+    {
+        m_meanwhile();
+        return ConfirmingFace::Show(draft);
+    }
+
+private:
+    std::function<void()> m_meanwhile;
+};
+
+// The number a liquidation is shown is taken by another workstation before the save: the
+// document takes the next one, 2010/LT/0002, and so do the event and what the dialog is told.
+TEST_F(DisposalTest, LiquidationNumberTakenMeanwhileIsTheNextOneEverywhere)
+{
+    liquidationNumbering('A');
+    InsertOrderNumbering(*db);
+    InsertPostingScheme(*db, 1, QStringLiteral("LIKWIDACJE"), {{9, "N", "851", "010", "Netto #"}});
+    const qint64 a = accepted();
+    determine(a);
+    FaceWithAnotherLiquidation face(
+        [&] { liquidationDocument(QStringLiteral("2010/LT/0001"), 1, QDate(2010, 2, 10)); });
+    Liquidation liquidation(place);
+    liquidation.run().SetOrderAnswers(OrderAnswers{{true, false}, &face});
+    ASSERT_TRUE(liquidation.Begin(a));
+    EXPECT_EQ(liquidation.shownNumber(kFeb15, 0), QStringLiteral("2010/LT/0001"));
+    const DisposalOutcome out = liquidation.Confirm({kFeb15, 0});
+    ASSERT_TRUE(out.saved) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(out.documentNumber, QStringLiteral("2010/LT/0002"));
+    const QList<Row> events = eventsOf(a, 8);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.first().str(QStringLiteral("DOKUMENT")), QStringLiteral("2010/LT/0002"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NUMERDOK FROM F00011ST WHERE ID = :id"),
+                         {{QStringLiteral("id"), *out.document}})
+                  .toString(),
+              QStringLiteral("2010/LT/0002"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "StressRun.h"
 #include "operations/OperationFixture.h"
+#include "operations/PlanOperations.h"
 #include "store/OperationLocks.h"
 #include "support/StoreTestEnv.h"
 
@@ -41,11 +42,21 @@ protected:
     ConcurrentWorkTest()
     {
         acceptanceNumbering('A');
-        // Orders "$$$$/@@/PK/####" by month, and the scheme of acceptances: debit "010",
-        // credit "080" with the initial value.
+        // Orders "$$$$/@@/PK/####" by month, liquidation documents "$$$$/LT/####" through the
+        // year, and the scheme of acceptances (debit "010", credit "080" with the initial value)
+        // and liquidations (debit "761", credit "010" with the net value).
         InsertOrderNumbering(*db);
-        InsertPostingScheme(*db, 1, QStringLiteral("PRZYJĘCIA"),
-                            {{1, "P", "010", "080", "Przyjęcie #"}});
+        InsertRow(*db, QStringLiteral("F00015ST"),
+                  {{"ID", 3},
+                   {"SYMBOL", "LT"},
+                   {"NAZWA", "LT"},
+                   {"NUMERSTARTOWY", 1},
+                   {"MASKADOKUMENTU", "$$$$/LT/####"},
+                   {"NUMERAUTO", "A"},
+                   {"NUMERNARAST", "N"}});
+        InsertPostingScheme(
+            *db, 1, QStringLiteral("PRZYJĘCIA"),
+            {{1, "P", "010", "080", "Przyjęcie #"}, {9, "N", "761", "010", "Likwidacja #"}});
         const QDate march(2010, 3, 1);
         for (int i = 1; i <= kAssets; ++i)
             asset({{"NUMER_EWID", QStringLiteral("E/%1").arg(i)},
@@ -60,18 +71,19 @@ protected:
         closedBefore = ClosedTo(*db, 2010);
     }
 
-    // With onlyClosing every step of the worker closes the year's first open month.
+    // With `only` "close" every step of the worker closes the year's first open month, with
+    // "liquidate" it liquidates one of the first assets in use, with "liquidate+mwriteoff" it
+    // liquidates one or writes it off with a few others.
     std::unique_ptr<QProcess> start(int worker, int operations, int pauseMs,
-                                    bool onlyClosing = false)
+                                    const QString& only = QStringLiteral("all"))
     {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QStringLiteral(VORN_STRESS_WORKER),
                  {db->folder(), QStringLiteral("W%1").arg(worker),
                   QString::number(QRandomGenerator::global()->generate()),
-                  QString::number(operations), logOf(worker), QString::number(kAssets),
-                  QString::number(pauseMs),
-                  onlyClosing ? QStringLiteral("close") : QStringLiteral("all")});
+                  QString::number(operations), logOf(worker), QString::number(assets),
+                  QString::number(pauseMs), only});
         return p;
     }
     QString logOf(int worker) const { return logs.filePath(QStringLiteral("w%1.log").arg(worker)); }
@@ -90,6 +102,7 @@ protected:
         EXPECT_EQ(Lines(OverlappingLocks(work)), "");
         EXPECT_EQ(Lines(UntoldRefusals(work)), "");
         EXPECT_EQ(Lines(DuplicateNumbers(*db, work)), "");
+        EXPECT_EQ(Lines(DisposalFaults(*db, work)), "");
         if (allLogged) {
             EXPECT_EQ(Lines(LostEdits(*db, work)), "");
             EXPECT_EQ(Lines(UnevenClosings(*db, 2010, closedBefore, work)), "");
@@ -112,7 +125,8 @@ protected:
     }
 
     QTemporaryDir logs;
-    QDate closedBefore; // the year's closed-to date before the workers start
+    qint64 assets = kAssets; // the workers pick among assets 1 .. assets
+    QDate closedBefore;      // the year's closed-to date before the workers start
 };
 
 // Each of the default assets depreciates 1200.00 × 10 % / 12 = 10.00 a month in the books and
@@ -167,7 +181,7 @@ TEST_F(ConcurrentWorkTest, TwoWorkstationsClosingAtOnceCloseEachMonthOnce)
     const int operations = 8;
     std::vector<std::unique_ptr<QProcess>> stations;
     for (int w = 1; w <= 2; ++w)
-        stations.push_back(start(w, operations, 10, true));
+        stations.push_back(start(w, operations, 10, QStringLiteral("close")));
     for (auto& p : stations) {
         ASSERT_TRUE(p->waitForFinished(-1));
         EXPECT_EQ(p->exitCode(), 0);
@@ -183,6 +197,81 @@ TEST_F(ConcurrentWorkTest, TwoWorkstationsClosingAtOnceCloseEachMonthOnce)
     EXPECT_GT(closed, 0) << sample(work, QStringLiteral("CLOSE")).toStdString();
 }
 
+// Two workstations liquidating accepted assets as fast as they can, each one of the three first
+// in use, with automatic numbering through the year: an asset is liquidated once, by one of
+// them; a number shown to one and taken by the other meanwhile is no refusal, as the save gives
+// the next one; the year's documents run 1, 2, 3 ... each once, each named by its event. The
+// accepted assets are depreciated from March, so that a liquidation in February passes its date
+// checks.
+TEST_F(ConcurrentWorkTest, TwoWorkstationsLiquidatingAtOnceTakeNumbersInTurn)
+{
+    const int operations = Setting("VORN_STRESS_OPERATIONS", 40) * 2;
+    const QDate march(2010, 3, 1);
+    for (int i = 0; i < 2 * operations; ++i)
+        assets = accepted({{"POCZ_AMORTYZACJI", march}, {"POD_POCZ_AMORT", march}});
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int w = 1; w <= 2; ++w)
+        stations.push_back(start(w, operations, 0, QStringLiteral("liquidate")));
+    for (auto& p : stations) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    const QList<WorkDone> work = done();
+    ASSERT_EQ(work.size(), 2 * operations);
+    EXPECT_EQ(Lines(DisposalFaults(*db, work)), "");
+    EXPECT_EQ(Lines(UntoldRefusals(work)), "");
+    int liquidated = 0;
+    for (const WorkDone& d : work) {
+        liquidated += d.outcome == QLatin1String("OK") ? 1 : 0;
+        EXPECT_FALSE(d.detail.contains(QStringLiteral("Numer dokumentu musi być unikalny.")))
+            << "asset " << d.asset << " of worker " << d.worker;
+    }
+    EXPECT_GT(liquidated, operations / 2)
+        << sample(work, QStringLiteral("LIQUIDATE")).toStdString();
+    const QList<Row> numbers =
+        db->rows(QStringLiteral("SELECT NUMER, NUMERDOK FROM F00011ST ORDER BY NUMER"));
+    ASSERT_EQ(numbers.size(), liquidated);
+    for (int i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i].str(QStringLiteral("NUMERDOK")),
+                  QStringLiteral("2010/LT/%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(Lines(LeftLocks(*db)), "");
+}
+
+// Two workstations at the first assets in use, liquidating them and writing them off with a few
+// others marked, at once: no asset is written off after its liquidation. The assets are planned
+// from March; February's liquidations and the write-offs from March pass their date checks.
+TEST_F(ConcurrentWorkTest, LiquidationsAndWriteOffsAtOnceWriteNothingOffAfterALiquidation)
+{
+    const int operations = Setting("VORN_STRESS_OPERATIONS", 40) * 2;
+    const QDate march(2010, 3, 1);
+    QList<qint64> ids;
+    for (int i = 0; i < operations; ++i)
+        ids << (assets = accepted({{"POCZ_AMORTYZACJI", march}, {"POD_POCZ_AMORT", march}}));
+    {
+        PlanDetermination plans(place);
+        ASSERT_EQ(plans.Begin(0, ids), ids);
+        ASSERT_TRUE(plans.dateQuestion().Confirm(QDate(2010, 2, 1)));
+        ASSERT_EQ(plans.Prepare().SaveAll().saved.size(), 2 * ids.size()); // book and tax
+    }
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int w = 1; w <= 2; ++w)
+        stations.push_back(start(w, operations, 0, QStringLiteral("liquidate+mwriteoff")));
+    for (auto& p : stations) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    const QList<WorkDone> work = done();
+    ASSERT_EQ(work.size(), 2 * operations);
+    EXPECT_EQ(Lines(DisposalFaults(*db, work)), "");
+    EXPECT_EQ(Lines(UntoldRefusals(work)), "");
+    EXPECT_EQ(Lines(LeftLocks(*db)), "");
+    QMap<QString, int> figures;
+    for (const WorkDone& d : work)
+        ++figures[d.operation + QLatin1Char(' ') + d.outcome];
+    for (const char* op : {"LIQUIDATE OK", "MWRITEOFF OK"})
+        EXPECT_GT(figures.value(QString::fromLatin1(op)), 0) << op;
+}
+
 // What another user is told about an asset locked by a workstation that died: the lock's
 // own status text naming the dead workstation's user.
 QString ToldAboutLock(QChar code)
@@ -194,6 +283,10 @@ QString ToldAboutLock(QChar code)
         return QStringLiteral("Dokonywane przyjęcie środka.");
     case 'Z':
         return QStringLiteral("Dokonywana zmiana wartości środka.");
+    case 'L':
+        return QStringLiteral("Dokonywana likwidacja środka.");
+    case 'S':
+        return QStringLiteral("Dokonywana sprzedaż środka.");
     case 'A':
         return QStringLiteral("Środek jest zablokowany przez użytkownika \"W1\".");
     case 'E':

@@ -130,14 +130,15 @@ QStringList HalfOperations(Database& firm)
             faults << QStringLiteral("asset %1: %2")
                           .arg(r.str(QStringLiteral("ID")), QString::fromLatin1(what));
     };
-    each("SELECT a.ID FROM F00004ST a WHERE a.KOD = 'P' AND (SELECT COUNT(*) FROM F00007ST e "
-         "WHERE e.ID_SRODKA = a.ID AND e.TYP = 1) <> 1",
+    // A liquidated (L) or sold (S) asset was accepted before.
+    each("SELECT a.ID FROM F00004ST a WHERE a.KOD IN ('P', 'L', 'S') AND (SELECT COUNT(*) FROM "
+         "F00007ST e WHERE e.ID_SRODKA = a.ID AND e.TYP = 1) <> 1",
          "accepted without exactly one acceptance event");
-    each("SELECT a.ID FROM F00004ST a WHERE (a.KOD IS NULL OR a.KOD <> 'P') AND EXISTS (SELECT "
-         "1 FROM F00007ST e WHERE e.ID_SRODKA = a.ID AND e.TYP = 1)",
+    each("SELECT a.ID FROM F00004ST a WHERE (a.KOD IS NULL OR a.KOD NOT IN ('P', 'L', 'S')) AND "
+         "EXISTS (SELECT 1 FROM F00007ST e WHERE e.ID_SRODKA = a.ID AND e.TYP = 1)",
          "acceptance event of an asset not accepted");
-    each("SELECT a.ID FROM F00004ST a WHERE a.KOD = 'P' AND NOT EXISTS (SELECT 1 FROM F00010ST "
-         "d WHERE d.ID = a.ID_PRZYJ)",
+    each("SELECT a.ID FROM F00004ST a WHERE a.KOD IN ('P', 'L', 'S') AND NOT EXISTS (SELECT 1 "
+         "FROM F00010ST d WHERE d.ID = a.ID_PRZYJ)",
          "accepted without its document");
     each("SELECT d.ID FROM F00010ST d WHERE NOT EXISTS (SELECT 1 FROM F00004ST a WHERE "
          "a.ID_PRZYJ = d.ID)",
@@ -333,6 +334,69 @@ QStringList UnevenClosings(Database& firm, int rok, const QDate& closedBefore,
             faults << QStringLiteral("%1 outside the year closed %2 times more than reopened")
                           .arg(it.key())
                           .arg(it.value());
+    return faults;
+}
+
+namespace {
+
+// The liquidation numbers logged ("LIQUIDATE OK <asset> ... <date> <number>") and stored, each
+// running number once in its year.
+QStringList RepeatedLiquidationNumbers(Database& firm, const QList<WorkDone>& done)
+{
+    QStringList faults;
+    QSet<QString> logged;
+    for (const WorkDone& d : done) {
+        const QString number = d.detail.section(QLatin1Char(' '), 1, 1);
+        if (d.operation != QLatin1String("LIQUIDATE") || d.outcome != QLatin1String("OK"))
+            continue;
+        if (logged.contains(number))
+            faults << QStringLiteral("liquidation document %1 given twice").arg(number);
+        logged.insert(number);
+    }
+    QMap<QString, int> stored; // "year/number"
+    for (const Row& r : firm.rows(QStringLiteral("SELECT NUMER, DATAWYST FROM F00011ST")))
+        ++stored[QStringLiteral("%1/%2")
+                     .arg(r.date(QStringLiteral("DATAWYST")).year())
+                     .arg(r.integer(QStringLiteral("NUMER")))];
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        if (it.value() > 1)
+            faults << QStringLiteral("liquidation number %1 stored %2 times")
+                          .arg(it.key())
+                          .arg(it.value());
+    return faults;
+}
+
+} // namespace
+
+QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done)
+{
+    QStringList faults = RepeatedLiquidationNumbers(firm, done);
+    const auto each = [&](const char* sql, const char* what) {
+        for (const Row& r : firm.rows(QString::fromLatin1(sql)))
+            faults << QStringLiteral("asset %1: %2")
+                          .arg(r.str(QStringLiteral("ID")), QString::fromLatin1(what));
+    };
+    each("SELECT a.ID FROM F00004ST a WHERE a.KOD IN ('L', 'S') AND (SELECT COUNT(*) FROM "
+         "F00007ST e WHERE e.ID_SRODKA = a.ID AND e.TYP IN (8, 10)) <> 1",
+         "disposed without exactly one disposal event");
+    each("SELECT a.ID FROM F00004ST a JOIN F00007ST e ON e.ID_SRODKA = a.ID WHERE (e.TYP = 8 "
+         "AND (a.KOD IS NULL OR a.KOD <> 'L' OR a.DATA_LIKWIDACJI IS NULL OR "
+         "a.DATA_LIKWIDACJI <> e.DATA1)) OR (e.TYP = 10 AND (a.KOD IS NULL OR a.KOD <> 'S' OR "
+         "a.DATA_SPRZEDAZY IS NULL OR a.DATA_SPRZEDAZY <> e.DATA1))",
+         "disposal event without its code and date in the register");
+    each("SELECT DISTINCT a.ID FROM F00004ST a JOIN F00007ST d ON d.ID_SRODKA = a.ID AND d.TYP "
+         "IN (8, 10) JOIN F00007ST w ON w.ID_SRODKA = a.ID AND w.TYP IN (4, 5) AND w.DATA1 > "
+         "d.DATA1",
+         "written off after its disposal");
+    each("SELECT e.ID_SRODKA AS ID FROM F00007ST e WHERE e.TYP = 8 AND (SELECT COUNT(*) FROM "
+         "F00011ST l WHERE l.ID = e.LONG4) <> 1",
+         "liquidation without its document");
+    each("SELECT e.ID_SRODKA AS ID FROM F00007ST e JOIN F00011ST l ON l.ID = e.LONG4 WHERE "
+         "e.TYP = 8 AND (e.DOKUMENT IS NULL OR e.DOKUMENT <> l.NUMERDOK)",
+         "liquidation event naming another number than its document's");
+    each("SELECT l.ID FROM F00011ST l WHERE (SELECT COUNT(*) FROM F00007ST e WHERE e.TYP = 8 "
+         "AND e.LONG4 = l.ID) <> 1",
+         "liquidation document not of exactly one liquidation");
     return faults;
 }
 

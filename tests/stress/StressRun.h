@@ -55,6 +55,11 @@ QDate ClosedTo(Database& firm, int rok);
 // closing at once.
 QStringList UnevenClosings(Database& firm, int rok, const QDate& closedBefore,
                            const QList<WorkDone>& done);
+// Liquidations and sales whole and alone: no "LT" number given twice in a year (as logged and
+// as stored), each disposed asset with its code L or S, its date and exactly one event 8 or 10
+// of that date and no write-off after it, and each liquidation's document of its own, named by
+// its event.
+QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done);
 // Locks left in the firm's lock table.
 QStringList LeftLocks(Database& firm);
 

@@ -1,20 +1,23 @@
 // One accountant working on a shared firm at random, as a workstation would:
 //   stress_worker <firm folder> <user> <seed> <operations> <log file> <assets> [pause ms]
-//                 [close]
+//                 [all|close|liquidate|liquidate+mwriteoff]
 // Each of `operations` steps picks an asset among 1 .. <assets> (and the assets it added) and
 // an operation: a new asset or an edit on the card, a stale copy saved, acceptance (posted
 // with its order every other time), plan determination and correction, the monthly
-// write-off, a change of place, an order approved, reopened or deleted, or the year's first
-// open month closed
-// (now and then its last closed one reopened); with "close" every step closes a month. It runs it
-// through the services with short random pauses and appends one line to the log:
+// write-off, a change of place, now and then a liquidation (its order every other time) or a
+// sale, an order approved, reopened or deleted, or the year's first open month closed (now and
+// then its last closed one reopened); with "close" every step closes a month, with "liquidate"
+// every step liquidates one of the first assets in use, with "liquidate+mwriteoff" every step
+// does one of the two at random. It runs it through the services with short random pauses and
+// appends one line to the log:
 //   <operation> <outcome> <asset> <held from> <held to> <detail>
 // outcome is OK, REFUSED (told and nothing written), CONFLICT (refused by the save: a row
 // changed by another since it was read) or NONE (nothing to work on); the held times (steady clock,
 // ns; 0 without a lock) bracket the time the operation surely held its asset's lock: from the
 // moment its Begin returned to the moment before its run ended. Details are the identifier of an
 // added asset, the name an edit saved, the document number of an acceptance and its order's, the
-// write-off date and events, the month closed or reopened ("closed 03-2010"). The line is written
+// write-off date and events, the disposal's date (and a liquidation's document number), the month
+// closed or reopened ("closed 03-2010"). The line is written
 // after the operation ends, so a process killed inside one leaves no line for it. It starts, as the
 // program does, by clearing the user's own locks left by a run of his that died.
 #include "common/Dates.h"
@@ -24,6 +27,7 @@
 #include "common/UserRights.h"
 #include "operations/Acceptance.h"
 #include "operations/AnnualPlans.h"
+#include "operations/Disposal.h"
 #include "operations/MonthClosing.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlaceChange.h"
@@ -149,15 +153,16 @@ class Worker
 {
 public:
     Worker(Workplace& place, KeptMessages& told, quint32 seed, qint64 assets, int pauseMs,
-           bool onlyClosing)
+           const QStringList& only)
         : m_place(place), m_told(told), m_random(seed), m_assets(assets), m_pauseMs(pauseMs),
-          m_onlyClosing(onlyClosing)
+          m_only(only)
     {
     }
 
     QString RunOne(int n)
     {
-        const qint64 asset = pickAsset();
+        const qint64 asset =
+            m_only.contains(QLatin1String("LIQUIDATE")) ? oneOfTheFirstInUse() : pickAsset();
         const QString op = choose(asset);
         Step step;
         try {
@@ -181,6 +186,8 @@ public:
                 step = revalue(asset);
             else if (op == QLatin1String("MOVE"))
                 step = move(asset);
+            else if (op == QLatin1String("LIQUIDATE") || op == QLatin1String("SELL"))
+                step = dispose(asset, op == QLatin1String("LIQUIDATE"));
             else if (op == QLatin1String("MACCEPT"))
                 step = acceptMarked(marked(asset));
             else if (op == QLatin1String("MPLAN"))
@@ -229,8 +236,8 @@ private:
         const bool accepted =
             !state.isEmpty() && state.first().str(QStringLiteral("KOD")) == QLatin1String("P");
         const quint32 r = m_random.bounded(100u);
-        if (m_onlyClosing)
-            return QStringLiteral("CLOSE");
+        if (!m_only.isEmpty())
+            return m_only[qsizetype(m_random.bounded(quint32(m_only.size())))];
         if (r < 10)
             return QStringLiteral("ADD");
         // The card edits the registration of assets not yet accepted.
@@ -250,6 +257,9 @@ private:
             return r < 58 ? QStringLiteral("CHANGE") : QStringLiteral("REVALUE");
         if (r < 61 && accepted)
             return QStringLiteral("MOVE");
+        // A few accepted assets leave the register, so that most stay for the other steps.
+        if (r < 64 && accepted)
+            return r < 63 ? QStringLiteral("LIQUIDATE") : QStringLiteral("SELL");
         // Every fourth next step is done over marked assets, the asset and a few others.
         const QString prefix = r % 4 == 0 ? QStringLiteral("M") : QString();
         if (!accepted)
@@ -268,6 +278,19 @@ private:
                 ids << other;
         std::sort(ids.begin(), ids.end());
         return ids;
+    }
+
+    // One of the three accepted assets of the lowest IDs: workstations liquidating at once
+    // often reach for the same asset.
+    qint64 oneOfTheFirstInUse()
+    {
+        const QList<Row> first = m_place.firm.rows(
+            QStringLiteral("SELECT ID FROM F00004ST WHERE KOD = :kod ORDER BY ID"),
+            {{QStringLiteral("kod"), QStringLiteral("P")}});
+        if (first.isEmpty())
+            return pickAsset();
+        const quint32 n = quint32(std::min<qsizetype>(first.size(), 3));
+        return first[qsizetype(m_random.bounded(n))].integer(QStringLiteral("ID"));
     }
 
     qint64 pickAsset()
@@ -577,6 +600,32 @@ private:
         return step;
     }
 
+    // The asset liquidated or sold at the end of its last event's month (or on the year's first
+    // open day when later), a liquidation offering its order every other time.
+    Step dispose(qint64 asset, bool liquidate)
+    {
+        const QDate closedTo = StoredClosedTo(m_place.firm, m_place.year.Year);
+        const QDate date = std::max(monthAfterLastEvent(asset).addDays(-1), closedTo.addDays(1));
+        Liquidation liquidation(m_place);
+        AssetSale sale(m_place);
+        Step step;
+        if (liquidate ? !liquidation.Begin(asset) : !sale.Begin(asset))
+            return step;
+        if (m_random.bounded(2u) == 0)
+            liquidation.run().SetOrderAnswers(OrderAnswers{{true, false}, &m_face});
+        step.from = Now();
+        pause();
+        // The call below lets the lock go: the span ends before it.
+        step.to = Now();
+        const DisposalOutcome out =
+            liquidate ? liquidation.Confirm({date, 0}) : sale.Confirm({date, QString()});
+        if (out.saved) {
+            step.outcome = QStringLiteral("OK");
+            step.detail = FormatDate(date) + QLatin1Char(' ') + out.documentNumber;
+        }
+        return step;
+    }
+
     QDate monthAfterLastEvent(qint64 asset)
     {
         const QList<Row> last = m_place.firm.rows(
@@ -724,7 +773,7 @@ private:
     qint64 m_assets;
     QList<qint64> m_added;
     int m_pauseMs;
-    bool m_onlyClosing;
+    QStringList m_only; // the operations of every step; empty: any
 };
 
 } // namespace
@@ -757,7 +806,9 @@ int main(int argc, char** argv)
         OperationLocks(*firm, place.user).ReleaseLocks(-1, QLatin1Char('W'));
         Worker worker(place, told, args[3].toUInt(), args[6].toLongLong(),
                       args.size() > 7 ? args[7].toInt() : 0,
-                      args.value(8) == QLatin1String("close"));
+                      args.value(8) == QLatin1String("all")
+                          ? QStringList()
+                          : args.value(8).toUpper().split(QLatin1Char('+'), Qt::SkipEmptyParts));
         for (int n = before + 1; n <= before + args[4].toInt(); ++n) {
             const QString line = worker.RunOne(n) + QLatin1Char('\n');
             log.write(line.toUtf8());
