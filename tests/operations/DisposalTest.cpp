@@ -464,7 +464,7 @@ TEST_F(DisposalTest, LiquidationNumberTakenMeanwhileIsTheNextOneEverywhere)
     Liquidation liquidation(place);
     liquidation.run().SetOrderAnswers(OrderAnswers{{true, false}, &face});
     ASSERT_TRUE(liquidation.Begin(a));
-    EXPECT_EQ(liquidation.shownNumber(kFeb15, 0), QStringLiteral("2010/LT/0001"));
+    EXPECT_EQ(liquidation.shownNumber(kFeb15, 0).text, QStringLiteral("2010/LT/0001"));
     const DisposalOutcome out = liquidation.Confirm({kFeb15, 0});
     ASSERT_TRUE(out.saved) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(out.documentNumber, QStringLiteral("2010/LT/0002"));

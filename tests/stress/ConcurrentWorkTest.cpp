@@ -288,6 +288,7 @@ QString ToldAboutLock(QChar code)
     case 'S':
         return QStringLiteral("Dokonywana sprzedaż środka.");
     case 'A':
+    case 'M':
         return QStringLiteral("Środek jest zablokowany przez użytkownika \"W1\".");
     case 'E':
         return QStringLiteral("Środek jest edytowany przez użytkownika \"W1\".");
