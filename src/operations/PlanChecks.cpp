@@ -200,6 +200,22 @@ std::optional<std::pair<QString, QString>> DeterminationRefusal(OperationRun& ru
     return std::nullopt;
 }
 
+// An asset marked for its plans and locked: judged again as stored once the locks are written
+// (another workstation may have liquidated it meanwhile); a refused one loses both kinds.
+QList<qint64> PlanAssetsJudgedAgain(OperationRun& run, const QHash<qint64, QString>& judged,
+                                    const QList<qint64>& passed)
+{
+    const QList<qint64> still =
+        JudgedAgainUnderLocks(run, judged, passed, [&](const AssetFacts& a) {
+            const auto r = RefusedWhole(run, a, LockTest::Last);
+            return r ? std::optional<QString>(r->line) : std::nullopt;
+        });
+    for (qint64 id : passed)
+        if (!still.contains(id))
+            RefuseBoth(run, id);
+    return still;
+}
+
 } // namespace
 
 bool PreviousYearComplete(Database& firm, const FiscalYearTable& years,
@@ -328,6 +344,7 @@ QList<qint64> CheckPlanDetermination(OperationRun& run, const QList<qint64>& mar
     run.planP.SetAll(0);
     const QList<qint64> ids = InIdOrder(marked);
     QList<qint64> planned;
+    QHash<qint64, QString> judged;
     run.ProgressStart(QStringLiteral("Wyznaczanie planu amortyzacji"), {}, int(ids.size()));
     MarkedLocks batch(run, ids.size() * 2);
     for (qint64 id : ids) {
@@ -367,10 +384,13 @@ QList<qint64> CheckPlanDetermination(OperationRun& run, const QList<qint64>& mar
             RefuseKind(run, id, kind);
             run.AddLine(a->name() + line);
         }
-        if (any)
+        if (any) {
             planned << id;
+            judged.insert(id, JudgedState(a->row));
+        }
     }
     batch.finish();
+    planned = PlanAssetsJudgedAgain(run, judged, planned);
     run.ProgressFinish();
     run.ShowLines(kDeterminationCaption, kNotDetermined);
     return planned;
@@ -439,6 +459,7 @@ QList<qint64> CheckPlanCorrection(OperationRun& run, const QList<qint64>& marked
     run.planP.SetAll(0);
     const QList<qint64> ids = InIdOrder(marked);
     QList<qint64> corrected;
+    QHash<qint64, QString> judged;
     run.ProgressStart(QStringLiteral("Korekta planu amortyzacji"), {}, int(ids.size()));
     MarkedLocks batch(run, ids.size() * 2);
     for (qint64 id : ids) {
@@ -471,10 +492,13 @@ QList<qint64> CheckPlanCorrection(OperationRun& run, const QList<qint64>& marked
             RefuseKind(run, id, kind);
             run.AddLine(a->name() + line);
         }
-        if (any)
+        if (any) {
             corrected << id;
+            judged.insert(id, JudgedState(a->row));
+        }
     }
     batch.finish();
+    corrected = PlanAssetsJudgedAgain(run, judged, corrected);
     run.ProgressFinish();
     run.ShowLines(
         kCorrectionCaption,

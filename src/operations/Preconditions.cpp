@@ -127,6 +127,7 @@ QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
     run.errors.SetAll(0);
     const QList<qint64> ids = InIdOrder(marked);
     QList<qint64> passed;
+    QHash<qint64, QString> judged;
     run.ProgressStart(progressCaption, {}, int(ids.size()));
     MarkedLocks batch(run, ids.size());
     for (qint64 id : ids) {
@@ -144,8 +145,13 @@ QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
             continue;
         }
         passed << id;
+        judged.insert(id, JudgedState(facts->row));
     }
     batch.finish();
+    passed = JudgedAgainUnderLocks(run, judged, passed, [&](const AssetFacts& a) {
+        const auto refusal = FirstRefusal(run, a, check);
+        return refusal ? std::optional<QString>(refusal->line) : std::nullopt;
+    });
     run.ProgressFinish();
     run.ShowLines(kEventsCaption, kSomeAssetsRefused);
     return passed;

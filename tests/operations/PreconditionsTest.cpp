@@ -5,6 +5,7 @@
 #include "operations/OperationRun.h"
 #include "operations/PlanChecks.h"
 #include "operations/Preconditions.h"
+#include "store/CheckReport.h"
 #include "support/StoreTestEnv.h"
 
 #include <functional>
@@ -167,6 +168,65 @@ TEST_F(PreconditionsTest, MarkedAssetsGoOnInIdOrderAndLockThePassingOnes)
     EXPECT_EQ(locksOf(a3), QStringList{QStringLiteral("ANNA:J")});
     EXPECT_TRUE(locksOf(a2).isEmpty());
     EXPECT_TRUE(locksOf(a4).isEmpty());
+}
+
+// Marked assets are read one by one before their locks are written together: another
+// workstation that liquidates the first asset and lets its lock go while the check reads the
+// second must not have the liquidated asset revalued or planned. Here it does so when the
+// check reaches the second asset.
+TEST_F(PreconditionsTest, MarkedAssetTakenMeanwhileIsJudgedAgainUnderItsLock)
+{
+    using MarkedCheck = std::function<QList<qint64>(OperationRun&, const QList<qint64>&)>;
+    struct Case
+    {
+        const char* name;
+        std::function<qint64()> make;
+        MarkedCheck check;
+    };
+    const Case cases[] = {
+        {"revaluation", [&] { return accepted(); },
+         [](OperationRun& run, const QList<qint64>& ids) {
+             return CheckMarkedAssets(run, ids, operations::Revaluation.check,
+                                      operations::Revaluation.progressCaption);
+         }},
+        {"plan determination", [&] { return accepted(); }, CheckPlanDetermination},
+        {"plan correction",
+         [&] {
+             const qint64 a = accepted();
+             event(a, EventType::BookPlan, QDate(2010, 2, 1));
+             event(a, EventType::TaxPlan, QDate(2010, 2, 1));
+             return a;
+         },
+         CheckPlanCorrection},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 a1 = c.make();
+        const qint64 a2 = c.make();
+        struct OtherWorkstation : ProgressSink
+        {
+            std::function<void(const QString&)> reached;
+            void start(const QString&, const QString&, int) override {}
+            void setText(const QString& text) override { reached(text); }
+            void step() override {}
+            void finish() override {}
+        } other;
+        other.reached = [&](const QString& text) {
+            if (text == name(a2))
+                db->exec(QStringLiteral("UPDATE F00004ST SET KOD = 'L' WHERE ID = :id"),
+                         {{QStringLiteral("id"), a1}});
+        };
+        messages.clear();
+        {
+            OperationRun run(place, &other);
+            EXPECT_EQ(c.check(run, {a1, a2}), QList<qint64>{a2});
+            EXPECT_TRUE(run.errors.Get(int(a1)));
+        }
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages()[0].window.info,
+                  QStringList{name(a1) + QStringLiteral(" - środek został zlikwidowany")});
+        EXPECT_TRUE(locksOf(a1).isEmpty());
+    }
 }
 
 TEST_F(PreconditionsTest, EveryMarkedAssetRefusedLeavesNothingToDo)
