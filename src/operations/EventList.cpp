@@ -15,29 +15,25 @@ namespace {
 
 const QString kSection = QStringLiteral("FILTRWYDARZEN");
 
-QStringList conditions(const EventListFilter& f, QVariantMap* params)
+QStringList conditions(const EventListQuery& q, QVariantMap* params)
 {
     QStringList where;
-    if (!f.allAssets) {
+    if (q.asset) {
         where << QStringLiteral("W.ID_SRODKA = :srodek");
-        params->insert(QStringLiteral("srodek"), f.asset);
+        params->insert(QStringLiteral("srodek"), *q.asset);
     }
-    if (!f.allDates) {
+    if (q.dates) {
         // A DATA1 with a time of day still lies on its day.
         where << QStringLiteral("W.DATA1 >= :od AND W.DATA1 < :po");
-        params->insert(QStringLiteral("od"), f.from);
-        params->insert(QStringLiteral("po"), f.to.addDays(1));
+        params->insert(QStringLiteral("od"), q.dates->first);
+        params->insert(QStringLiteral("po"), q.dates->last.addDays(1));
     }
-    if (!f.allTypes) {
-        QStringList names;
-        for (int b = 0; b < kEventTypeBoxCount; ++b) {
-            if (!f.types.at(b))
-                continue;
-            for (int type : EventTypeBoxes().at(b).types) {
-                const QString name = QStringLiteral("typ%1").arg(type);
-                names << QLatin1Char(':') + name;
-                params->insert(name, type);
-            }
+    if (q.types) {
+        QStringList names{QStringLiteral("NULL")}; // no type: nothing, in valid SQL
+        for (int type : *q.types) {
+            const QString name = QStringLiteral("typ%1").arg(type);
+            names << QLatin1Char(':') + name;
+            params->insert(name, type);
         }
         where << QStringLiteral("W.TYP IN (%1)").arg(names.join(QLatin1Char(',')));
     }
@@ -118,10 +114,27 @@ bool IsPostedType(int type)
            type != EventType::TaxPlanCorrection && type != EventType::BookPlanCorrection;
 }
 
-QList<EventListEntry> ReadEventList(Database& firm, const EventListFilter& filter)
+EventListQuery QueryOf(const EventListFilter& f)
+{
+    EventListQuery q;
+    if (!f.allAssets)
+        q.asset = f.asset;
+    if (!f.allDates)
+        q.dates = DateRange{f.from, f.to};
+    if (!f.allTypes) {
+        QList<int> types;
+        for (int b = 0; b < kEventTypeBoxCount; ++b)
+            if (f.types.at(b))
+                types += EventTypeBoxes().at(b).types;
+        q.types = types;
+    }
+    return q;
+}
+
+QList<EventListEntry> ReadEventList(Database& firm, const EventListQuery& query)
 {
     QVariantMap params;
-    const QStringList where = conditions(filter, &params);
+    const QStringList where = conditions(query, &params);
     QString sql = QStringLiteral("SELECT W.*, S.OKRESLENIE AS NAZWA_SRODKA, N.ID AS ID_PK, "
                                  "N.NUMERDOK AS NUMER_PK, N.ZAKSIEGOWANE AS ZAKSIEGOWANE_PK "
                                  "FROM %1 W LEFT JOIN %2 S ON S.ID = W.ID_SRODKA "

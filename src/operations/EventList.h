@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Dates.h"
 #include "common/Row.h"
 
 #include <QDate>
@@ -79,9 +80,19 @@ struct EventListEntry
 // Whether events of the type are posted by orders (not plans and their corrections).
 bool IsPostedType(int type);
 
-// The events the filter lets through, in ID order: the asset, DATA1 within both days
-// inclusive (whatever its time of day), the types of the ticked boxes.
-QList<EventListEntry> ReadEventList(Database& firm, const EventListFilter& filter = {});
+// What the list is restricted to, each restriction joined with "and": the asset, DATA1
+// within both days inclusive (whatever its time of day), the types.
+struct EventListQuery
+{
+    std::optional<qint64> asset;
+    std::optional<DateRange> dates;
+    std::optional<QList<int>> types;
+};
+// The restrictions of the filter: the types of the ticked boxes.
+EventListQuery QueryOf(const EventListFilter& filter);
+
+// The events of the query in ID order.
+QList<EventListEntry> ReadEventList(Database& firm, const EventListQuery& query = {});
 
 // The grid's row of an entry: ID, Z, NAZWA, TYP, DATA1, PK, and the event's own slots.
 Row EventGridRow(const EventListEntry& entry);

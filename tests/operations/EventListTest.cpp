@@ -124,7 +124,7 @@ protected:
     QList<qint64> ids(const EventListFilter& f) const
     {
         QList<qint64> out;
-        for (const EventListEntry& e : ReadEventList(*db, f))
+        for (const EventListEntry& e : ReadEventList(*db, QueryOf(f)))
             out << e.id();
         return out;
     }
@@ -165,6 +165,15 @@ TEST_F(EventListQuery, TheFilterRestrictsByAssetDaysAndTypeBoxes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ids(c.filter), c.expected) << c.name;
+    // One type alone, as the command line asks, and no type at all.
+    const auto typed = [this](const QList<int>& types) {
+        QList<qint64> out;
+        for (const EventListEntry& e : ReadEventList(*db, {std::nullopt, std::nullopt, types}))
+            out << e.id();
+        return out;
+    };
+    EXPECT_EQ(typed({EventType::TaxPlan}), QList<qint64>{12});
+    EXPECT_EQ(typed({}), QList<qint64>{});
 }
 
 TEST_F(EventListQuery, ColumnsShowTheAssetTheTextAndThePostedOrder)
