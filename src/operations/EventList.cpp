@@ -1,7 +1,9 @@
 #include "operations/EventList.h"
 
 #include "common/Domain.h"
+#include "common/UserRights.h"
 #include "operations/EventQueries.h"
+#include "postings/AccountingOrders.h"
 #include "store/Database.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
@@ -158,6 +160,25 @@ Row EventGridRow(const EventListEntry& e)
     r.set(QStringLiteral("DATA1"), e.date());
     r.set(QStringLiteral("PK"), e.orderNumber);
     return r;
+}
+
+EventCommandStates EventCommandsEnabled(const UserRights& rights, int listed, int marked,
+                                        const std::optional<CurrentEvent>& current)
+{
+    EventCommandStates s;
+    const bool any = listed > 0;
+    const bool reports = rights.HasFirmRight(kReportsRight);
+    s.remove = any && rights.HasFirmRight(kRightDeleteEvents);
+    if (current) {
+        s.acceptanceDocument =
+            reports && current->type == EventType::Acceptance && current->long4 != 0;
+        s.liquidationDocument = reports && current->type == EventType::Liquidation;
+    }
+    s.order = any && rights.HasFirmRight(kRightIssueOrder);
+    if (s.order && marked == 0)
+        s.order = current && IsPostedType(current->type) &&
+                  (current->type != EventType::Acceptance || s.acceptanceDocument);
+    return s;
 }
 
 EventListFilter LoadEventListFilter(QSettings& file)

@@ -14,6 +14,9 @@ class QSettings;
 namespace vorn {
 
 class Database;
+class UserRights;
+
+constexpr int kRightDeleteEvents = 71;
 
 inline const QString kEventListCaption = QStringLiteral("WYDARZENIA");
 inline const QString kNoEventsOfType = QStringLiteral("Brak wydarzeń tego typu");
@@ -96,6 +99,26 @@ QList<EventListEntry> ReadEventList(Database& firm, const EventListQuery& query 
 
 // The grid's row of an entry: ID, Z, NAZWA, TYP, DATA1, PK, and the event's own slots.
 Row EventGridRow(const EventListEntry& entry);
+
+// What the window's commands may do now, from the rights, the list, the marks and the
+// current event (none in an empty list). The delete and the order need a non-empty list;
+// without marks the order is also refused for plans and their corrections, and for an
+// acceptance whose document could not be printed (the opening balance). A document is
+// printed for an acceptance with its document and for a liquidation.
+struct EventCommandStates
+{
+    bool remove = false;
+    bool order = false;
+    bool acceptanceDocument = false;
+    bool liquidationDocument = false;
+};
+struct CurrentEvent
+{
+    int type = 0;
+    qint64 long4 = 0;
+};
+EventCommandStates EventCommandsEnabled(const UserRights& rights, int listed, int marked,
+                                        const std::optional<CurrentEvent>& current);
 
 // The filter kept per user and firm (section "FILTRWYDARZEN" of the filters' profile file).
 // A filter spoilt in the file lets every event through.

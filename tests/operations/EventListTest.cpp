@@ -1,9 +1,11 @@
 #include "operations/EventList.h"
 
 #include "common/Domain.h"
+#include "common/UserRights.h"
 #include "support/StoreTestEnv.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -243,6 +245,80 @@ TEST(EventListFilterFile, KeepsTheFilterAndDropsASpoiltOne)
     file.setValue(QStringLiteral("FILTRWYDARZEN/Typy"), QStringLiteral("00000000000"));
     const EventListFilter spoilt = LoadEventListFilter(file);
     EXPECT_FALSE(IsFiltered(spoilt));
+}
+
+} // namespace
+
+namespace {
+
+class RightsWithout : public UserRights
+{
+public:
+    explicit RightsWithout(QSet<int> missing) : m_missing(std::move(missing)) {}
+    bool HasFirmRight(int right, UserMessages* = nullptr) const override
+    {
+        return !m_missing.contains(right);
+    }
+
+private:
+    QSet<int> m_missing;
+};
+
+TEST(EventCommandRules, EachCommandFollowsItsRightTheListAndTheCurrentEvent)
+{
+    struct Case
+    {
+        const char* name;
+        QSet<int> missing;
+        int listed;
+        int marked;
+        std::optional<CurrentEvent> current;
+        // remove, order, acceptance document, liquidation document
+        std::array<bool, 4> expected;
+    };
+    const CurrentEvent acceptance{EventType::Acceptance, 5};
+    const CurrentEvent openingBalance{EventType::Acceptance, 0};
+    const CurrentEvent plan{EventType::TaxPlan, 0};
+    const CurrentEvent correction{EventType::BookPlanCorrection, 0};
+    const CurrentEvent liquidation{EventType::Liquidation, 0};
+    const CurrentEvent writeOff{EventType::BookWriteOff, 0};
+    const QList<Case> cases{
+        {"empty list", {}, 0, 0, std::nullopt, {false, false, false, false}},
+        {"acceptance with its document", {}, 3, 0, acceptance, {true, true, true, false}},
+        {"opening balance: no document, no order",
+         {},
+         3,
+         0,
+         openingBalance,
+         {true, false, false, false}},
+        {"plan: no order of its own", {}, 3, 0, plan, {true, false, false, false}},
+        {"correction: no order of its own", {}, 3, 0, correction, {true, false, false, false}},
+        {"plan among marked events: the order sorts them out",
+         {},
+         3,
+         2,
+         plan,
+         {true, true, false, false}},
+        {"liquidation", {}, 3, 0, liquidation, {true, true, false, true}},
+        {"write-off", {}, 3, 0, writeOff, {true, true, false, false}},
+        {"no right to delete", {71}, 3, 0, writeOff, {false, true, false, false}},
+        {"no right to orders", {61}, 3, 2, writeOff, {true, false, false, false}},
+        {"no right to reports: no document, so no order of an acceptance",
+         {31},
+         3,
+         0,
+         acceptance,
+         {true, false, false, false}},
+        {"no right to reports, marked", {31}, 3, 1, acceptance, {true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        const EventCommandStates s =
+            EventCommandsEnabled(RightsWithout(c.missing), c.listed, c.marked, c.current);
+        EXPECT_EQ(
+            (std::array<bool, 4>{s.remove, s.order, s.acceptanceDocument, s.liquidationDocument}),
+            c.expected)
+            << c.name;
+    }
 }
 
 } // namespace
