@@ -39,9 +39,11 @@ Line field(const QString& label, const QString& value)
     return {Line::Kind::Field, label, value, {}, false};
 }
 
+// A slot the operation left empty (the tax part of an asset without tax depreciation) shows
+// nothing rather than a zero.
 Line money(const Row& e, const QString& label, int n)
 {
-    return field(label, amount(e.num(slot(n))));
+    return field(label, e.isNull(slot(n)) ? QString() : amount(e.num(slot(n))));
 }
 
 Line heading(const QString& title)
@@ -66,6 +68,8 @@ struct Slot
 Lines groups(const Row& e, const QList<Slot>& fields, const QString& taxTitle)
 {
     const auto value = [&e](const Slot& s, int n) {
+        if (e.isNull(slot(n)))
+            return QString();
         const double v = e.num(slot(n));
         switch (s.shape) {
         case Slot::Rate:

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vorn {
 
@@ -47,6 +48,11 @@ TfrmFiltryWydarzen::TfrmFiltryWydarzen(const EventListFilter& shown, const Fisca
     auto* dateForm = new QFormLayout;
     dateForm->addRow(FieldLabel(QStringLiteral("&Od [ >= ]:"), detOd), detOd);
     dateForm->addRow(FieldLabel(QStringLiteral("&Do [ <= ]:"), detDo), detDo);
+    // Both as wide as the longer text with room around it.
+    const int buttonWidth = std::max(btnMiesiac->sizeHint().width(), btnRok->sizeHint().width()) +
+                            2 * btnMiesiac->fontMetrics().averageCharWidth();
+    btnMiesiac->setMinimumWidth(buttonWidth);
+    btnRok->setMinimumWidth(buttonWidth);
     auto* dateButtons = new QVBoxLayout;
     dateButtons->addWidget(btnMiesiac);
     dateButtons->addWidget(btnRok);

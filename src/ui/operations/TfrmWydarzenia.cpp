@@ -25,10 +25,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vorn {
 
@@ -58,7 +60,7 @@ QPushButton* button(const QString& text, const QString& hint, const QString& nam
 // month still planned blue.
 QString DetailsHtml(const QList<EventDetailLine>& lines)
 {
-    QString html = QStringLiteral("<table cellspacing='0' cellpadding='2'>");
+    QString html = QStringLiteral("<table cellspacing='0' cellpadding='3'>");
     for (const EventDetailLine& l : lines) {
         const QString label = l.label.toHtmlEscaped();
         const QString value = l.value.toHtmlEscaped();
@@ -67,27 +69,35 @@ QString DetailsHtml(const QList<EventDetailLine>& lines)
         case EventDetailLine::Kind::Heading:
             html += QStringLiteral("<tr><td colspan='%1'><b>%2</b></td>%3</tr>")
                         .arg(l.value.isEmpty() ? 3 : 1)
-                        .arg(label, l.value.isEmpty()
-                                        ? QString()
-                                        : QStringLiteral("<td align='right'><b>%1</b></td>"
-                                                         "<td align='right'><b>%2</b></td>")
-                                              .arg(value, second));
+                        .arg(label,
+                             l.value.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(
+                                       "<td align='right' style='padding-left:12px'><b>%1</b></td>"
+                                       "<td align='right' style='padding-left:12px'><b>%2</b></td>")
+                                       .arg(value, second));
             break;
         case EventDetailLine::Kind::Period: {
             const QString colour = l.done ? QStringLiteral("green") : QStringLiteral("blue");
-            const QString amounts = l.done ? QStringLiteral(" style='color:green'") : QString();
+            const QString amounts = l.done
+                                        ? QStringLiteral(" style='padding-left:12px; color:green'")
+                                        : QStringLiteral(" style='padding-left:12px'");
             html += QStringLiteral("<tr><td style='color:%1'>%2</td><td align='right'%3>%4</td>"
-                                   "<td align='right'>%5</td></tr>")
+                                   "<td align='right' style='padding-left:12px'>%5</td></tr>")
                         .arg(colour, label, amounts, value, second);
             break;
         }
         case EventDetailLine::Kind::Sum:
-            html += QStringLiteral("<tr><td><b>%1</b></td><td align='right'><b>%2</b></td>"
-                                   "<td align='right'><b>%3</b></td></tr>")
-                        .arg(label, value, second);
+            html +=
+                QStringLiteral("<tr><td><b>%1</b></td><td align='right' "
+                               "style='padding-left:12px'><b>%2</b></td>"
+                               "<td align='right' style='padding-left:12px'><b>%3</b></td></tr>")
+                    .arg(label, value, second);
             break;
         case EventDetailLine::Kind::Field:
-            html += QStringLiteral("<tr><td>%1</td><td colspan='2'>%2</td></tr>").arg(label, value);
+            html += QStringLiteral(
+                        "<tr><td style='white-space:nowrap'>%1</td><td colspan='2'>%2</td></tr>")
+                        .arg(label, value);
             break;
         }
     }
@@ -121,7 +131,7 @@ TfrmWydarzenia::TfrmWydarzenia(const Workplace& workplace, QWidget* parent)
     grdWydarzenia->setModel(m_model);
     grdWydarzenia->setMessages(&messages);
     grdWydarzenia->verticalHeader()->hide();
-    grdWydarzenia->horizontalHeader()->setStretchLastSection(true);
+    grdWydarzenia->horizontalHeader()->setStretchLastSection(false);
     grdWydarzenia->setWordWrap(false);
     grdWydarzenia->setColumnHidden(5, true); // the record numbers of the marks
     grdWydarzenia->selecting().Active = true;
@@ -174,6 +184,7 @@ TfrmWydarzenia::TfrmWydarzenia(const Workplace& workplace, QWidget* parent)
     lblSzczegoly->setTextFormat(Qt::RichText);
     lblSzczegoly->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblSzczegoly->setMargin(6);
+    lblSzczegoly->setWordWrap(true); // a long name wraps rather than hiding the amounts
     auto* details = new QScrollArea;
     details->setObjectName(QStringLiteral("pnlSzczegoly"));
     details->setWidgetResizable(true);
@@ -184,7 +195,7 @@ TfrmWydarzenia::TfrmWydarzenia(const Workplace& workplace, QWidget* parent)
     m_splitter->addWidget(left);
     m_splitter->addWidget(details);
     m_splitter->setStretchFactor(0, 1);
-    m_splitter->setSizes({620, 380});
+    m_splitter->setStretchFactor(1, 0);
 
     btnUsun = button(QStringLiteral("&Usuń"), QStringLiteral("Usuwanie wydarzeń (Del)"),
                      QStringLiteral("btnUsun"));
@@ -226,9 +237,15 @@ TfrmWydarzenia::TfrmWydarzenia(const Workplace& workplace, QWidget* parent)
     m_layout->setMessages(&messages);
     m_layout->addItem(grdWydarzenia, {QStringLiteral("Columns")});
 
-    resize(1000, 560);
+    resize(1180, 600);
     reload();
     grdWydarzenia->resizeColumnsToContents();
+    // The list's columns whole beside the panel; a wider window widens the list.
+    int listWidth =
+        2 * grdWydarzenia->frameWidth() + grdWydarzenia->verticalScrollBar()->sizeHint().width();
+    for (int c : grdWydarzenia->visibleColumns())
+        listWidth += grdWydarzenia->columnWidth(c);
+    m_splitter->setSizes({listWidth, 360});
     m_columns->setGrid(grdWydarzenia);
 }
 
