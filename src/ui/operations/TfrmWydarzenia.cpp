@@ -478,7 +478,8 @@ void TfrmWydarzenia::openFilter()
 
 void TfrmWydarzenia::exportList()
 {
-    ExportGridToText(*grdWydarzenia, kExportFile, m_workplace.messages, SaveDialogChooser(this));
+    ExportGridToText(*grdWydarzenia, kExportFile, m_workplace.messages,
+                     chooseExportFile ? chooseExportFile : SaveDialogChooser(this));
 }
 
 void TfrmWydarzenia::closeWindow()

@@ -3,6 +3,7 @@
 #include "operations/EventList.h"
 #include "store/BitSelect.h"
 #include "store/Workplace.h"
+#include "ui/grid/ExportGridToText.h"
 #include "ui/main/ChildWindows.h"
 
 #include <QWidget>
@@ -55,6 +56,8 @@ public:
     std::function<int(TfrmFiltryWydarzen&)> runFilterDialog;
     std::function<std::optional<ChosenAsset>()> chooseAsset;
     std::function<void()> showHelp;
+    // Where Ctrl+E writes the list; the default asks with the save dialog.
+    ExportFileChooser chooseExportFile;
     // The current event, the list or the marks changed: the main window's commands follow.
     std::function<void()> statesChanged;
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +173,30 @@ TEST_F(EventsWindowTest, CommandsFollowTheCurrentEventTheMarksAndTheHooks)
     EXPECT_FALSE(w.deleteButton()->isEnabled());
     QTest::keyClick(w.grid(), Qt::Key_Delete);
     EXPECT_EQ(deletions, 1) << "Del does nothing without the right";
+}
+
+TEST_F(EventsWindowTest, CtrlEWritesTheShownColumnsToTheProposedFile)
+{
+    QTemporaryDir dir;
+    TfrmWydarzenia w(workplace);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QString proposed;
+    w.chooseExportFile = [&](const QString& name) {
+        proposed = name;
+        return dir.filePath(name);
+    };
+    w.grid()->setFocus();
+    QTest::keyClick(w.grid(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(proposed, "Wydarzenia.txt");
+    QFile file(dir.filePath("Wydarzenia.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    // The titles of the shown columns (the marks' record numbers stay out), then the rows.
+    EXPECT_TRUE(lines.value(0).startsWith("Z\tNAZWA ")) << lines.value(0).constData();
+    EXPECT_EQ(lines.value(0).count('\t'), 5);
+    EXPECT_TRUE(lines.value(1).contains("Koparka\tPrzyj")) << lines.value(1).constData();
 }
 
 TEST_F(EventsWindowTest, FilterAppliedClearsTheMarksAndIsKeptForTheNextWindow)
