@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/Domain.h"
+#include "common/Errors.h"
 #include "common/Money.h"
 #include "depreciation/AssetEvents.h"
 #include "operations/AnnualPlans.h"
@@ -10,6 +11,7 @@
 #include "store/Tables.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace vorn {
 
@@ -232,6 +234,16 @@ Lines writeDown(const Row& e, const QString& label)
     return {heading(kBook), money(e, label, 1), heading(kTax), money(e, label, 13)};
 }
 
+// A plan's rows that cannot be read are told as the panel's own failure.
+Lines told(const QString& failure, const std::function<Lines()>& fill)
+{
+    try {
+        return fill();
+    } catch (const VornError&) {
+        throw VornError(failure);
+    }
+}
+
 Lines ofType(Database& firm, const Row& e)
 {
     switch (int(e.integer(QStringLiteral("TYP")))) {
@@ -239,7 +251,7 @@ Lines ofType(Database& firm, const Row& e)
         return acceptance(firm, e);
     case EventType::BookPlan:
     case EventType::TaxPlan:
-        return plan(firm, e);
+        return told(kPlanAmountsFailed, [&] { return plan(firm, e); });
     case EventType::BookWriteOff:
     case EventType::TaxWriteOff:
         return writeOff(e);
@@ -252,7 +264,7 @@ Lines ofType(Database& firm, const Row& e)
         return disposal(firm, e);
     case EventType::TaxPlanCorrection:
     case EventType::BookPlanCorrection:
-        return correction(firm, e);
+        return told(kPlanMonthsFailed, [&] { return correction(firm, e); });
     case EventType::WriteDown:
         return writeDown(e, QStringLiteral("Kwota odpisu:"));
     case EventType::WriteDownReversal:

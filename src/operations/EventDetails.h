@@ -9,6 +9,9 @@ namespace vorn {
 
 class Database;
 
+inline const QString kPlanAmountsFailed = QStringLiteral("Błąd prezentacji kwot amortyzacji.");
+inline const QString kPlanMonthsFailed = QStringLiteral("Błąd prezentacji miesięcy amortyzacji.");
+
 // One line of the detail panel of the events browser. A period line of a plan or a
 // correction is `done` when its month is written off or closed (shown green; the others
 // show the month in blue). Amounts carry " PLN".
@@ -31,7 +34,9 @@ struct EventDetailLine
 };
 
 // The panel under the grid for an event (joined with its asset's name): "Nazwa środka:"
-// first, then the fields of its type. Reads the documents' numbers and the plan rows.
+// first, then the fields of its type. Reads the documents' numbers and the plan rows; plan
+// rows that cannot be read fail with kPlanAmountsFailed (a plan) or kPlanMonthsFailed (a
+// correction).
 QList<EventDetailLine> EventDetailLines(Database& firm, const Row& event, const QString& asset);
 
 // "I/2024": the Roman month and the year of the n-th month (from 0) of a plan starting on

@@ -1,6 +1,7 @@
 #include "operations/EventDetails.h"
 
 #include "common/Domain.h"
+#include "common/Errors.h"
 #include "support/StoreTestEnv.h"
 
 #include <QDateTime>
@@ -195,6 +196,29 @@ TEST_F(EventDetails, CorrectionSetsThePlanBesideItsChanges)
         shown(e),
         (QStringList{"Nazwa środka:=Koparka", "#=Plan|Korekta", "XI/2024=100,00 PLN|-10,00 PLN*",
                      "XII/2024=100,50 PLN|20,25 PLN*", "SUMA :=200,50 PLN|10,25 PLN"}));
+}
+
+TEST_F(EventDetails, PlanRowsThatCannotBeReadAreToldAsThePanelsFailure)
+{
+    db->exec(QStringLiteral("DROP TABLE F00006ST"));
+    struct Case
+    {
+        const char* name;
+        int type;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"plan", EventType::TaxPlan, "Błąd prezentacji kwot amortyzacji."},
+        {"correction", EventType::TaxPlanCorrection, "Błąd prezentacji miesięcy amortyzacji."},
+    };
+    for (const Case& c : cases) {
+        try {
+            shown(Event(c.type, {{"LONG1", 30}, {"LONG2", 1}}));
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const VornError& e) {
+            EXPECT_EQ(e.message(), c.message) << c.name;
+        }
+    }
 }
 
 } // namespace
