@@ -1,5 +1,6 @@
 #include "common/Domain.h"
 #include "common/UserRights.h"
+#include "postings/AccountingOrders.h"
 #include "store/Workplace.h"
 #include "support/ScriptedMessages.h"
 #include "support/StoreTestEnv.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -173,6 +175,31 @@ TEST_F(EventsWindowTest, CommandsFollowTheCurrentEventTheMarksAndTheHooks)
     EXPECT_FALSE(w.deleteButton()->isEnabled());
     QTest::keyClick(w.grid(), Qt::Key_Delete);
     EXPECT_EQ(deletions, 1) << "Del does nothing without the right";
+
+    // Ctrl+G: the order of the marked events through the service, then the caller's turn.
+    QList<qint64> orderMarks;
+    std::optional<IssuedOrder> issued;
+    w.makeOrder = [&](const QList<qint64>& marked, std::optional<qint64>) {
+        orderMarks = marked;
+        return std::optional<IssuedOrder>(IssuedOrder{77, QStringLiteral("PK/9"), true});
+    };
+    w.orderIssued = [&](const IssuedOrder& order) { issued = order; };
+    QTest::keyClick(w.grid(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(orderMarks, QList<qint64>{12});
+    ASSERT_TRUE(issued.has_value());
+    EXPECT_EQ(issued->id, 77);
+
+    // Enter opens the pop-up menu with the window's commands.
+    QTest::keyClick(w.grid(), Qt::Key_Return);
+    EXPECT_TRUE(w.popupMenu()->isVisible());
+    QStringList items;
+    for (QAction* a : w.popupMenu()->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    EXPECT_EQ(items,
+              (QStringList{"Usuń", "Polecenie księgowania", "Dowód przyjęcia", "Dowód likwidacji",
+                           "Eksport do pliku tekstowego", "Filtruj", "Edycja kolumn"}));
+    w.popupMenu()->close();
 }
 
 TEST_F(EventsWindowTest, CtrlEWritesTheShownColumnsToTheProposedFile)
