@@ -5,6 +5,7 @@
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/CliSession.h"
 #include "app/cli/DisposalCommands.h"
+#include "app/cli/EventCommands.h"
 #include "app/cli/MonthCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"

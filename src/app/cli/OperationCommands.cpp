@@ -4,13 +4,9 @@
 #include "app/cli/CliSession.h"
 #include "app/cli/OrderCommands.h"
 #include "app/cmdline/Invocation.h"
-#include "common/Dates.h"
 #include "common/Errors.h"
 #include "operations/Acceptance.h"
-#include "operations/EventQueries.h"
-#include "operations/EventTypes.h"
 #include "store/Database.h"
-#include "store/TableDef.h"
 #include "store/Tables.h"
 
 #include <QJsonArray>
@@ -127,57 +123,6 @@ int acceptAssets(const Invocation& inv)
                            : acceptMarked(inv, place, ids, face);
 }
 
-QJsonValue jsonValue(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QJsonValue();
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                        : dt.toString(Qt::ISODate);
-    }
-    default:
-        return QJsonValue::fromVariant(v);
-    }
-}
-
-int listEvents(const Invocation& inv)
-{
-    const QList<qint64> ids = AssetIds(inv);
-    inv.expectAtMost(1);
-    CliSession cli(inv, false);
-    if (!cli.open())
-        return ExitFailure;
-    Workplace place = cli.workplace();
-    RequireAssets(place.firm, ids);
-    const QList<Row> events = AssetEventRows(place.firm, ids.first());
-    if (inv.flag(QStringLiteral("json"))) {
-        QJsonArray array;
-        for (const Row& e : events) {
-            QJsonObject o;
-            for (const ColumnDef& c : FindTable(tables::Events)->columns)
-                o.insert(c.name, jsonValue(e.value(c.name)));
-            array.append(o);
-        }
-        inv.out()->write(QJsonDocument(array).toJson(QJsonDocument::Indented));
-        return ExitOk;
-    }
-    QStringList lines{QStringLiteral("ID\tDATA\tTYP\tWYDARZENIE\tOPIS")};
-    for (const Row& e : events) {
-        const int type = int(e.integer(QStringLiteral("TYP")));
-        lines << QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                     .arg(e.integer(QStringLiteral("ID")))
-                     .arg(FormatDate(e.date(QStringLiteral("DATA1"))))
-                     .arg(type)
-                     .arg(EventTypeName(type), EventText(&e));
-    }
-    inv.print(lines);
-    return ExitOk;
-}
-
 } // namespace
 
 cmdline::CommandGroup AcceptanceCommands()
@@ -198,17 +143,6 @@ cmdline::CommandGroup AcceptanceCommands()
                         "dokumentów OT według schematu"),
          options,
          acceptAssets},
-    };
-}
-
-cmdline::CommandGroup EventCommands()
-{
-    return {
-        {{QStringLiteral("event"), QStringLiteral("list")},
-         QStringLiteral("ID"),
-         QStringLiteral("wydarzenia środka w kolejności ich zapisania"),
-         {},
-         listEvents},
     };
 }
 

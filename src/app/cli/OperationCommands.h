@@ -7,7 +7,4 @@ namespace vorn::cli {
 // asset accept ID... [--date dd-mm-rrrr] [--number N] [--no-document]
 cmdline::CommandGroup AcceptanceCommands();
 
-// event list ID
-cmdline::CommandGroup EventCommands();
-
 } // namespace vorn::cli

@@ -18,6 +18,7 @@
 #include "ui/main/SmallDialogs.h"
 #include "ui/operations/AcceptanceCommand.h"
 #include "ui/operations/DisposalCommand.h"
+#include "ui/operations/EventsBrowserCommand.h"
 #include "ui/operations/PlaceChangeCommand.h"
 #include "ui/operations/RevaluationCommand.h"
 #include "ui/plans/PlanCommands.h"
@@ -53,6 +54,7 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
         BindPlanCommands(m_window, *m_services.session);
         BindWriteOffCommand(m_window, *m_services.session);
         BindMonthClosingCommand(m_window, *m_services.session);
+        m_events = new EventsBrowserCommand(m_window, *m_services.session);
     }
 }
 

@@ -7,6 +7,7 @@
 namespace vorn {
 
 class AdministratorLauncher;
+class EventsBrowserCommand;
 class RegisterCommands;
 class PostingCommands;
 class ReportViewer;
@@ -45,12 +46,15 @@ public:
     void setClassificationTableDialog(std::function<void()> dialog);
     // The classification's commands and notice; none without a session.
     RegisterCommands* registerCommands() const { return m_register; }
+    // "Wydarzenia": the events browser; its deletion is bound here. None without a session.
+    EventsBrowserCommand* eventsBrowser() const { return m_events; }
 
 private:
     TfrmMainST& m_window;
     Services m_services;
     RegisterCommands* m_register = nullptr;
     PostingCommands* m_postings = nullptr;
+    EventsBrowserCommand* m_events = nullptr;
     bool m_colourMarks = true;
 
     void bindWindows();
