@@ -8,6 +8,7 @@
 #include "store/Counters.h"
 #include "store/Database.h"
 #include "store/RowSet.h"
+#include "store/Tables.h"
 
 #include <algorithm>
 
@@ -24,6 +25,24 @@ const QString kState = QStringLiteral("UMORZENIE");
 int kindNumber(Kind kind)
 {
     return kind == Kind::Book ? 0 : 1;
+}
+
+// The next number of the write-down snapshots' counter. The snapshots a change of value keeps
+// share the table and take the highest identifier + 1 or + 2, never the counter: a number at or
+// below the highest one stored or held moves the counter past it, so that the snapshot never
+// takes an identifier already in use and the next workstation draws above it too.
+qint64 WriteDownSnapshotId(RespreadTarget& target)
+{
+    qint64 highest =
+        target.firm.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(tables::PlanSnapshots))
+            .toLongLong();
+    for (int i = 0; i < target.snapshots.size(); ++i)
+        highest = std::max(highest, target.snapshots.at(i).integer(QStringLiteral("ID")));
+    const qint64 drawn = NextNumber(target.firm, WriteDownSnapshotCounter);
+    if (drawn > highest)
+        return drawn;
+    const qint64 count = highest + 1 - drawn;
+    return NextNumbers(target.firm, WriteDownSnapshotCounter, count) + count - 1;
 }
 
 QList<WriteDownRow> rowsOf(const RowSet& set, const QList<int>& indexes)
@@ -53,7 +72,7 @@ Row snapshotRow(RespreadTarget& target, const Row& event, Kind kind, qint64 plan
                 const WriteDownSnapshot& kept)
 {
     Row row;
-    row.set(QStringLiteral("ID"), NextNumber(target.firm, WriteDownSnapshotCounter));
+    row.set(QStringLiteral("ID"), WriteDownSnapshotId(target));
     row.set(QStringLiteral("ID_WYD"), event.integer(QStringLiteral("ID")));
     row.set(QStringLiteral("LONG6"), kindNumber(kind));
     row.set(QStringLiteral("LONG3"), planEvent);

@@ -309,6 +309,23 @@ TEST_F(ImpairmentWriteDownTest, WriteDownCutsThePlansAndTheirTotals)
               2);
 }
 
+// The snapshots a change of value keeps for its undo share the table with those of write-downs
+// and are numbered above the highest stored one: a write-down after them still gets numbers of
+// its own.
+TEST_F(ImpairmentWriteDownTest, WriteDownSnapshotsNumberedAboveThoseOfValueChanges)
+{
+    const qint64 a = plannedFebruaryWrittenOff();
+    for (qint64 id : {1, 2, 3})
+        InsertRow(*db, QStringLiteral("F00022ST"),
+                  {{"ID", id}, {"ID_WYD", 9000 + id}, {"LONG1", id % 2}, {"KWOTA1", 10.0}});
+    const WriteDownOutcome out = run(a, WriteDownMode::WriteDown, {kMarch10, 1150, 1150});
+    ASSERT_TRUE(out.saved) << messages.texts().join(QLatin1Char('|')).toStdString();
+    QList<qint64> ids;
+    for (const Row& r : db->rows(QStringLiteral("SELECT ID FROM F00022ST ORDER BY ID")))
+        ids << r.integer(QStringLiteral("ID"));
+    EXPECT_EQ(ids, (QList<qint64>{1, 2, 3, 4, 5}));
+}
+
 // The reversal lays the regular 10,00 and 20,00 out again from March, and the plan events
 // end at the accumulated depreciation + what is laid out: 10 + 10 x 10 and 20 + 10 x 20.
 TEST_F(ImpairmentWriteDownTest, ReversalRestoresTheRegularAmountsFromItsMonth)
