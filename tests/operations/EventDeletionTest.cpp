@@ -1,0 +1,256 @@
+#include "OperationFixture.h"
+
+#include "common/Domain.h"
+#include "operations/Acceptance.h"
+#include "operations/AnnualPlans.h"
+#include "operations/Disposal.h"
+#include "operations/EventDeletion.h"
+#include "operations/MonthlyWriteOff.h"
+#include "operations/PlaceChange.h"
+#include "operations/PlanOperations.h"
+#include "operations/Revaluation.h"
+#include "operations/ValueChange.h"
+#include "operations/WriteDown.h"
+#include "support/FirmDump.h"
+#include "support/StoreTestEnv.h"
+
+#include <functional>
+#include <ostream>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+const QDate kFeb1(2010, 2, 1);
+const QDate kFeb28(2010, 2, 28);
+const QDate kMar10(2010, 3, 10);
+const QDate kMar15(2010, 3, 15);
+// When an event row was last written: the clock's, not the firm's data.
+const QStringList kWriteTimes{QStringLiteral("F00007ST.DATA")};
+
+// The fixture's firm with an empty dictionary of index tables, and the operations driven as
+// their windows drive them.
+class EventDeletionTest : public OperationFixture
+{
+public:
+    EventDeletionTest() : dictionaries(FreshScope(Scope::Global, QStringLiteral("undo")))
+    {
+        place.dictionaries = dictionaries.get();
+    }
+
+    qint64 acceptedAsset(const QVariantMap& values = {}) { return accepted(values); }
+    qint64 newAsset() { return asset(); }
+    void numberAcceptances() { acceptanceNumbering(QLatin1Char('A')); }
+    Workplace& workplace() { return place; }
+    ScriptedMessages& script() { return messages; }
+    Database& firm() { return *db; }
+
+    void determine(qint64 asset)
+    {
+        PlanDetermination d(place);
+        ASSERT_FALSE(d.Begin(asset, {}).isEmpty());
+        ASSERT_TRUE(d.dateQuestion().Confirm(kFeb1));
+        ASSERT_TRUE(d.Prepare().SaveAll().finished);
+    }
+    void writeOff(qint64 asset, const QDate& date)
+    {
+        MonthlyWriteOff w(place);
+        ASSERT_EQ(w.Begin(asset, {}), QList<qint64>{asset});
+        ASSERT_TRUE(w.ConfirmDate(date));
+        ASSERT_TRUE(w.WriteAll().saved);
+    }
+    // Planned from February, February written off: book 10,00 and tax 20,00 a month.
+    qint64 plannedFebruaryWrittenOff()
+    {
+        const qint64 a = accepted();
+        determine(a);
+        writeOff(a, kFeb28);
+        return a;
+    }
+    void writeDown(qint64 asset, WriteDownMode mode, const WriteDownInput& input)
+    {
+        ImpairmentWriteDown op(place, mode);
+        ASSERT_TRUE(op.Begin(asset));
+        const WriteDownOutcome out = op.Confirm(input);
+        ASSERT_TRUE(out.saved) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+    void correct(qint64 asset, Kind kind, int period, const QString& amount)
+    {
+        PlanCorrection c(place);
+        ASSERT_FALSE(c.Begin(asset, {}).isEmpty());
+        ASSERT_TRUE(c.dateQuestion().Confirm(kFeb1));
+        AnnualPlans& plans = c.Prepare();
+        ASSERT_TRUE(plans.EnterAmount(kind, 0, period, amount));
+        ASSERT_EQ(plans.Save({kind, asset, std::nullopt}).written, 1);
+    }
+
+    // The asset's events in ID order.
+    QList<qint64> eventsOf(qint64 asset)
+    {
+        QList<qint64> ids;
+        for (const Row& r :
+             db->rows(QStringLiteral("SELECT ID FROM F00007ST WHERE ID_SRODKA = :a ORDER BY ID"),
+                      {{QStringLiteral("a"), asset}}))
+            ids << r.integer(QStringLiteral("ID"));
+        return ids;
+    }
+    // The events the operation wrote: those not there before it.
+    QList<qint64> written(qint64 asset, const QList<qint64>& before)
+    {
+        QList<qint64> ids = eventsOf(asset);
+        ids.removeIf([&before](qint64 id) { return before.contains(id); });
+        return ids;
+    }
+    // Liquidation documents "$$$$/LT/####", numbered automatically.
+    void numberLiquidations()
+    {
+        InsertRow(*db, QStringLiteral("F00015ST"),
+                  {{"ID", 7},
+                   {"SYMBOL", "LT"},
+                   {"NAZWA", "LT"},
+                   {"NUMERSTARTOWY", 1},
+                   {"MASKADOKUMENTU", "$$$$/LT/####"},
+                   {"NUMERAUTO", "A"},
+                   {"NUMERNARAST", "N"}});
+    }
+    QString told() { return messages.texts().join(QLatin1Char('|')); }
+
+private:
+    std::unique_ptr<Database> dictionaries;
+};
+
+// One operation: the asset it works on, made beforehand, and the operation run through its
+// service.
+struct UndoCase
+{
+    const char* name;
+    std::function<qint64(EventDeletionTest&)> asset;
+    std::function<void(EventDeletionTest&, qint64)> operation;
+};
+
+void PrintTo(const UndoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<UndoCase> UndoCases()
+{
+    using T = EventDeletionTest;
+    const auto planned = [](T& t) { return t.plannedFebruaryWrittenOff(); };
+    const auto determined = [](T& t) {
+        const qint64 a = t.acceptedAsset();
+        t.determine(a);
+        return a;
+    };
+    return {
+        {"Acceptance",
+         [](T& t) {
+             t.numberAcceptances();
+             return t.newAsset();
+         },
+         [](T& t, qint64 a) {
+             SingleAcceptance acceptance(t.workplace());
+             ASSERT_TRUE(acceptance.Begin(a));
+             ASSERT_TRUE(acceptance.Accept({kFeb1}).accepted) << t.told().toStdString();
+         }},
+        {"BookAndTaxPlans", [](T& t) { return t.acceptedAsset(); },
+         [](T& t, qint64 a) { t.determine(a); }},
+        {"BookAndTaxWriteOffs", determined, [](T& t, qint64 a) { t.writeOff(a, kFeb28); }},
+        {"Revaluation", planned,
+         [](T& t, qint64 a) {
+             Revaluation r(t.workplace());
+             ASSERT_EQ(r.Begin(a, {}), QList<qint64>{a});
+             RevaluationInput in;
+             in.date = kMar15;
+             in.revaluationDate = kMar15;
+             in.coefficient = 1.1;
+             in.tax = true;
+             ASSERT_TRUE(r.Confirm(in).saved) << t.told().toStdString();
+         }},
+        {"InitialValueChange", planned,
+         [](T& t, qint64 a) {
+             ValueChange change(t.workplace());
+             ASSERT_TRUE(change.Begin(a));
+             ValueChangeInput in;
+             in.date = kMar15;
+             in.book = change.form().book.initial;
+             in.tax = change.form().tax.initial;
+             in.book.amount = 600.0;
+             in.tax.amount = 300.0;
+             ASSERT_TRUE(change.Confirm(in).saved) << t.told().toStdString();
+         }},
+        {"Liquidation",
+         [](T& t) {
+             t.numberLiquidations();
+             return t.plannedFebruaryWrittenOff();
+         },
+         [](T& t, qint64 a) {
+             Liquidation liquidation(t.workplace());
+             ASSERT_TRUE(liquidation.Begin(a));
+             ASSERT_TRUE(liquidation.Confirm({kMar15, 0}).saved) << t.told().toStdString();
+         }},
+        {"Sale", planned,
+         [](T& t, qint64 a) {
+             AssetSale sale(t.workplace());
+             ASSERT_TRUE(sale.Begin(a));
+             ASSERT_TRUE(sale.Confirm({kMar15, QStringLiteral("FV 12/2010")}).saved)
+                 << t.told().toStdString();
+         }},
+        {"PlaceChange", planned,
+         [](T& t, qint64 a) {
+             PlaceChange change(t.workplace());
+             ASSERT_EQ(change.Begin(a, {}), QList<qint64>{a});
+             ASSERT_TRUE(change.dateQuestion().Confirm(kMar15));
+             ASSERT_TRUE(change.ChoosePlace(2).saved) << t.told().toStdString();
+         }},
+        {"TaxPlanCorrection", determined,
+         [](T& t, qint64 a) { t.correct(a, Kind::Tax, 5, QStringLiteral("0")); }},
+        {"BookPlanCorrection", determined,
+         [](T& t, qint64 a) { t.correct(a, Kind::Book, 4, QStringLiteral("15,00")); }},
+        {"WriteDown", planned,
+         [](T& t, qint64 a) {
+             t.writeDown(a, WriteDownMode::WriteDown, {kMar10, 1150, 1100});
+         }},
+        {"WriteDownReversal",
+         [](T& t) {
+             const qint64 a = t.plannedFebruaryWrittenOff();
+             t.writeDown(a, WriteDownMode::WriteDown, {kMar10, 1150, 1100});
+             return a;
+         },
+         [](T& t, qint64 a) {
+             t.writeDown(a, WriteDownMode::Reversal, {QDate(2010, 3, 20), 1000, 900});
+         }},
+    };
+}
+
+class EventUndo : public EventDeletionTest, public ::testing::WithParamInterface<UndoCase>
+{
+};
+
+// Whatever the operation wrote, deleting its events puts every row of the firm back.
+TEST_P(EventUndo, DeletingTheEventsRestoresTheFirmExactly)
+{
+    const UndoCase& c = GetParam();
+    const qint64 a = c.asset(*this);
+    const QList<qint64> earlier = eventsOf(a);
+    const QStringList before = DumpFirm(firm(), kWriteTimes);
+    c.operation(*this, a);
+    const QList<qint64> written = this->written(a, earlier);
+    ASSERT_FALSE(written.isEmpty());
+    messages.clear();
+    messages.answerForAll(AnswerForAll::Yes);
+    EventDeletion deletion(place);
+    if (written.size() == 1)
+        ASSERT_TRUE(deletion.DeleteCurrent(written.first())) << told().toStdString();
+    else
+        ASSERT_EQ(deletion.DeleteMarked(written).size(), written.size()) << told().toStdString();
+    EXPECT_EQ(messages.messages().size(), 1) << told().toStdString();
+    const QString difference = DumpDifference(before, DumpFirm(firm(), kWriteTimes));
+    EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, EventUndo, ::testing::ValuesIn(UndoCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
