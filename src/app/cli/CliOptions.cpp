@@ -5,6 +5,7 @@
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/CliSession.h"
 #include "app/cli/DisposalCommands.h"
+#include "app/cli/EventDeleteCommands.h"
 #include "app/cli/MonthCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"
@@ -60,6 +61,7 @@ cmdline::Program CliProgram()
     program.add(WriteDownCommands());
     program.add(RevaluationCommands());
     program.add(EventCommands());
+    program.add(EventDeleteCommands());
     program.add(OrderCommands());
     program.add(ReportCommands());
     program.add(TreeCommands());
