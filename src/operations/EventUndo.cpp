@@ -71,6 +71,8 @@ void undoWriteOff(UndoTarget& t, int a, const Row& event, Kind kind)
         return;
     const QDate d = event.date(QStringLiteral("DATA1"));
     const PlanYear year = PlanYearHolding(t.working, d);
+    if (PlanDeletedHere(t, asset.integer(kId), kind, year.context.Year))
+        return;
     const QList<int> rows = planRowsOfYear(t, asset, kind, year.context.Year);
     const int position = std::max(year.context.periodOf(d), 1);
     if (position <= rows.size())
@@ -151,6 +153,8 @@ void restorePlanTotals(UndoTarget& t, const Row& event)
 
 void undoCorrection(UndoTarget& t, int a, const Row& event)
 {
+    if (t.sets.deletedPlans.contains(event.integer(QStringLiteral("LONG1"))))
+        return;
     const QList<int> rows = rowsOfPlanEvent(t, event.integer(QStringLiteral("LONG1")));
     for (int n = 0; n < rows.size() && n < MaxPeriods; ++n) {
         RowSet& plan = t.sets.planRows;
@@ -189,6 +193,20 @@ QList<RowSet*> UndoSets::inSaveOrder()
             &snapshots};
 }
 
+bool PlanDeletedHere(UndoTarget& target, qint64 asset, Kind kind, int rok)
+{
+    if (target.sets.deletedPlans.isEmpty())
+        return false;
+    const auto row = target.firm.firstRow(
+        QStringLiteral("SELECT ID_WYDARZENIE FROM %1 WHERE ID_SRODKA = :a AND RODZAJ_AMORT = :k "
+                       "AND ROK = :r")
+            .arg(tables::PlanRows),
+        {{QStringLiteral("a"), asset},
+         {QStringLiteral("k"), kind == Kind::Book ? QStringLiteral("B") : QStringLiteral("P")},
+         {QStringLiteral("r"), rok}});
+    return row && target.sets.deletedPlans.contains(row->integer(QStringLiteral("ID_WYDARZENIE")));
+}
+
 int UndoAssetIndex(UndoTarget& target, qint64 asset)
 {
     RowSet& assets = target.sets.assets;
@@ -207,6 +225,7 @@ void UndoEvent(UndoTarget& target, const Row& event)
     case EventType::BookPlan:
     case EventType::TaxPlan:
         DeletePlanOfEvent(target.firm, target.sets.planRows, id);
+        target.sets.deletedPlans.insert(id);
         return;
     default:
         break;

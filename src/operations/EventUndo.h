@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/Row.h"
+#include "depreciation/KindParameters.h"
 #include "depreciation/PlanInputs.h"
 #include "store/RowSet.h"
 #include "store/Tables.h"
 
 #include <QList>
+#include <QSet>
 
 namespace vorn {
 
@@ -26,6 +28,8 @@ struct UndoSets
     RowSet acceptanceDetails{tables::AcceptanceDetails};
     RowSet handOverDetails{tables::HandOverDetails};
     RowSet snapshots{tables::PlanSnapshots};
+    // Plan events whose rows this deletion removed: their rows are not read in again.
+    QSet<qint64> deletedPlans;
 
     // In the order the deletion saves them.
     QList<RowSet*> inSaveOrder();
@@ -49,6 +53,10 @@ void UndoEvent(UndoTarget& target, const Row& event);
 // The asset's row in the target's set (read as stored when not there yet); -1 when the
 // register has no such asset.
 int UndoAssetIndex(UndoTarget& target, qint64 asset);
+
+// Whether the stored plan of the asset, kind and fiscal year `rok` is one this deletion
+// removed (taken along with the event that changed it): nothing of it is to be put back.
+bool PlanDeletedHere(UndoTarget& target, qint64 asset, Kind kind, int rok);
 
 // The undo of the types that rewrite values and plans (6, 7, 14, 15).
 void UndoRevaluation(UndoTarget& target, int asset, const Row& event);

@@ -8,6 +8,7 @@
 #include "operations/PlanRespread.h"
 #include "operations/PlanRespreadRows.h"
 #include "operations/PlanWriteDown.h"
+#include "store/Database.h"
 
 #include <algorithm>
 
@@ -48,6 +49,9 @@ void replanRevaluedKind(UndoTarget& t, const Row& before, int a, const Row& even
     RespreadTarget target{t.firm,          t.working,     before,          after,
                           t.sets.planRows, t.sets.events, t.sets.snapshots};
     const QDate d = event.date(QStringLiteral("DATA1"));
+    if (PlanDeletedHere(t, after.integer(QStringLiteral("ID")), kind,
+                        PlanYearHolding(t.working, d).context.Year))
+        return;
     const double start = event.num(slot(kind == Kind::Book ? 6 : 12));
     if (ReplanAfterUndo(target, event, kind, start, d))
         ReapplyCorrections(target, kind, 1, d);
@@ -97,9 +101,12 @@ void replanChangedKind(UndoTarget& t, const Row& before, int a, const Row& event
     const Row after = t.sets.assets.at(a);
     RespreadTarget target{t.firm,          t.working,     before,          after,
                           t.sets.planRows, t.sets.events, t.sets.snapshots};
+    const QDate from = event.date(book ? QStringLiteral("DATA3") : QStringLiteral("DATA4"));
+    if (PlanDeletedHere(t, after.integer(QStringLiteral("ID")), kind,
+                        PlanYearHolding(t.working, from).context.Year))
+        return;
     // The rows come back exactly as the change kept them, its corrections included.
-    ReplanAfterUndo(target, event, kind, event.num(slot(book ? 1 : 8)),
-                    event.date(book ? QStringLiteral("DATA3") : QStringLiteral("DATA4")));
+    ReplanAfterUndo(target, event, kind, event.num(slot(book ? 1 : 8)), from);
 }
 
 // Whether the write-off of the kind falls in the period of the year, by the asset's
@@ -123,6 +130,8 @@ void undoWriteDownPlan(UndoTarget& t, const Row& before, int a, const Row& event
     const PlanYear year = rok == t.working.context.Year
                               ? t.working
                               : PlanYearHolding(t.working, event.date(QStringLiteral("DATA1")));
+    if (PlanDeletedHere(t, after.integer(QStringLiteral("ID")), kind, year.context.Year))
+        return;
     RespreadTarget target{t.firm,          year,          before,          after,
                           t.sets.planRows, t.sets.events, t.sets.snapshots};
     RestoreWriteDownPlan(target, event.integer(QStringLiteral("ID")), kind,

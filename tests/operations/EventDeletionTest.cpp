@@ -115,6 +115,36 @@ public:
                    {"NUMERNARAST", "N"}});
     }
     QString told() { return messages.texts().join(QLatin1Char('|')); }
+    QString nameOf(qint64 asset) { return name(asset); }
+    // An event of the type as another operation left it.
+    qint64 storedEvent(qint64 asset, int type, const QDate& date)
+    {
+        event(asset, type, date);
+        return eventsOf(asset).last();
+    }
+    // The event's accounting order, approved or not.
+    void order(qint64 event, bool booked)
+    {
+        InsertRow(*db, QStringLiteral("F00008ST"),
+                  {{"ID", 40}, {"NUMERDOK", "PK/1"}, {"ZAKSIEGOWANE", booked ? "T" : "N"}});
+        InsertRow(*db, QStringLiteral("F00009ST"),
+                  {{"ID", 41}, {"IDPK", 40}, {"IDWYD", event}, {"KWOTA", 10.0}});
+        db->exec(QStringLiteral("UPDATE F00007ST SET LONG2 = 40 WHERE ID = :e"),
+                 {{QStringLiteral("e"), event}});
+    }
+    void changeValue(qint64 asset, const QDate& date, double book, double tax)
+    {
+        ValueChange change(place);
+        ASSERT_TRUE(change.Begin(asset));
+        ValueChangeInput in;
+        in.date = date;
+        in.book = change.form().book.initial;
+        in.tax = change.form().tax.initial;
+        in.book.amount = book;
+        in.tax.amount = tax;
+        ASSERT_TRUE(change.Confirm(in).saved) << told().toStdString();
+    }
+    void lockedBy(const QString& user, qint64 asset, QChar code) { lockBy(user, asset, code); }
 
 private:
     std::unique_ptr<Database> dictionaries;
@@ -169,17 +199,9 @@ std::vector<UndoCase> UndoCases()
              ASSERT_TRUE(r.Confirm(in).saved) << t.told().toStdString();
          }},
         {"InitialValueChange", planned,
-         [](T& t, qint64 a) {
-             ValueChange change(t.workplace());
-             ASSERT_TRUE(change.Begin(a));
-             ValueChangeInput in;
-             in.date = kMar15;
-             in.book = change.form().book.initial;
-             in.tax = change.form().tax.initial;
-             in.book.amount = 600.0;
-             in.tax.amount = 300.0;
-             ASSERT_TRUE(change.Confirm(in).saved) << t.told().toStdString();
-         }},
+         [](T& t, qint64 a) { t.changeValue(a, kMar15, 600.0, 300.0); }},
+        {"InitialValueChangeDeterminingThePlans", [](T& t) { return t.acceptedAsset(); },
+         [](T& t, qint64 a) { t.changeValue(a, kFeb1, 600.0, 300.0); }},
         {"Liquidation",
          [](T& t) {
              t.numberLiquidations();
@@ -239,7 +261,7 @@ TEST_P(EventUndo, DeletingTheEventsRestoresTheFirmExactly)
     const QList<qint64> written = this->written(a, earlier);
     ASSERT_FALSE(written.isEmpty());
     messages.clear();
-    messages.answerForAll(AnswerForAll::Yes);
+    messages.answerForAll(written.size() == 1 ? AnswerForAll::Yes : AnswerForAll::YesToAll);
     EventDeletion deletion(place);
     if (written.size() == 1)
         ASSERT_TRUE(deletion.DeleteCurrent(written.first())) << told().toStdString();
@@ -251,6 +273,140 @@ TEST_P(EventUndo, DeletingTheEventsRestoresTheFirmExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, EventUndo, ::testing::ValuesIn(UndoCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A deletion refused: the events it was given, the texts told (the box, or the lines of the
+// information window of marked events), and nothing changed.
+struct RefusalCase
+{
+    const char* name;
+    std::function<QList<qint64>(EventDeletionTest&, qint64)> events; // of the asset planned
+    bool marked;
+    std::function<QStringList(EventDeletionTest&, qint64)> told;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<RefusalCase> RefusalCases()
+{
+    using T = EventDeletionTest;
+    const QString taxPlan = QStringLiteral("Wyznaczenie planu podatkowej amortyzacji na 2010 rok");
+    const QString bookPlan = QStringLiteral("Wyznaczenie planu księgowej amortyzacji na 2010 rok");
+    const auto plans = [](T& t, qint64 a) { return t.eventsOf(a).mid(1, 2); };
+    const auto box = [](const char* text) {
+        return [text](T&, qint64) { return QStringList{QString::fromUtf8(text)}; };
+    };
+    return {
+        {"EventOfTheClosedMonth",
+         [](T& t, qint64 a) {
+             return QList<qint64>{t.storedEvent(a, EventType::PlaceChange, QDate(2010, 1, 31))};
+         },
+         false, box("Wydarzenie z zamkniętego miesiąca.")},
+        {"AssetLockedByAnotherUser",
+         [](T& t, qint64 a) {
+             t.lockedBy(QStringLiteral("PIOTR"), a, QLatin1Char('L'));
+             return QList<qint64>{t.eventsOf(a).last()};
+         },
+         false, box("Dokonywana likwidacja środka.")},
+        {"EarlierEventOfTheAsset",
+         [](T& t, qint64 a) {
+             const qint64 first = t.storedEvent(a, EventType::PlaceChange, kMar10);
+             t.storedEvent(a, EventType::PlaceChange, kMar15);
+             return QList<qint64>{first};
+         },
+         false,
+         box("Data wydarzenia poprzedza daty kolejnych wydarzeń.\r\nData ostatniego wydarzenia: "
+             "15-03-2010")},
+        {"BookedOrder",
+         [](T& t, qint64 a) {
+             const qint64 e = t.storedEvent(a, EventType::PlaceChange, kMar10);
+             t.order(e, true);
+             return QList<qint64>{e};
+         },
+         false, box("Wydarzenie zaksięgowane.")},
+        {"TaxPlanWithoutTheBookPlan",
+         [](T& t, qint64 a) { return QList<qint64>{t.eventsOf(a).at(2)}; }, false,
+         box("Należy usunąć również plan amortyzacji księgowej.")},
+        {"BookPlanWithoutTheTaxPlan",
+         [](T& t, qint64 a) { return QList<qint64>{t.eventsOf(a).at(1)}; }, false,
+         box("Należy usunąć również plan amortyzacji podatkowej.")},
+        {"MarkedTaxPlanWithoutTheBookPlan",
+         [](T& t, qint64 a) { return QList<qint64>{t.eventsOf(a).at(2)}; }, true,
+         [taxPlan](T& t, qint64 a) {
+             return QStringList{t.nameOf(a) + QStringLiteral("- ") + taxPlan +
+                                QStringLiteral(" - konieczność skasowania planu księgowego")};
+         }},
+        {"MarkedPlansBeforeTheirWriteOffs", plans, true,
+         [taxPlan, bookPlan](T& t, qint64 a) {
+             const QString name = t.nameOf(a) + QStringLiteral("- ");
+             const QString later = QStringLiteral(" - kolejne operacje dokonane");
+             return QStringList{name + taxPlan + later, name + bookPlan + later};
+         }},
+    };
+}
+
+class EventDeletionRefusal : public EventDeletionTest,
+                             public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+// The asset is planned from February with February written off; the refused deletion tells
+// why and leaves every row as it was.
+TEST_P(EventDeletionRefusal, TellsWhyAndChangesNothing)
+{
+    const RefusalCase& c = GetParam();
+    const qint64 a = plannedFebruaryWrittenOff();
+    const QList<qint64> events = c.events(*this, a);
+    const QStringList before = DumpFirm(firm());
+    messages.clear();
+    messages.answerForAll(AnswerForAll::Yes);
+    EventDeletion deletion(place);
+    if (c.marked) {
+        EXPECT_TRUE(deletion.DeleteMarked(events).isEmpty());
+        const auto windows = messages.ofKind(ScriptedMessages::Kind::InfoWindow);
+        ASSERT_EQ(windows.size(), 1) << told().toStdString();
+        EXPECT_EQ(windows[0].caption, QStringLiteral("Usuwanie wydarzeń"));
+        EXPECT_EQ(windows[0].text,
+                  QStringLiteral("Niektóre wydarzenia nie mogły zostać usunięte."));
+        EXPECT_EQ(windows[0].window.info, c.told(*this, a));
+    } else {
+        EXPECT_FALSE(deletion.DeleteCurrent(events.first()));
+        EXPECT_EQ(messages.texts(), c.told(*this, a));
+    }
+    const QString difference = DumpDifference(before, DumpFirm(firm()));
+    EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+}
+
+// Plans determined by a change of initial value go only with the change: marked without it,
+// both are refused and kept.
+TEST_F(EventDeletionTest, PlansOfAValueChangeGoOnlyWithIt)
+{
+    const qint64 a = acceptedAsset();
+    changeValue(a, kFeb1, 600.0, 300.0);
+    const QList<qint64> events = eventsOf(a);
+    ASSERT_EQ(events.size(), 4);
+    const QStringList before = DumpFirm(firm());
+    messages.clear();
+    messages.answerForAll(AnswerForAll::Yes);
+    EventDeletion deletion(place);
+    EXPECT_TRUE(deletion.DeleteMarked(events.mid(2)).isEmpty());
+    const auto windows = messages.ofKind(ScriptedMessages::Kind::InfoWindow);
+    ASSERT_EQ(windows.size(), 1) << told().toStdString();
+    const QString reason = QStringLiteral(" - konieczność usunięcia zmiany wartości początkowej");
+    EXPECT_EQ(
+        windows[0].window.info,
+        (QStringList{
+            name(a) + QStringLiteral("- Wyznaczenie planu podatkowej amortyzacji na 2010 rok") +
+                reason,
+            name(a) + QStringLiteral("- Wyznaczenie planu księgowej amortyzacji na 2010 rok") +
+                reason}));
+    EXPECT_TRUE(DumpDifference(before, DumpFirm(firm())).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EventDeletionRefusal, ::testing::ValuesIn(RefusalCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
