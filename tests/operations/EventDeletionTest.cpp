@@ -122,15 +122,17 @@ public:
         event(asset, type, date);
         return eventsOf(asset).last();
     }
-    // The event's accounting order, approved or not.
-    void order(qint64 event, bool booked)
+    // The accounting order 40 of the events (a line each), approved or not.
+    void order(const QList<qint64>& events, bool booked)
     {
         InsertRow(*db, QStringLiteral("F00008ST"),
                   {{"ID", 40}, {"NUMERDOK", "PK/1"}, {"ZAKSIEGOWANE", booked ? "T" : "N"}});
-        InsertRow(*db, QStringLiteral("F00009ST"),
-                  {{"ID", 41}, {"IDPK", 40}, {"IDWYD", event}, {"KWOTA", 10.0}});
-        db->exec(QStringLiteral("UPDATE F00007ST SET LONG2 = 40 WHERE ID = :e"),
-                 {{QStringLiteral("e"), event}});
+        for (qint64 event : events) {
+            InsertRow(*db, QStringLiteral("F00009ST"),
+                      {{"ID", 40 + event}, {"IDPK", 40}, {"IDWYD", event}, {"KWOTA", 10.0}});
+            db->exec(QStringLiteral("UPDATE F00007ST SET LONG2 = 40 WHERE ID = :e"),
+                     {{QStringLiteral("e"), event}});
+        }
     }
     void changeValue(qint64 asset, const QDate& date, double book, double tax)
     {
@@ -143,6 +145,13 @@ public:
         in.book.amount = book;
         in.tax.amount = tax;
         ASSERT_TRUE(change.Confirm(in).saved) << told().toStdString();
+    }
+    void moveToPlace2(qint64 asset)
+    {
+        PlaceChange change(place);
+        ASSERT_EQ(change.Begin(asset, {}), QList<qint64>{asset});
+        ASSERT_TRUE(change.dateQuestion().Confirm(kMar15));
+        ASSERT_TRUE(change.ChoosePlace(2).saved);
     }
     void lockedBy(const QString& user, qint64 asset, QChar code) { lockBy(user, asset, code); }
 
@@ -323,7 +332,7 @@ std::vector<RefusalCase> RefusalCases()
         {"BookedOrder",
          [](T& t, qint64 a) {
              const qint64 e = t.storedEvent(a, EventType::PlaceChange, kMar10);
-             t.order(e, true);
+             t.order({e}, true);
              return QList<qint64>{e};
          },
          false, box("Wydarzenie zaksięgowane.")},
@@ -378,6 +387,70 @@ TEST_P(EventDeletionRefusal, TellsWhyAndChangesNothing)
     }
     const QString difference = DumpDifference(before, DumpFirm(firm()));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+}
+
+// The order of the event loses the event's line, and goes when no line is left; the question
+// names the asset in quotation marks.
+TEST_F(EventDeletionTest, OrderLosesTheEventsLinesAndGoesWhenEmpty)
+{
+    const qint64 a = plannedFebruaryWrittenOff();
+    const QList<qint64> earlier = eventsOf(a);
+    const QStringList before = DumpFirm(firm(), kWriteTimes);
+    moveToPlace2(a);
+    const qint64 move = written(a, earlier).value(0);
+    order({move}, false);
+    messages.clear();
+    messages.answerForAll(AnswerForAll::Yes);
+    ASSERT_TRUE(EventDeletion(place).DeleteCurrent(move)) << told().toStdString();
+    EXPECT_EQ(messages.questions(),
+              QStringList{QStringLiteral("Czy chcesz usunąć zmianę miejsca użytkowania \"") +
+                          name(a) + QStringLiteral("\" ?")});
+    EXPECT_EQ(messages.messages().value(0).caption, QStringLiteral("Potwierdzenie usunięcia"));
+    const QString difference = DumpDifference(before, DumpFirm(firm(), kWriteTimes));
+    EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+}
+
+TEST_F(EventDeletionTest, OrderStaysWhileItHasLinesOfOtherEvents)
+{
+    const qint64 a = plannedFebruaryWrittenOff();
+    const QList<qint64> writeOffs = eventsOf(a).mid(3);
+    ASSERT_EQ(writeOffs.size(), 2);
+    order(writeOffs, false);
+    messages.answerForAll(AnswerForAll::Yes);
+    ASSERT_EQ(EventDeletion(place).DeleteMarked(writeOffs),
+              (QList<qint64>{writeOffs.at(1), writeOffs.at(0)}))
+        << told().toStdString();
+    EXPECT_EQ(firm().scalar(QStringLiteral("SELECT COUNT(*) FROM F00008ST")).toInt(), 0);
+    EXPECT_EQ(firm().scalar(QStringLiteral("SELECT COUNT(*) FROM F00009ST")).toInt(), 0);
+
+    const qint64 b = plannedFebruaryWrittenOff();
+    const QList<qint64> earlier = eventsOf(b);
+    moveToPlace2(b);
+    const qint64 move = written(b, earlier).value(0);
+    order({earlier.last(), move}, false);
+    messages.answerForAll(AnswerForAll::Yes);
+    ASSERT_TRUE(EventDeletion(place).DeleteCurrent(move)) << told().toStdString();
+    EXPECT_EQ(firm().scalar(QStringLiteral("SELECT COUNT(*) FROM F00008ST")).toInt(), 1);
+    EXPECT_EQ(firm()
+                  .rows(QStringLiteral("SELECT IDWYD FROM F00009ST"))
+                  .value(0)
+                  .integer(QStringLiteral("IDWYD")),
+              earlier.last());
+}
+
+// "&Nie" on the tax write-off of a marked pair keeps its book partner too, without a line.
+TEST_F(EventDeletionTest, NoOnTheTaxWriteOffKeepsTheBookOne)
+{
+    const qint64 a = plannedFebruaryWrittenOff();
+    const QList<qint64> writeOffs = eventsOf(a).mid(3);
+    const QStringList before = DumpFirm(firm());
+    messages.answerForAll(AnswerForAll::No);
+    EXPECT_TRUE(EventDeletion(place).DeleteMarked(writeOffs).isEmpty());
+    EXPECT_EQ(messages.questions(),
+              QStringList{QStringLiteral("Czy chcesz usunąć oba umorzenia dla środka \"") +
+                          name(a) + QStringLiteral("\" ?")});
+    EXPECT_TRUE(messages.ofKind(ScriptedMessages::Kind::InfoWindow).isEmpty());
+    EXPECT_TRUE(DumpDifference(before, DumpFirm(firm())).isEmpty());
 }
 
 // Plans determined by a change of initial value go only with the change: marked without it,
