@@ -14,6 +14,7 @@
 #include "support/FirmDump.h"
 #include "support/StoreTestEnv.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -205,6 +206,16 @@ std::vector<UndoCase> UndoCases()
              in.revaluationDate = kMar15;
              in.coefficient = 1.1;
              in.tax = true;
+             ASSERT_TRUE(r.Confirm(in).saved) << t.told().toStdString();
+         }},
+        {"BookRevaluation", planned,
+         [](T& t, qint64 a) {
+             Revaluation r(t.workplace());
+             ASSERT_EQ(r.Begin(a, {}), QList<qint64>{a});
+             RevaluationInput in;
+             in.date = kMar15;
+             in.revaluationDate = kMar15;
+             in.coefficient = 1.25;
              ASSERT_TRUE(r.Confirm(in).saved) << t.told().toStdString();
          }},
         {"InitialValueChange", planned,
@@ -436,6 +447,29 @@ TEST_F(EventDeletionTest, OrderStaysWhileItHasLinesOfOtherEvents)
                   .value(0)
                   .integer(QStringLiteral("IDWYD")),
               earlier.last());
+}
+
+// Marked events of several operations go newest first after one "&Tak dla &wszystkich", and
+// the asset is as it was before them.
+TEST_F(EventDeletionTest, YesToAllDeletesTheMarkedHistoryBackwards)
+{
+    const qint64 a = acceptedAsset();
+    const QList<qint64> earlier = eventsOf(a);
+    const QStringList before = DumpFirm(firm(), kWriteTimes);
+    determine(a);
+    writeOff(a, kFeb28);
+    moveToPlace2(a);
+    const QList<qint64> events = written(a, earlier);
+    ASSERT_EQ(events.size(), 5);
+    messages.answerForAll(AnswerForAll::YesToAll);
+    QList<qint64> newestFirst = events;
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    EXPECT_EQ(EventDeletion(place).DeleteMarked(events), newestFirst) << told().toStdString();
+    EXPECT_EQ(messages.questions(),
+              QStringList{QStringLiteral("Czy chcesz usunąć zmianę miejsca użytkowania \"") +
+                          name(a) + QStringLiteral("\" ?")});
+    const QString difference = DumpDifference(before, DumpFirm(firm(), kWriteTimes));
+    EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }
 
 // "&Nie" on the tax write-off of a marked pair keeps its book partner too, without a line.
