@@ -140,6 +140,8 @@ void undoWriteDownPlan(UndoTarget& t, const Row& before, int a, const Row& event
     if (event.isNull(planSlot))
         return;
     const qint64 planEvent = event.integer(planSlot);
+    if (t.sets.deletedPlans.contains(planEvent))
+        return;
     int p = t.sets.events.indexOfId(planEvent);
     if (p < 0) {
         const int first = t.sets.events.size();

@@ -3,10 +3,10 @@
 #include "common/Domain.h"
 #include "common/FiscalYear.h"
 #include "store/Database.h"
-
 #include "store/RowSet.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
+
 #include <QSet>
 
 namespace vorn {

@@ -458,9 +458,10 @@ TEST_F(EventDeletionTest, YesToAllDeletesTheMarkedHistoryBackwards)
     const QStringList before = DumpFirm(firm(), kWriteTimes);
     determine(a);
     writeOff(a, kFeb28);
+    writeDown(a, WriteDownMode::WriteDown, {kMar10, 1150, 1100});
     moveToPlace2(a);
     const QList<qint64> events = written(a, earlier);
-    ASSERT_EQ(events.size(), 5);
+    ASSERT_EQ(events.size(), 6);
     messages.answerForAll(AnswerForAll::YesToAll);
     QList<qint64> newestFirst = events;
     std::reverse(newestFirst.begin(), newestFirst.end());
