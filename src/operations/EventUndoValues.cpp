@@ -4,6 +4,7 @@
 #include "common/Money.h"
 #include "depreciation/DepreciationRules.h"
 #include "depreciation/KindParameters.h"
+#include "depreciation/PlanRewrite.h"
 #include "operations/EventQueries.h"
 #include "operations/PlanRespread.h"
 #include "operations/PlanRespreadRows.h"
@@ -43,6 +44,19 @@ void undoRevaluedKind(UndoTarget& t, int a, const Row& event, Kind kind)
     t.sets.assets.setValue(a, k.accumulated, event.num(slot(book ? 4 : 10)));
 }
 
+// The sum of the rows of the year holding the date that are still to be written off.
+double plannedAmounts(RespreadTarget& target, Kind kind, const QDate& date)
+{
+    long double sum = 0;
+    for (int i : YearPlanRows(target, kind, PlanYearHolding(target.year, date).context.Year)) {
+        const Row& r = target.planRows.at(i);
+        const QString state = r.str(QStringLiteral("UMORZENIE"));
+        if (state.isEmpty() || !IsWrittenPeriod(state.at(0).toLatin1()))
+            sum += r.num(QStringLiteral("KWOTA"));
+    }
+    return RoundAmount(2, sum);
+}
+
 void replanRevaluedKind(UndoTarget& t, const Row& before, int a, const Row& event, Kind kind)
 {
     const Row after = t.sets.assets.at(a);
@@ -53,8 +67,12 @@ void replanRevaluedKind(UndoTarget& t, const Row& before, int a, const Row& even
                         PlanYearHolding(t.working, d).context.Year))
         return;
     const double start = event.num(slot(kind == Kind::Book ? 6 : 12));
-    if (ReplanAfterUndo(target, event, kind, start, d))
-        ReapplyCorrections(target, kind, 1, d);
+    if (!ReplanAfterUndo(target, event, kind, start, d))
+        return;
+    // The corrections of the year go back on top of the amounts, and the plan event's totals
+    // follow the rows.
+    ReapplyCorrections(target, kind, 1, d);
+    UpdatePlanEventTotals(target, kind, plannedAmounts(target, kind, d));
 }
 
 // The one-off amount of a plan determined in the month of the change goes back in the
@@ -105,8 +123,10 @@ void replanChangedKind(UndoTarget& t, const Row& before, int a, const Row& event
     if (PlanDeletedHere(t, after.integer(QStringLiteral("ID")), kind,
                         PlanYearHolding(t.working, from).context.Year))
         return;
-    // The rows come back exactly as the change kept them, its corrections included.
-    ReplanAfterUndo(target, event, kind, event.num(slot(book ? 1 : 8)), from);
+    // The rows come back exactly as the change kept them, its corrections included, and the
+    // plan event's totals follow them.
+    if (ReplanAfterUndo(target, event, kind, event.num(slot(book ? 1 : 8)), from))
+        UpdatePlanEventTotals(target, kind, plannedAmounts(target, kind, from));
 }
 
 // Whether the write-off of the kind falls in the period of the year, by the asset's

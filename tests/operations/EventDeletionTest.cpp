@@ -220,6 +220,31 @@ std::vector<UndoCase> UndoCases()
          }},
         {"InitialValueChange", planned,
          [](T& t, qint64 a) { t.changeValue(a, kMar15, 600.0, 300.0); }},
+        {"InitialValueChangeOfACorrectedPlan",
+         [](T& t) {
+             const qint64 a = t.acceptedAsset();
+             t.determine(a);
+             t.correct(a, Kind::Book, 4, QStringLiteral("15,00"));
+             return a;
+         },
+         [](T& t, qint64 a) { t.changeValue(a, QDate(2010, 2, 15), 600.0, 300.0); }},
+        {"RevaluationOfACorrectedPlan",
+         [](T& t) {
+             const qint64 a = t.acceptedAsset();
+             t.determine(a);
+             t.correct(a, Kind::Book, 4, QStringLiteral("15,00"));
+             return a;
+         },
+         [](T& t, qint64 a) {
+             Revaluation r(t.workplace());
+             ASSERT_EQ(r.Begin(a, {}), QList<qint64>{a});
+             RevaluationInput in;
+             in.date = QDate(2010, 2, 15);
+             in.revaluationDate = in.date;
+             in.coefficient = 1.1;
+             in.tax = true;
+             ASSERT_TRUE(r.Confirm(in).saved) << t.told().toStdString();
+         }},
         {"InitialValueChangeDeterminingThePlans", [](T& t) { return t.acceptedAsset(); },
          [](T& t, qint64 a) { t.changeValue(a, kFeb1, 600.0, 300.0); }},
         {"Liquidation",
