@@ -498,6 +498,25 @@ TEST_F(EventDeletionTest, YesToAllDeletesTheMarkedHistoryBackwards)
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }
 
+// A write-down larger than what is left of the write-downs leaves none, never a negative sum.
+TEST_F(EventDeletionTest, WriteDownAboveTheWriteDownsLeftLeavesNone)
+{
+    const qint64 a = plannedFebruaryWrittenOff();
+    const QList<qint64> earlier = eventsOf(a);
+    writeDown(a, WriteDownMode::WriteDown, {kMar10, 1150, 1100});
+    db->exec(QStringLiteral("UPDATE F00004ST SET ODPISY_AKT = 100, POD_ODPISY_AKT = 1200 WHERE "
+                            "ID = :a"),
+             {{QStringLiteral("a"), a}});
+    messages.answerForAll(AnswerForAll::Yes);
+    ASSERT_TRUE(EventDeletion(place).DeleteCurrent(written(a, earlier).value(0)))
+        << told().toStdString();
+    const Row asset = *db->firstRow(QStringLiteral("SELECT * FROM F00004ST WHERE ID = :a"),
+                                    {{QStringLiteral("a"), a}});
+    EXPECT_EQ(asset.num(QStringLiteral("ODPISY_AKT")), 0.0);
+    // 1 200,00 - 1 100,00.
+    EXPECT_EQ(asset.num(QStringLiteral("POD_ODPISY_AKT")), 100.0);
+}
+
 // "&Nie" on the tax write-off of a marked pair keeps its book partner too, without a line.
 TEST_F(EventDeletionTest, NoOnTheTaxWriteOffKeepsTheBookOne)
 {
