@@ -5,6 +5,7 @@
 #include "operations/AnnualPlans.h"
 #include "operations/Disposal.h"
 #include "operations/EventDeletion.h"
+#include "operations/EventDeletionChecks.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlaceChange.h"
 #include "operations/PlanOperations.h"
@@ -319,6 +320,38 @@ TEST_P(EventUndo, DeletingTheEventsRestoresTheFirmExactly)
 
 INSTANTIATE_TEST_SUITE_P(EveryType, EventUndo, ::testing::ValuesIn(UndoCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The confirmation of the plans and write-offs, whose questions depend on the partner.
+TEST(DeletionQuestion, PairsAreAskedForOnceAndTheSingleTaxPlanWithItsBlank)
+{
+    struct Case
+    {
+        int type;
+        bool marked;
+        bool partnerMarked;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {3, false, false, "Potwierdzenie usunięcia",
+         "Czy chcesz usunąć plan amortyzacji podatkowej dla środka \" Piła\" ?"},
+        {3, true, false, "Potwierdzenie usunięcia",
+         "Czy chcesz usunąć plan amortyzacji podatkowej dla środka \"Piła\" ?"},
+        {3, true, true, "Potwierdzenie skasowania",
+         "Czy chcesz usunąć oba plany amortyzacji dla środka \"Piła\" ?"},
+        {5, true, true, "Potwierdzenie usunięcia",
+         "Czy chcesz usunąć oba umorzenia dla środka \"Piła\" ?"},
+        {5, false, false, "Potwierdzenie usunięcia",
+         "Czy chcesz usunąć podatkowe umorzenie miesięczne dla \"Piła\" ?"},
+        {14, false, false, "Potwierdzenie usunięcia",
+         "Czy chcesz usunąć odpis aktualizujący dla \"Piła\" ?"},
+    };
+    for (const Case& c : cases) {
+        const DeletionQuestion q =
+            DeletionQuestionOf(c.type, QStringLiteral("Piła"), c.marked, c.partnerMarked);
+        EXPECT_EQ(q.caption, QString::fromUtf8(c.caption)) << c.type;
+        EXPECT_EQ(q.text, QString::fromUtf8(c.text)) << c.type;
+    }
+}
 
 // A deletion refused: the events it was given, the texts told (the box, or the lines of the
 // information window of marked events), and nothing changed.
