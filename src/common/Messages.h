@@ -20,6 +20,14 @@ enum class DefaultAnswer
     No // questions that delete, discard data, renumber, close a month or move a date
 };
 
+// Answers of a confirmation that may be given once for every item still to come.
+enum class AnswerForAll
+{
+    Yes,
+    No,
+    YesToAll // "&Tak dla &wszystkich"
+};
+
 enum class QuestionIcon
 {
     Question,
@@ -54,6 +62,17 @@ public:
     {
         (void)caption;
         information(text);
+    }
+
+    // A question under its caption with "&Tak", "&Nie" and "&Tak dla &wszystkich", the last
+    // enabled only with `forAllEnabled`; closing it is No. By default the captioned Yes/No
+    // question (No by default).
+    virtual AnswerForAll questionForAll(const QString& caption, const QString& text,
+                                        bool forAllEnabled)
+    {
+        (void)forAllEnabled;
+        return captionedQuestion(caption, text, DefaultAnswer::No) ? AnswerForAll::Yes
+                                                                   : AnswerForAll::No;
     }
 
     // A warning under its own caption with a check box below the text ("Nie pokazuj więcej

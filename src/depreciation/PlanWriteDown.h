@@ -108,7 +108,8 @@ ReversalPlanInputs ReversalAmounts(const PlanYear& year, const AssetKindInput& i
 
 // The rows as the snapshot kept them: before its change month each amount comes back; from it
 // on, rows not written off get their amount back and become planned on a write-off month
-// (`isWriteOffPeriod`), else not planned.
+// (`isWriteOffPeriod`), else not planned. A planned row whose amount comes back as 0 is done
+// ('D'), as the cut of a write-down left it before a reversal laid it out again.
 template <typename IsWriteOffPeriod>
 QList<WriteDownRow> RestoreWriteDownSnapshot(const QList<WriteDownRow>& rows,
                                              const WriteDownSnapshot& snapshot,
@@ -125,10 +126,16 @@ QList<WriteDownRow> RestoreWriteDownSnapshot(const QList<WriteDownRow>& rows,
         if (n < 0 || n >= snapshot.amounts.size())
             continue;
         if (row.period < snapshot.changeMonth) {
-            row.amount = snapshot.amounts.at(n);
+            const double kept = snapshot.amounts.at(n);
+            if (kept == 0 && row.amount != 0 && row.state == 'U')
+                row.state = 'D';
+            row.amount = kept;
         } else if (!IsWrittenPeriod(row.state)) {
             row.amount = snapshot.amounts.at(n);
-            row.state = isWriteOffPeriod(row.period) ? 'U' : 'N';
+            if (!isWriteOffPeriod(row.period))
+                row.state = 'N';
+            else
+                row.state = row.amount == 0 ? 'D' : 'U';
         }
     }
     return out;

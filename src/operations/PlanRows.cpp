@@ -7,6 +7,8 @@
 #include "store/TableDef.h"
 #include "store/Tables.h"
 
+#include <QSet>
+
 namespace vorn {
 
 namespace {
@@ -60,10 +62,23 @@ QList<Row> StoredPlanRows(Database& firm, qint64 asset, std::optional<Kind> kind
 
 void DeletePlanOfEvent(Database& firm, RowSet& planRows, qint64 event)
 {
-    const int first = planRows.size();
-    planRows.load(firm, QStringLiteral("ID_WYDARZENIE = :e"), {{QStringLiteral("e"), event}});
-    while (planRows.size() > first)
-        planRows.remove(planRows.size() - 1);
+    const auto ofEvent = [event](const Row& r) {
+        return r.integer(QStringLiteral("ID_WYDARZENIE")) == event;
+    };
+    // Rows the operation already holds (changed by an earlier step of it) go as they stand.
+    QSet<qint64> held;
+    for (int i = planRows.indexWhere(ofEvent); i >= 0; i = planRows.indexWhere(ofEvent, i)) {
+        held.insert(planRows.at(i).integer(QStringLiteral("ID")));
+        planRows.remove(i);
+    }
+    const QList<Row> stored =
+        firm.rows(QStringLiteral("SELECT * FROM %1 WHERE ID_WYDARZENIE = :e").arg(tables::PlanRows),
+                  {{QStringLiteral("e"), event}});
+    for (const Row& r : stored) {
+        const qint64 id = r.integer(QStringLiteral("ID"));
+        if (!held.contains(id) && planRows.indexOfId(id) < 0)
+            planRows.remove(planRows.adopt(r));
+    }
 }
 
 } // namespace vorn

@@ -30,7 +30,8 @@ QList<Row> StoredPlanRows(Database& firm, qint64 asset, std::optional<Kind> kind
                           std::optional<int> rok = std::nullopt);
 
 // Every plan row made by the event (ID_WYDARZENIE), removed in `planRows` (F00006ST) for the
-// operation's save: the undo of a plan determination.
+// operation's save: the undo of a plan determination. Rows the set already holds are removed
+// there, not read in a second time.
 void DeletePlanOfEvent(Database& firm, RowSet& planRows, qint64 event);
 
 } // namespace vorn

@@ -212,6 +212,16 @@ TEST(WriteDownSnapshot, RestoreLeavesWrittenRowsFromTheChangeMonth)
     EXPECT_EQ(RestoreWriteDownSnapshot(now, s, monthly), Rows(1, "TDTU", {100, 100, 40, 100}));
 }
 
+// The undo of a reversal: the rows its write-down had cut to 0 come back at 0 and done, also
+// before the snapshot's change month, while a written row stays as it is.
+TEST(WriteDownSnapshot, RestoreMarksRowsComingBackAtZeroDone)
+{
+    WriteDownSnapshot s{1, {100, 40, 0, 0}, 4, true};
+    const QList<WriteDownRow> now = Rows(1, "TUUU", {100, 100, 100, 100});
+    const auto monthly = [](int) { return true; };
+    EXPECT_EQ(RestoreWriteDownSnapshot(now, s, monthly), Rows(1, "TUDD", {100, 40, 0, 0}));
+}
+
 constexpr int AllMonths = 0xFFF;
 
 struct ReversalCase

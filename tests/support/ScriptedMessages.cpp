@@ -46,6 +46,19 @@ bool ScriptedMessages::captionedQuestion(const QString& caption, const QString& 
     return yes;
 }
 
+AnswerForAll ScriptedMessages::questionForAll(const QString& caption, const QString& text,
+                                              bool forAllEnabled)
+{
+    if (m_forAll.empty())
+        return UserMessages::questionForAll(caption, text, forAllEnabled);
+    m_messages.append({Kind::Question, caption, text, {}, {}, DefaultAnswer::No});
+    const AnswerForAll answer = m_forAll.front();
+    m_forAll.pop_front();
+    if (answer == AnswerForAll::YesToAll && !forAllEnabled)
+        ADD_FAILURE() << "\"Tak dla wszystkich\" is not offered: " << text.toStdString();
+    return answer;
+}
+
 QStringList ScriptedMessages::questions() const
 {
     QStringList out;

@@ -48,6 +48,13 @@ public:
         return *this;
     }
 
+    // The next answers of questionForAll; without one it takes the next Yes/No answer.
+    ScriptedMessages& answerForAll(AnswerForAll answer)
+    {
+        m_forAll.push_back(answer);
+        return *this;
+    }
+
     void error(const QString& text, const QString& code = {}) override;
     void warning(const QString& text) override;
     void information(const QString& text) override;
@@ -57,6 +64,8 @@ public:
     bool captionedQuestion(const QString& caption, const QString& text,
                            DefaultAnswer defaultAnswer = DefaultAnswer::Yes) override;
     void captionedInformation(const QString& caption, const QString& text) override;
+    AnswerForAll questionForAll(const QString& caption, const QString& text,
+                                bool forAllEnabled) override;
     // Recorded as a warning; the check box is left as scripted by leaveChecked, else as shown.
     bool checkMessage(const QString& caption, const QString& text, const QString& checkText,
                       bool checked) override;
@@ -78,6 +87,7 @@ public:
 private:
     QList<Message> m_messages;
     std::deque<bool> m_answers;
+    std::deque<AnswerForAll> m_forAll;
     std::deque<bool> m_checkBoxes;
 };
 

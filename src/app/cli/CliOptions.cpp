@@ -6,6 +6,7 @@
 #include "app/cli/CliSession.h"
 #include "app/cli/DisposalCommands.h"
 #include "app/cli/EventCommands.h"
+#include "app/cli/EventDeleteCommands.h"
 #include "app/cli/MonthCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"
@@ -61,6 +62,7 @@ cmdline::Program CliProgram()
     program.add(WriteDownCommands());
     program.add(RevaluationCommands());
     program.add(EventCommands());
+    program.add(EventDeleteCommands());
     program.add(OrderCommands());
     program.add(ReportCommands());
     program.add(TreeCommands());
