@@ -18,6 +18,7 @@
 #include "ui/main/SmallDialogs.h"
 #include "ui/operations/AcceptanceCommand.h"
 #include "ui/operations/DisposalCommand.h"
+#include "ui/operations/EventDeletionCommand.h"
 #include "ui/operations/EventsBrowserCommand.h"
 #include "ui/operations/PlaceChangeCommand.h"
 #include "ui/operations/RevaluationCommand.h"
@@ -55,6 +56,7 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
         BindWriteOffCommand(m_window, *m_services.session);
         BindMonthClosingCommand(m_window, *m_services.session);
         m_events = new EventsBrowserCommand(m_window, *m_services.session);
+        BindEventDeletion(*m_events, m_window, *m_services.session);
     }
 }
 

@@ -376,6 +376,14 @@ void TfrmWydarzenia::clearMarks()
     updateStates();
 }
 
+void TfrmWydarzenia::unmarkEvents(const QList<qint64>& ids)
+{
+    for (qint64 id : ids)
+        m_marks.Set(int(id), 0);
+    grdWydarzenia->viewport()->update();
+    updateStates();
+}
+
 void TfrmWydarzenia::reload()
 {
     const std::optional<qint64> keep = currentEvent();

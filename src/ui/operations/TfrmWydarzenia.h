@@ -78,6 +78,8 @@ public:
     void selectEvent(qint64 id);
     QList<qint64> markedEvents() const;
     void clearMarks();
+    // The events gone from the list lose their marks.
+    void unmarkEvents(const QList<qint64>& ids);
 
     // The enabled states of the commands, again (the hooks were bound).
     void updateStates();

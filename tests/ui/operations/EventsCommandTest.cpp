@@ -1,6 +1,10 @@
 #include "LoginFixture.h"
 #include "shell/AdministratorLauncher.h"
+#include "shell/PeriodicRefresh.h"
 #include "shell/Session.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/Scope.h"
 #include "support/TestEnv.h"
 #include "ui/main/CommandBinder.h"
 #include "ui/main/MainCommands.h"
@@ -85,6 +89,45 @@ TEST_F(EventsCommandTest, OpensTheBrowserOnceAsTheEventsContextWithTheDeletionBo
     ASSERT_TRUE(browser->deleteButton()->isEnabled());
     browser->deleteButton()->click();
     EXPECT_EQ(deleted, QList<qint64>{10});
+}
+
+// "Usuń" bound by the main window deletes the current event through the deletion service: the
+// liquidation confirmed with "Tak" is undone (the asset in use again), the list read again.
+TEST_F(EventsCommandTest, DeleteUndoesTheCurrentEvent)
+{
+    {
+        auto firmDb = OpenScope(Scope::Firm, FirmFolder(root, 1));
+        firmDb->exec(QStringLiteral(
+            "INSERT INTO F00004ST (ID, OKRESLENIE, KOD) VALUES (2, 'Spycharka', 'L')"));
+        firmDb->exec(QStringLiteral("INSERT INTO F00007ST (ID, ID_SRODKA, TYP, DATA1, LONG4) "
+                                    "VALUES (11, 2, 8, '2026-03-31', 0)"));
+    }
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.showSession();
+    window.commands().action(QStringLiteral("wydarzenia"))->trigger();
+    ASSERT_EQ(window.area().subWindowList().size(), 1);
+    auto* browser = qobject_cast<TfrmWydarzenia*>(window.area().subWindowList().first()->widget());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->eventCount(), 2);
+    browser->selectEvent(11);
+    ASSERT_TRUE(browser->deleteButton()->isEnabled());
+
+    userMessages.clear();
+    userMessages.answer(true);
+    browser->deleteButton()->click();
+    EXPECT_EQ(userMessages.texts(),
+              QStringList{QStringLiteral("Czy chcesz usunąć likwidację środka \"Spycharka\" ?")});
+    Database& firm = *session->firmDb();
+    EXPECT_EQ(firm.scalar(QStringLiteral("SELECT COUNT(*) FROM F00007ST WHERE ID = 11")).toInt(),
+              0);
+    EXPECT_EQ(firm.scalar(QStringLiteral("SELECT KOD FROM F00004ST WHERE ID = 2")).toString(),
+              QStringLiteral("P"));
+    EXPECT_EQ(browser->eventCount(), 1);
+    EXPECT_FALSE(BusyScope::busy());
 }
 
 } // namespace
