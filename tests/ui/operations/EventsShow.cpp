@@ -1,9 +1,11 @@
 // Shows the events window of an installation's firm and photographs it, for looking at it:
 //   ui_events_show <installation root> <firm number> <year> <folder> <event ID>...
 // Writes events-<ID>.png with each event current, events-filter.png with the filter dialog and
-// events-filter-refusal.png with its refusal of a filter without types.
+// events-filter-refusal.png with its refusal of a filter without types, and
+// events-delete-refusal.png with the deletion of the first event given refused.
 #include "common/Errors.h"
 #include "common/UserRights.h"
+#include "operations/EventDeletion.h"
 #include "store/Database.h"
 #include "store/FirmFiscalYears.h"
 #include "store/Schema.h"
@@ -96,6 +98,23 @@ int main(int argc, char** argv)
         dialog.hide();
         w.grid()->toggleCurrent();
         shoot(folder + QStringLiteral("/events-filtered.png"));
+        // The first event given deleted while later ones of its asset follow: refused.
+        w.clearMarks();
+        w.setFilter(EventListFilter{});
+        w.deleteEvents = [&place](const QList<qint64>&, std::optional<qint64> current) {
+            if (current)
+                EventDeletion(place).DeleteCurrent(*current);
+        };
+        w.updateStates();
+        if (args.size() > 5) {
+            w.selectEvent(args[5].toLongLong());
+            QTimer::singleShot(500, [&] {
+                shoot(folder + QStringLiteral("/events-delete-refusal.png"));
+                if (QWidget* box = QApplication::activeModalWidget())
+                    box->close();
+            });
+            w.deleteButton()->click();
+        }
     } catch (const VornError& e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;
