@@ -97,7 +97,14 @@ QStringList newestStep(const QList<QJsonObject>& events)
     return pair ? QStringList{QString::number(before["ID"].toInteger()), id} : QStringList{id};
 }
 
-TEST_F(UndoLifecycleCliTest, AYearUndoneNewestFirstLeavesTheFirmAsAfterTheAssetWasAdded)
+// A year of the press's operations ended by `disposal`, then every event undone newest first
+// through the command line: the firm must be row by row as right after the asset was added.
+class UndoYearCliTest : public UndoLifecycleCliTest,
+                        public ::testing::WithParamInterface<std::pair<const char*, QStringList>>
+{
+};
+
+TEST_P(UndoYearCliTest, UndoneNewestFirstLeavesTheFirmAsAfterTheAssetWasAdded)
 {
     const QStringList afterAdding = dump();
     accept();
@@ -119,7 +126,10 @@ TEST_F(UndoLifecycleCliTest, AYearUndoneNewestFirstLeavesTheFirmAsAfterTheAssetW
     ok({"asset", "move", press, "--place", "2", "--date", "15-08-2024", "--order-scheme", kPlan});
     writeOff();
     writeOff();
-    ok({"asset", "liquidate", press, "--date", "30-09-2024", "--order-scheme", kPlan});
+    const QStringList& disposal = GetParam().second;
+    ok(QStringList{"asset", disposal.first(), press, "--date", "30-09-2024", "--order-scheme",
+                   kPlan} +
+       disposal.mid(1));
     // Accepted, both plans, a correction, eight months of pairs and six operations.
     ASSERT_EQ(events().size(), 1 + 2 + 1 + 16 + 6);
 
@@ -130,6 +140,13 @@ TEST_F(UndoLifecycleCliTest, AYearUndoneNewestFirstLeavesTheFirmAsAfterTheAssetW
     }
     EXPECT_EQ(DumpDifference(afterAdding, dump()).toStdString(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Undo, UndoYearCliTest,
+                         ::testing::Values(std::pair<const char*, QStringList>{"Liquidation",
+                                                                               {"liquidate"}},
+                                           std::pair<const char*, QStringList>{
+                                               "Sale", {"sell", "--invoice", "FV 17/2024"}}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 TEST_F(UndoLifecycleCliTest, AWriteOffPairGoesOnlyWhenBothAreNamed)
 {
