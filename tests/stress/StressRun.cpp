@@ -63,9 +63,16 @@ QStringList OverlappingLocks(const QList<WorkDone>& done)
 QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done)
 {
     QStringList faults;
-    // An added asset's identifier, an acceptance's document number.
-    QSet<QString> seen;
+    // An added asset's identifier, an acceptance's document number; a number comes free again
+    // when its acceptance is undone ("UNDO OK ... acceptance <number>").
+    QMap<QString, int> seen;
     for (const WorkDone& d : done) {
+        if (d.operation == QLatin1String("UNDO") && d.outcome == QLatin1String("OK")) {
+            const QStringList w = d.detail.split(QLatin1Char(' '));
+            for (qsizetype i = 2; i + 1 < w.size(); i += 2)
+                if (w[i] == QLatin1String("acceptance"))
+                    --seen[QStringLiteral("document ") + w[i + 1]];
+        }
         if (d.outcome != QLatin1String("OK") ||
             (d.operation != QLatin1String("ADD") && !d.operation.endsWith(QLatin1String("ACCEPT"))))
             continue;
@@ -79,11 +86,12 @@ QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done)
                 (d.operation == QLatin1String("ADD") ? QStringLiteral("asset ")
                                                      : QStringLiteral("document ")) +
                 number;
-            if (seen.contains(key))
-                faults << QStringLiteral("%1 given twice").arg(key);
-            seen.insert(key);
+            ++seen[key];
         }
     }
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > 1)
+            faults << QStringLiteral("%1 given twice").arg(it.key());
     for (const Row& r : firm.rows(QStringLiteral(
              "SELECT NUMERDOK, COUNT(*) AS N FROM F00008ST GROUP BY NUMERDOK HAVING COUNT(*) > 1")))
         faults << QStringLiteral("order %1 stored %2 times")
@@ -344,15 +352,23 @@ namespace {
 QStringList RepeatedLiquidationNumbers(Database& firm, const QList<WorkDone>& done)
 {
     QStringList faults;
-    QSet<QString> logged;
+    // A number comes free again when its liquidation is undone ("UNDO OK ... liquidation
+    // <number>"): it may be given once more for each undo.
+    QMap<QString, int> given;
     for (const WorkDone& d : done) {
-        const QString number = d.detail.section(QLatin1Char(' '), 1, 1);
-        if (d.operation != QLatin1String("LIQUIDATE") || d.outcome != QLatin1String("OK"))
+        if (d.outcome != QLatin1String("OK"))
             continue;
-        if (logged.contains(number))
-            faults << QStringLiteral("liquidation document %1 given twice").arg(number);
-        logged.insert(number);
+        const QStringList w = d.detail.split(QLatin1Char(' '));
+        if (d.operation == QLatin1String("LIQUIDATE"))
+            ++given[w.value(1)];
+        else if (d.operation == QLatin1String("UNDO"))
+            for (qsizetype i = 2; i + 1 < w.size(); i += 2)
+                if (w[i] == QLatin1String("liquidation"))
+                    --given[w[i + 1]];
     }
+    for (auto it = given.cbegin(); it != given.cend(); ++it)
+        if (it.value() > 1)
+            faults << QStringLiteral("liquidation document %1 given twice").arg(it.key());
     QMap<QString, int> stored; // "year/number"
     for (const Row& r : firm.rows(QStringLiteral("SELECT NUMER, DATAWYST FROM F00011ST")))
         ++stored[QStringLiteral("%1/%2")
