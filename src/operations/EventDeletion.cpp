@@ -7,6 +7,7 @@
 #include "operations/EventDeletionChecks.h"
 #include "operations/EventQueries.h"
 #include "operations/EventUndo.h"
+#include "operations/OperationChecks.h"
 #include "store/Database.h"
 #include "store/SaveOperation.h"
 #include "store/Workplace.h"
@@ -88,8 +89,8 @@ bool EventDeletion::DeleteCurrent(qint64 id)
     UndoSets sets;
     LoadAssetEvents(firm, sets, {asset});
     LoadOrdersOf(firm, sets, {id});
-    const FiscalYearContext& year = m_run.place().year;
-    if (year.ClosedTo.isValid() && event.date(QStringLiteral("DATA1")) <= year.ClosedTo) {
+    // Another workstation may have closed the month since the year was opened.
+    if (InClosedMonth(m_run.place(), event.date(QStringLiteral("DATA1")))) {
         messages.information(kClosedMonthEvent);
         return false;
     }
@@ -112,6 +113,7 @@ bool EventDeletion::DeleteCurrent(qint64 id)
     }
     if (!confirm(event, assetName(firm, asset), false, false))
         return false;
+    const FiscalYearContext& year = m_run.place().year;
     if (typeOf(event) == EventType::BookPlan || typeOf(event) == EventType::TaxPlan) {
         const int origin = CheckPlanOrigin(firm, year, event, {});
         if (origin != 0) {

@@ -6,6 +6,7 @@
 #include "operations/EventDeletionChecks.h"
 #include "operations/EventQueries.h"
 #include "operations/EventUndo.h"
+#include "operations/OperationChecks.h"
 #include "store/Database.h"
 #include "store/Workplace.h"
 
@@ -124,8 +125,8 @@ bool EventDeletion::refusedBeforeConfirm(MarkedPass& pass, const Row& event)
         pass.work.remove(event.integer(kId));
         return true;
     };
-    const QDate closedTo = m_run.place().year.ClosedTo;
-    if (closedTo.isValid() && event.date(QStringLiteral("DATA1")) <= closedTo)
+    // Another workstation may have closed the month since the year was opened.
+    if (InClosedMonth(m_run.place(), event.date(QStringLiteral("DATA1"))))
         return refuse(QStringLiteral(" - wydarzenie z zamkniętego miesiąca"));
     const int type = typeOf(event);
     if (type < EventType::BookPlan || type > EventType::TaxWriteOff)

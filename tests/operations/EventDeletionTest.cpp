@@ -6,6 +6,7 @@
 #include "operations/Disposal.h"
 #include "operations/EventDeletion.h"
 #include "operations/EventDeletionChecks.h"
+#include "operations/EventQueries.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlaceChange.h"
 #include "operations/PlanOperations.h"
@@ -117,6 +118,20 @@ public:
                    {"NUMERNARAST", "N"}});
     }
     QString told() { return messages.texts().join(QLatin1Char('|')); }
+    // The year closed to `date` by another workstation: this one's workplace still has the
+    // closed-to date it read when the year was opened.
+    void closedElsewhere(const QDate& date)
+    {
+        db->exec(QStringLiteral("UPDATE F00001ST SET ZAMKNIETYDO = :d"),
+                 {{QStringLiteral("d"), date}});
+    }
+    // How the deletion names the asset's last event in its lines.
+    QString lastEventText(qint64 asset)
+    {
+        const Row e = *db->firstRow(QStringLiteral("SELECT * FROM F00007ST WHERE ID = :e"),
+                                    {{QStringLiteral("e"), eventsOf(asset).last()}});
+        return EventText(&e);
+    }
     QString nameOf(qint64 asset) { return name(asset); }
     // An event of the type as another operation left it.
     qint64 storedEvent(qint64 asset, int type, const QDate& date)
@@ -383,6 +398,25 @@ std::vector<RefusalCase> RefusalCases()
              return QList<qint64>{t.storedEvent(a, EventType::PlaceChange, QDate(2010, 1, 31))};
          },
          false, box("Wydarzenie z zamkniętego miesiąca.")},
+        // Another workstation closed February after this one opened the year.
+        {"MonthClosedMeanwhile",
+         [](T& t, qint64 a) {
+             const qint64 e = t.storedEvent(a, EventType::PlaceChange, kFeb28);
+             t.closedElsewhere(kFeb28);
+             return QList<qint64>{e};
+         },
+         false, box("Wydarzenie z zamkniętego miesiąca.")},
+        {"MarkedOfTheMonthClosedMeanwhile",
+         [](T& t, qint64 a) {
+             const qint64 e = t.storedEvent(a, EventType::PlaceChange, kFeb28);
+             t.closedElsewhere(kFeb28);
+             return QList<qint64>{e};
+         },
+         true,
+         [](T& t, qint64 a) {
+             return QStringList{t.nameOf(a) + QStringLiteral("- ") + t.lastEventText(a) +
+                                QStringLiteral(" - wydarzenie z zamkniętego miesiąca")};
+         }},
         {"AssetLockedByAnotherUser",
          [](T& t, qint64 a) {
              t.lockedBy(QStringLiteral("PIOTR"), a, QLatin1Char('L'));
