@@ -46,6 +46,7 @@ struct EventDeletion::MarkedPass
     QHash<qint64, QString> locks; // each asset's lock text, read before anything is deleted
     QHash<qint64, QString> names; // the assets of the register
     QList<qint64> deleted;
+    QDate earliest; // of the events deleted
     bool progressShown = false;
 };
 
@@ -82,7 +83,7 @@ QList<qint64> EventDeletion::DeleteMarked(const QList<qint64>& marked)
         return {};
     }
     m_run.ProgressFinish();
-    if (!pass.deleted.isEmpty() && !save(pass.sets))
+    if (!pass.deleted.isEmpty() && !save(pass.sets, pass.earliest))
         return {};
     m_run.ShowLines(kEventDeletionCaption, kSomeEventsKept);
     return pass.deleted;
@@ -194,6 +195,9 @@ void EventDeletion::deleteMarked(MarkedPass& pass, const Row& event, int partner
         pass.marks.remove(e->integer(kId));
         pass.work.remove(e->integer(kId));
         pass.deleted << e->integer(kId);
+        const QDate date = e->date(QStringLiteral("DATA1"));
+        if (!pass.earliest.isValid() || date < pass.earliest)
+            pass.earliest = date;
     }
 }
 

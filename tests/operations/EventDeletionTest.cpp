@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <utility>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -490,6 +491,49 @@ TEST_P(EventDeletionRefusal, TellsWhyAndChangesNothing)
     }
     const QString difference = DumpDifference(before, DumpFirm(firm()));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+}
+
+// Answers the question of the deletion as scripted, but first lets another workstation act:
+// the checks are behind the deletion then, its save still ahead.
+class ActingMeanwhile : public ScriptedMessages
+{
+public:
+    std::function<void()> meanwhile;
+    AnswerForAll questionForAll(const QString& caption, const QString& text,
+                                bool forAllEnabled) override
+    {
+        if (meanwhile)
+            std::exchange(meanwhile, nullptr)();
+        return ScriptedMessages::questionForAll(caption, text, forAllEnabled);
+    }
+};
+
+// Another workstation closes February while the user is asked to confirm the deletion of a
+// change of place of 28 February, the current event or marked: the save keeps the event and
+// tells why in the details of its failure.
+TEST_F(EventDeletionTest, MonthClosedWhileAskedKeepsItsEvent)
+{
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "current");
+        closedElsewhere(QDate(2010, 1, 31));
+        const qint64 a = plannedFebruaryWrittenOff();
+        const qint64 e = storedEvent(a, EventType::PlaceChange, kFeb28);
+        ActingMeanwhile asked;
+        asked.answerForAll(marked ? AnswerForAll::YesToAll : AnswerForAll::Yes);
+        asked.meanwhile = [&] { closedElsewhere(kFeb28); };
+        Workplace here{place.firm, place.dictionaries,     place.year, place.user, place.rights,
+                       asked,      place.lastOperationDate};
+        EventDeletion deletion(here);
+        if (marked)
+            EXPECT_TRUE(deletion.DeleteMarked({e}).isEmpty());
+        else
+            EXPECT_FALSE(deletion.DeleteCurrent(e));
+        EXPECT_EQ(eventsOf(a).last(), e);
+        const auto windows = asked.ofKind(ScriptedMessages::Kind::InfoWindow);
+        ASSERT_EQ(windows.size(), 1) << asked.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(windows[0].window.info,
+                  QStringList{QStringLiteral("Wydarzenie z zamkniętego miesiąca.")});
+    }
 }
 
 // The order of the event loses the event's line, and goes when no line is left; the question
