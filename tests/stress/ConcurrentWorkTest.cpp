@@ -96,14 +96,15 @@ protected:
     }
     // Every check of a firm left by the workers, each fault on a line.
     // A killed workstation may have saved an edit it did not live to log: its names are not
-    // compared then.
-    void expectSound(const QList<WorkDone>& work, bool allLogged = true)
+    // compared then. Each of the `killed` workstations may also have undone an acceptance or a
+    // liquidation unlogged, its number given again.
+    void expectSound(const QList<WorkDone>& work, int killed = 0)
     {
         EXPECT_EQ(Lines(OverlappingLocks(work)), "");
         EXPECT_EQ(Lines(UntoldRefusals(work)), "");
-        EXPECT_EQ(Lines(DuplicateNumbers(*db, work)), "");
-        EXPECT_EQ(Lines(DisposalFaults(*db, work)), "");
-        if (allLogged) {
+        EXPECT_EQ(Lines(DuplicateNumbers(*db, work, killed)), "");
+        EXPECT_EQ(Lines(DisposalFaults(*db, work, killed)), "");
+        if (killed == 0) {
             EXPECT_EQ(Lines(LostEdits(*db, work)), "");
             EXPECT_EQ(Lines(UnevenClosings(*db, 2010, closedBefore, work)), "");
         }
@@ -380,7 +381,7 @@ TEST_F(ConcurrentWorkTest, KilledWorkstationLeavesWholeOperationsOnly)
         EXPECT_EQ(Lines(LeftLocks(*db)), "");
 
         QList<WorkDone> work = done();
-        expectSound(work, false);
+        expectSound(work, k);
         if (HasFailure())
             break;
     }

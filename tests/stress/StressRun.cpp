@@ -60,7 +60,26 @@ QStringList OverlappingLocks(const QList<WorkDone>& done)
     return faults;
 }
 
-QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done)
+namespace {
+
+// The numbers counted more than once (each count less the undos that gave it free again), as
+// faults: none when all the repetitions together are no more than the undos that may have
+// been done without a line in the log (`unlogged`, one per workstation killed).
+QStringList RepeatedBeyond(const QMap<QString, int>& counted, int unlogged, const QString& fault)
+{
+    QStringList faults;
+    int repeated = 0;
+    for (auto it = counted.cbegin(); it != counted.cend(); ++it)
+        if (it.value() > 1) {
+            repeated += it.value() - 1;
+            faults << fault.arg(it.key());
+        }
+    return repeated > unlogged ? faults : QStringList();
+}
+
+} // namespace
+
+QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done, int unlogged)
 {
     QStringList faults;
     // An added asset's identifier, an acceptance's document number; a number comes free again
@@ -89,9 +108,7 @@ QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done)
             ++seen[key];
         }
     }
-    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-        if (it.value() > 1)
-            faults << QStringLiteral("%1 given twice").arg(it.key());
+    faults << RepeatedBeyond(seen, unlogged, QStringLiteral("%1 given twice"));
     for (const Row& r : firm.rows(QStringLiteral(
              "SELECT NUMERDOK, COUNT(*) AS N FROM F00008ST GROUP BY NUMERDOK HAVING COUNT(*) > 1")))
         faults << QStringLiteral("order %1 stored %2 times")
@@ -349,7 +366,7 @@ namespace {
 
 // The liquidation numbers logged ("LIQUIDATE OK <asset> ... <date> <number>") and stored, each
 // running number once in its year.
-QStringList RepeatedLiquidationNumbers(Database& firm, const QList<WorkDone>& done)
+QStringList RepeatedLiquidationNumbers(Database& firm, const QList<WorkDone>& done, int unlogged)
 {
     QStringList faults;
     // A number comes free again when its liquidation is undone ("UNDO OK ... liquidation
@@ -366,9 +383,8 @@ QStringList RepeatedLiquidationNumbers(Database& firm, const QList<WorkDone>& do
                 if (w[i] == QLatin1String("liquidation"))
                     --given[w[i + 1]];
     }
-    for (auto it = given.cbegin(); it != given.cend(); ++it)
-        if (it.value() > 1)
-            faults << QStringLiteral("liquidation document %1 given twice").arg(it.key());
+    faults << RepeatedBeyond(given, unlogged,
+                             QStringLiteral("liquidation document %1 given twice"));
     QMap<QString, int> stored; // "year/number"
     for (const Row& r : firm.rows(QStringLiteral("SELECT NUMER, DATAWYST FROM F00011ST")))
         ++stored[QStringLiteral("%1/%2")
@@ -384,9 +400,9 @@ QStringList RepeatedLiquidationNumbers(Database& firm, const QList<WorkDone>& do
 
 } // namespace
 
-QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done)
+QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done, int unlogged)
 {
-    QStringList faults = RepeatedLiquidationNumbers(firm, done);
+    QStringList faults = RepeatedLiquidationNumbers(firm, done, unlogged);
     const auto each = [&](const char* sql, const char* what) {
         for (const Row& r : firm.rows(QString::fromLatin1(sql)))
             faults << QStringLiteral("asset %1: %2")

@@ -32,8 +32,9 @@ QList<WorkDone> ReadWorkLog(const QString& path, int worker);
 // Two workers never held one asset's lock at overlapping times.
 QStringList OverlappingLocks(const QList<WorkDone>& done);
 // No asset added twice, no acceptance document number issued twice (as logged, once more for
-// each acceptance of it undone, and as stored).
-QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done);
+// each acceptance of it undone, and as stored). `unlogged`: how many undos may have been done
+// without a line in the log, by workstations killed before they wrote it.
+QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done, int unlogged = 0);
 // Each asset's name is the one its last saved edit gave it: no edit was silently lost.
 QStringList LostEdits(Database& firm, const QList<WorkDone>& done);
 // Whole operations only: an accepted asset has its event and its document, nothing else has
@@ -61,7 +62,7 @@ QStringList UnevenClosings(Database& firm, int rok, const QDate& closedBefore,
 // its date and exactly one event 8 or 10 of that date and no write-off after it, and each
 // liquidation's document of its own, named by its event. An asset whose liquidation was undone is
 // in use again, without its event 8 and its document.
-QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done);
+QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done, int unlogged = 0);
 // Locks left in the firm's lock table.
 QStringList LeftLocks(Database& firm);
 
