@@ -7,8 +7,11 @@
 #include "operations/EventDeletionChecks.h"
 #include "operations/EventQueries.h"
 #include "operations/EventUndo.h"
+#include "operations/OperationChecks.h"
 #include "store/Database.h"
+#include "store/FirmFiscalYears.h"
 #include "store/SaveOperation.h"
+#include "store/Tables.h"
 #include "store/Workplace.h"
 
 namespace vorn {
@@ -65,8 +68,17 @@ bool EventDeletion::confirm(const Row& event, const QString& name, bool marked, 
     return answer != AnswerForAll::No;
 }
 
-bool EventDeletion::save(UndoSets& sets)
+// `earliest` is the date of the earliest event deleted. Another workstation may close its month
+// after the checks (the deletion holds no lock that would stop the closing): the save reads the
+// closed-to date again with the fiscal years locked as the closing locks them to write it.
+bool EventDeletion::save(UndoSets& sets, const QDate& earliest)
 {
+    sets.events.checkOnSave([rok = m_run.place().year.Year, earliest](Database& db, RowSet&) {
+        db.lockTable(tables::FiscalYears);
+        const QDate closedTo = StoredClosedTo(db, rok);
+        if (closedTo.isValid() && earliest <= closedTo)
+            throw ConflictError(kClosedMonthEvent);
+    });
     return SaveOperation(m_run.firm(), sets.inSaveOrder(), true, false, m_run.messages());
 }
 
@@ -88,8 +100,8 @@ bool EventDeletion::DeleteCurrent(qint64 id)
     UndoSets sets;
     LoadAssetEvents(firm, sets, {asset});
     LoadOrdersOf(firm, sets, {id});
-    const FiscalYearContext& year = m_run.place().year;
-    if (year.ClosedTo.isValid() && event.date(QStringLiteral("DATA1")) <= year.ClosedTo) {
+    // Another workstation may have closed the month since the year was opened.
+    if (InClosedMonth(m_run.place(), event.date(QStringLiteral("DATA1")))) {
         messages.information(kClosedMonthEvent);
         return false;
     }
@@ -112,6 +124,7 @@ bool EventDeletion::DeleteCurrent(qint64 id)
     }
     if (!confirm(event, assetName(firm, asset), false, false))
         return false;
+    const FiscalYearContext& year = m_run.place().year;
     if (typeOf(event) == EventType::BookPlan || typeOf(event) == EventType::TaxPlan) {
         const int origin = CheckPlanOrigin(firm, year, event, {});
         if (origin != 0) {
@@ -130,7 +143,7 @@ bool EventDeletion::DeleteCurrent(qint64 id)
         fail(sets);
         return false;
     }
-    return save(sets);
+    return save(sets, event.date(QStringLiteral("DATA1")));
 }
 
 void EventDeletion::fail(UndoSets& sets)

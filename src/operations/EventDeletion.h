@@ -2,6 +2,7 @@
 
 #include "operations/OperationRun.h"
 
+#include <QDate>
 #include <QList>
 #include <QSet>
 
@@ -47,7 +48,7 @@ public:
 
 private:
     bool confirm(const Row& event, const QString& name, bool marked, bool partnerMarked);
-    bool save(UndoSets& sets);
+    bool save(UndoSets& sets, const QDate& earliest);
     void fail(UndoSets& sets);
 
     // The marked path, one event at a time.

@@ -6,6 +6,7 @@
 #include "operations/EventDeletionChecks.h"
 #include "operations/EventQueries.h"
 #include "operations/EventUndo.h"
+#include "operations/OperationChecks.h"
 #include "store/Database.h"
 #include "store/Workplace.h"
 
@@ -45,6 +46,7 @@ struct EventDeletion::MarkedPass
     QHash<qint64, QString> locks; // each asset's lock text, read before anything is deleted
     QHash<qint64, QString> names; // the assets of the register
     QList<qint64> deleted;
+    QDate earliest; // of the events deleted
     bool progressShown = false;
 };
 
@@ -81,7 +83,7 @@ QList<qint64> EventDeletion::DeleteMarked(const QList<qint64>& marked)
         return {};
     }
     m_run.ProgressFinish();
-    if (!pass.deleted.isEmpty() && !save(pass.sets))
+    if (!pass.deleted.isEmpty() && !save(pass.sets, pass.earliest))
         return {};
     m_run.ShowLines(kEventDeletionCaption, kSomeEventsKept);
     return pass.deleted;
@@ -124,8 +126,8 @@ bool EventDeletion::refusedBeforeConfirm(MarkedPass& pass, const Row& event)
         pass.work.remove(event.integer(kId));
         return true;
     };
-    const QDate closedTo = m_run.place().year.ClosedTo;
-    if (closedTo.isValid() && event.date(QStringLiteral("DATA1")) <= closedTo)
+    // Another workstation may have closed the month since the year was opened.
+    if (InClosedMonth(m_run.place(), event.date(QStringLiteral("DATA1"))))
         return refuse(QStringLiteral(" - wydarzenie z zamkniętego miesiąca"));
     const int type = typeOf(event);
     if (type < EventType::BookPlan || type > EventType::TaxWriteOff)
@@ -193,6 +195,9 @@ void EventDeletion::deleteMarked(MarkedPass& pass, const Row& event, int partner
         pass.marks.remove(e->integer(kId));
         pass.work.remove(e->integer(kId));
         pass.deleted << e->integer(kId);
+        const QDate date = e->date(QStringLiteral("DATA1"));
+        if (!pass.earliest.isValid() || date < pass.earliest)
+            pass.earliest = date;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "operations/Disposal.h"
 #include "operations/EventDeletion.h"
 #include "operations/EventDeletionChecks.h"
+#include "operations/EventQueries.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlaceChange.h"
 #include "operations/PlanOperations.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <utility>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -117,6 +119,20 @@ public:
                    {"NUMERNARAST", "N"}});
     }
     QString told() { return messages.texts().join(QLatin1Char('|')); }
+    // The year closed to `date` by another workstation: this one's workplace still has the
+    // closed-to date it read when the year was opened.
+    void closedElsewhere(const QDate& date)
+    {
+        db->exec(QStringLiteral("UPDATE F00001ST SET ZAMKNIETYDO = :d"),
+                 {{QStringLiteral("d"), date}});
+    }
+    // How the deletion names the asset's last event in its lines.
+    QString lastEventText(qint64 asset)
+    {
+        const Row e = *db->firstRow(QStringLiteral("SELECT * FROM F00007ST WHERE ID = :e"),
+                                    {{QStringLiteral("e"), eventsOf(asset).last()}});
+        return EventText(&e);
+    }
     QString nameOf(qint64 asset) { return name(asset); }
     // An event of the type as another operation left it.
     qint64 storedEvent(qint64 asset, int type, const QDate& date)
@@ -383,6 +399,25 @@ std::vector<RefusalCase> RefusalCases()
              return QList<qint64>{t.storedEvent(a, EventType::PlaceChange, QDate(2010, 1, 31))};
          },
          false, box("Wydarzenie z zamkniętego miesiąca.")},
+        // Another workstation closed February after this one opened the year.
+        {"MonthClosedMeanwhile",
+         [](T& t, qint64 a) {
+             const qint64 e = t.storedEvent(a, EventType::PlaceChange, kFeb28);
+             t.closedElsewhere(kFeb28);
+             return QList<qint64>{e};
+         },
+         false, box("Wydarzenie z zamkniętego miesiąca.")},
+        {"MarkedOfTheMonthClosedMeanwhile",
+         [](T& t, qint64 a) {
+             const qint64 e = t.storedEvent(a, EventType::PlaceChange, kFeb28);
+             t.closedElsewhere(kFeb28);
+             return QList<qint64>{e};
+         },
+         true,
+         [](T& t, qint64 a) {
+             return QStringList{t.nameOf(a) + QStringLiteral("- ") + t.lastEventText(a) +
+                                QStringLiteral(" - wydarzenie z zamkniętego miesiąca")};
+         }},
         {"AssetLockedByAnotherUser",
          [](T& t, qint64 a) {
              t.lockedBy(QStringLiteral("PIOTR"), a, QLatin1Char('L'));
@@ -456,6 +491,49 @@ TEST_P(EventDeletionRefusal, TellsWhyAndChangesNothing)
     }
     const QString difference = DumpDifference(before, DumpFirm(firm()));
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+}
+
+// Answers the question of the deletion as scripted, but first lets another workstation act:
+// the checks are behind the deletion then, its save still ahead.
+class ActingMeanwhile : public ScriptedMessages
+{
+public:
+    std::function<void()> meanwhile;
+    AnswerForAll questionForAll(const QString& caption, const QString& text,
+                                bool forAllEnabled) override
+    {
+        if (meanwhile)
+            std::exchange(meanwhile, nullptr)();
+        return ScriptedMessages::questionForAll(caption, text, forAllEnabled);
+    }
+};
+
+// Another workstation closes February while the user is asked to confirm the deletion of a
+// change of place of 28 February, the current event or marked: the save keeps the event and
+// tells why in the details of its failure.
+TEST_F(EventDeletionTest, MonthClosedWhileAskedKeepsItsEvent)
+{
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "current");
+        closedElsewhere(QDate(2010, 1, 31));
+        const qint64 a = plannedFebruaryWrittenOff();
+        const qint64 e = storedEvent(a, EventType::PlaceChange, kFeb28);
+        ActingMeanwhile asked;
+        asked.answerForAll(marked ? AnswerForAll::YesToAll : AnswerForAll::Yes);
+        asked.meanwhile = [&] { closedElsewhere(kFeb28); };
+        Workplace here{place.firm, place.dictionaries,     place.year, place.user, place.rights,
+                       asked,      place.lastOperationDate};
+        EventDeletion deletion(here);
+        if (marked)
+            EXPECT_TRUE(deletion.DeleteMarked({e}).isEmpty());
+        else
+            EXPECT_FALSE(deletion.DeleteCurrent(e));
+        EXPECT_EQ(eventsOf(a).last(), e);
+        const auto windows = asked.ofKind(ScriptedMessages::Kind::InfoWindow);
+        ASSERT_EQ(windows.size(), 1) << asked.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(windows[0].window.info,
+                  QStringList{QStringLiteral("Wydarzenie z zamkniętego miesiąca.")});
+    }
 }
 
 // The order of the event loses the event's line, and goes when no line is left; the question

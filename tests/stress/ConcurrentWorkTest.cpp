@@ -96,14 +96,15 @@ protected:
     }
     // Every check of a firm left by the workers, each fault on a line.
     // A killed workstation may have saved an edit it did not live to log: its names are not
-    // compared then.
-    void expectSound(const QList<WorkDone>& work, bool allLogged = true)
+    // compared then. Each of the `killed` workstations may also have undone an acceptance or a
+    // liquidation unlogged, its number given again.
+    void expectSound(const QList<WorkDone>& work, int killed = 0)
     {
         EXPECT_EQ(Lines(OverlappingLocks(work)), "");
         EXPECT_EQ(Lines(UntoldRefusals(work)), "");
-        EXPECT_EQ(Lines(DuplicateNumbers(*db, work)), "");
-        EXPECT_EQ(Lines(DisposalFaults(*db, work)), "");
-        if (allLogged) {
+        EXPECT_EQ(Lines(DuplicateNumbers(*db, work, killed)), "");
+        EXPECT_EQ(Lines(DisposalFaults(*db, work, killed)), "");
+        if (killed == 0) {
             EXPECT_EQ(Lines(LostEdits(*db, work)), "");
             EXPECT_EQ(Lines(UnevenClosings(*db, 2010, closedBefore, work)), "");
         }
@@ -272,6 +273,44 @@ TEST_F(ConcurrentWorkTest, LiquidationsAndWriteOffsAtOnceWriteNothingOffAfterALi
         EXPECT_GT(figures.value(QString::fromLatin1(op)), 0) << op;
 }
 
+// Two workstations liquidating the first assets in use and writing them off with a few others
+// marked, while they undo now and then the newest event of one of the assets just worked on (one
+// event, or a few marked at once): each undone liquidation leaves its asset in use, without its
+// event and document, and the firm as the repair checks want it.
+TEST_F(ConcurrentWorkTest, UndoingWhileOthersLiquidateAndWriteOffLeavesWholeOperations)
+{
+    const int operations = Setting("VORN_STRESS_OPERATIONS", 40) * 2;
+    const QDate march(2010, 3, 1);
+    QList<qint64> ids;
+    for (int i = 0; i < operations; ++i)
+        ids << (assets = accepted({{"POCZ_AMORTYZACJI", march}, {"POD_POCZ_AMORT", march}}));
+    {
+        PlanDetermination plans(place);
+        ASSERT_EQ(plans.Begin(0, ids), ids);
+        ASSERT_TRUE(plans.dateQuestion().Confirm(QDate(2010, 2, 1)));
+        ASSERT_EQ(plans.Prepare().SaveAll().saved.size(), 2 * ids.size()); // book and tax
+    }
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int w = 1; w <= 2; ++w)
+        stations.push_back(start(w, operations, 0, QStringLiteral("liquidate+mwriteoff+undo")));
+    for (auto& p : stations) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    const QList<WorkDone> work = done();
+    ASSERT_EQ(work.size(), 2 * operations);
+    EXPECT_EQ(Lines(DisposalFaults(*db, work)), "");
+    EXPECT_EQ(Lines(UntoldRefusals(work)), "");
+    EXPECT_EQ(Lines(WrongAccumulation(*db)), "");
+    EXPECT_EQ(Lines(RepairFindings(*db)), "");
+    EXPECT_EQ(Lines(LeftLocks(*db)), "");
+    QMap<QString, int> figures;
+    for (const WorkDone& d : work)
+        ++figures[d.operation + QLatin1Char(' ') + d.outcome];
+    for (const char* op : {"LIQUIDATE OK", "MWRITEOFF OK", "UNDO OK"})
+        EXPECT_GT(figures.value(QString::fromLatin1(op)), 0) << op;
+}
+
 // What another user is told about an asset locked by a workstation that died: the lock's
 // own status text naming the dead workstation's user.
 QString ToldAboutLock(QChar code)
@@ -342,7 +381,7 @@ TEST_F(ConcurrentWorkTest, KilledWorkstationLeavesWholeOperationsOnly)
         EXPECT_EQ(Lines(LeftLocks(*db)), "");
 
         QList<WorkDone> work = done();
-        expectSound(work, false);
+        expectSound(work, k);
         if (HasFailure())
             break;
     }

@@ -60,12 +60,38 @@ QStringList OverlappingLocks(const QList<WorkDone>& done)
     return faults;
 }
 
-QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done)
+namespace {
+
+// The numbers counted more than once (each count less the undos that gave it free again), as
+// faults: none when all the repetitions together are no more than the undos that may have
+// been done without a line in the log (`unlogged`, one per workstation killed).
+QStringList RepeatedBeyond(const QMap<QString, int>& counted, int unlogged, const QString& fault)
 {
     QStringList faults;
-    // An added asset's identifier, an acceptance's document number.
-    QSet<QString> seen;
+    int repeated = 0;
+    for (auto it = counted.cbegin(); it != counted.cend(); ++it)
+        if (it.value() > 1) {
+            repeated += it.value() - 1;
+            faults << fault.arg(it.key());
+        }
+    return repeated > unlogged ? faults : QStringList();
+}
+
+} // namespace
+
+QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done, int unlogged)
+{
+    QStringList faults;
+    // An added asset's identifier, an acceptance's document number; a number comes free again
+    // when its acceptance is undone ("UNDO OK ... acceptance <number>").
+    QMap<QString, int> seen;
     for (const WorkDone& d : done) {
+        if (d.operation == QLatin1String("UNDO") && d.outcome == QLatin1String("OK")) {
+            const QStringList w = d.detail.split(QLatin1Char(' '));
+            for (qsizetype i = 2; i + 1 < w.size(); i += 2)
+                if (w[i] == QLatin1String("acceptance"))
+                    --seen[QStringLiteral("document ") + w[i + 1]];
+        }
         if (d.outcome != QLatin1String("OK") ||
             (d.operation != QLatin1String("ADD") && !d.operation.endsWith(QLatin1String("ACCEPT"))))
             continue;
@@ -79,11 +105,10 @@ QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done)
                 (d.operation == QLatin1String("ADD") ? QStringLiteral("asset ")
                                                      : QStringLiteral("document ")) +
                 number;
-            if (seen.contains(key))
-                faults << QStringLiteral("%1 given twice").arg(key);
-            seen.insert(key);
+            ++seen[key];
         }
     }
+    faults << RepeatedBeyond(seen, unlogged, QStringLiteral("%1 given twice"));
     for (const Row& r : firm.rows(QStringLiteral(
              "SELECT NUMERDOK, COUNT(*) AS N FROM F00008ST GROUP BY NUMERDOK HAVING COUNT(*) > 1")))
         faults << QStringLiteral("order %1 stored %2 times")
@@ -341,18 +366,25 @@ namespace {
 
 // The liquidation numbers logged ("LIQUIDATE OK <asset> ... <date> <number>") and stored, each
 // running number once in its year.
-QStringList RepeatedLiquidationNumbers(Database& firm, const QList<WorkDone>& done)
+QStringList RepeatedLiquidationNumbers(Database& firm, const QList<WorkDone>& done, int unlogged)
 {
     QStringList faults;
-    QSet<QString> logged;
+    // A number comes free again when its liquidation is undone ("UNDO OK ... liquidation
+    // <number>"): it may be given once more for each undo.
+    QMap<QString, int> given;
     for (const WorkDone& d : done) {
-        const QString number = d.detail.section(QLatin1Char(' '), 1, 1);
-        if (d.operation != QLatin1String("LIQUIDATE") || d.outcome != QLatin1String("OK"))
+        if (d.outcome != QLatin1String("OK"))
             continue;
-        if (logged.contains(number))
-            faults << QStringLiteral("liquidation document %1 given twice").arg(number);
-        logged.insert(number);
+        const QStringList w = d.detail.split(QLatin1Char(' '));
+        if (d.operation == QLatin1String("LIQUIDATE"))
+            ++given[w.value(1)];
+        else if (d.operation == QLatin1String("UNDO"))
+            for (qsizetype i = 2; i + 1 < w.size(); i += 2)
+                if (w[i] == QLatin1String("liquidation"))
+                    --given[w[i + 1]];
     }
+    faults << RepeatedBeyond(given, unlogged,
+                             QStringLiteral("liquidation document %1 given twice"));
     QMap<QString, int> stored; // "year/number"
     for (const Row& r : firm.rows(QStringLiteral("SELECT NUMER, DATAWYST FROM F00011ST")))
         ++stored[QStringLiteral("%1/%2")
@@ -368,9 +400,9 @@ QStringList RepeatedLiquidationNumbers(Database& firm, const QList<WorkDone>& do
 
 } // namespace
 
-QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done)
+QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done, int unlogged)
 {
-    QStringList faults = RepeatedLiquidationNumbers(firm, done);
+    QStringList faults = RepeatedLiquidationNumbers(firm, done, unlogged);
     const auto each = [&](const char* sql, const char* what) {
         for (const Row& r : firm.rows(QString::fromLatin1(sql)))
             faults << QStringLiteral("asset %1: %2")

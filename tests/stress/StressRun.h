@@ -31,8 +31,10 @@ QList<WorkDone> ReadWorkLog(const QString& path, int worker);
 
 // Two workers never held one asset's lock at overlapping times.
 QStringList OverlappingLocks(const QList<WorkDone>& done);
-// No asset added twice, no acceptance document number issued twice (as logged and as stored).
-QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done);
+// No asset added twice, no acceptance document number issued twice (as logged, once more for
+// each acceptance of it undone, and as stored). `unlogged`: how many undos may have been done
+// without a line in the log, by workstations killed before they wrote it.
+QStringList DuplicateNumbers(Database& firm, const QList<WorkDone>& done, int unlogged = 0);
 // Each asset's name is the one its last saved edit gave it: no edit was silently lost.
 QStringList LostEdits(Database& firm, const QList<WorkDone>& done);
 // Whole operations only: an accepted asset has its event and its document, nothing else has
@@ -55,11 +57,12 @@ QDate ClosedTo(Database& firm, int rok);
 // closing at once.
 QStringList UnevenClosings(Database& firm, int rok, const QDate& closedBefore,
                            const QList<WorkDone>& done);
-// Liquidations and sales whole and alone: no "LT" number given twice in a year (as logged and
-// as stored), each disposed asset with its code L or S, its date and exactly one event 8 or 10
-// of that date and no write-off after it, and each liquidation's document of its own, named by
-// its event.
-QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done);
+// Liquidations and sales whole and alone: no "LT" number given twice in a year (as logged, once
+// more for each liquidation of it undone, and as stored), each disposed asset with its code L or S,
+// its date and exactly one event 8 or 10 of that date and no write-off after it, and each
+// liquidation's document of its own, named by its event. An asset whose liquidation was undone is
+// in use again, without its event 8 and its document.
+QStringList DisposalFaults(Database& firm, const QList<WorkDone>& done, int unlogged = 0);
 // Locks left in the firm's lock table.
 QStringList LeftLocks(Database& firm);
 

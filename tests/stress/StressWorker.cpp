@@ -1,15 +1,17 @@
 // One accountant working on a shared firm at random, as a workstation would:
 //   stress_worker <firm folder> <user> <seed> <operations> <log file> <assets> [pause ms]
-//                 [all|close|liquidate|liquidate+mwriteoff]
+//                 [all|close|liquidate|liquidate+mwriteoff|liquidate+mwriteoff+undo]
 // Each of `operations` steps picks an asset among 1 .. <assets> (and the assets it added) and
 // an operation: a new asset or an edit on the card, a stale copy saved, acceptance (posted
 // with its order every other time), plan determination and correction, the monthly
 // write-off, a change of place, now and then a liquidation (its order every other time) or a
-// sale, an order approved, reopened or deleted, or the year's first open month closed (now and
-// then its last closed one reopened); with "close" every step closes a month, with "liquidate"
-// every step liquidates one of the first assets in use, with "liquidate+mwriteoff" every step
-// does one of the two at random. It runs it through the services with short random pauses and
-// appends one line to the log:
+// sale, an order approved, reopened or deleted, the year's first open month closed (now and
+// then its last closed one reopened), or an asset's newest event deleted (its operation undone,
+// now and then the newest events of a few marked assets at once); with "close" every step closes a
+// month, with "liquidate" every step liquidates one of the first assets in use, with
+// "liquidate+mwriteoff" every step does one of the two at random, with "+undo" also deletes the
+// newest event of an asset of one of the three newest events. It runs it through the services with
+// short random pauses and appends one line to the log:
 //   <operation> <outcome> <asset> <held from> <held to> <detail>
 // outcome is OK, REFUSED (told and nothing written), CONFLICT (refused by the save: a row
 // changed by another since it was read) or NONE (nothing to work on); the held times (steady clock,
@@ -28,6 +30,7 @@
 #include "operations/Acceptance.h"
 #include "operations/AnnualPlans.h"
 #include "operations/Disposal.h"
+#include "operations/EventDeletion.h"
 #include "operations/MonthClosing.h"
 #include "operations/MonthlyWriteOff.h"
 #include "operations/PlaceChange.h"
@@ -48,6 +51,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
@@ -100,6 +104,15 @@ public:
     void infoWindow(const InfoWindowRequest& request) override
     {
         keep(request.text + QLatin1Char(' ') + request.info.join(QLatin1Char('|')));
+    }
+    // The deletion of events asks with "Tak dla wszystkich" when events are marked: the worker
+    // deletes all it marked.
+    AnswerForAll questionForAll(const QString& caption, const QString& text,
+                                bool forAllEnabled) override
+    {
+        if (caption == kDeletionConfirmCaption || caption == kBothPlansCaption)
+            return forAllEnabled ? AnswerForAll::YesToAll : AnswerForAll::Yes;
+        return UserMessages::questionForAll(caption, text, forAllEnabled);
     }
     using UserMessages::error;
 
@@ -161,9 +174,11 @@ public:
 
     QString RunOne(int n)
     {
-        const qint64 asset =
+        qint64 asset =
             m_only.contains(QLatin1String("LIQUIDATE")) ? oneOfTheFirstInUse() : pickAsset();
         const QString op = choose(asset);
+        if (op == QLatin1String("UNDO") && !m_only.isEmpty())
+            asset = oneOfTheLastWorkedOn(asset);
         Step step;
         try {
             if (op == QLatin1String("ADD"))
@@ -194,6 +209,8 @@ public:
                 step = planMarked(marked(asset));
             else if (op == QLatin1String("MWRITEOFF"))
                 step = writeOffMarked(marked(asset));
+            else if (op == QLatin1String("UNDO"))
+                step = undo(asset);
             else if (op == QLatin1String("CLOSE") || op == QLatin1String("REOPEN"))
                 step = closeMonth(op == QLatin1String("REOPEN"));
             else
@@ -240,6 +257,9 @@ private:
             return m_only[qsizetype(m_random.bounded(quint32(m_only.size())))];
         if (r < 10)
             return QStringLiteral("ADD");
+        // Now and then an operation is undone, so that the firm still moves forward.
+        if (r >= 97)
+            return QStringLiteral("UNDO");
         // The card edits the registration of assets not yet accepted.
         if (r < 25 && !accepted)
             return QStringLiteral("EDIT");
@@ -291,6 +311,88 @@ private:
             return pickAsset();
         const quint32 n = quint32(std::min<qsizetype>(first.size(), 3));
         return first[qsizetype(m_random.bounded(n))].integer(QStringLiteral("ID"));
+    }
+
+    // The asset of one of the three newest events: the work just done is what gets undone,
+    // often while others go on with the same asset. `otherwise` when there is no event.
+    qint64 oneOfTheLastWorkedOn(qint64 otherwise)
+    {
+        const QList<Row> last = m_place.firm.rows(
+            QStringLiteral("SELECT ID_SRODKA FROM F00007ST ORDER BY ID DESC"), {});
+        if (last.isEmpty())
+            return otherwise;
+        const quint32 n = quint32(std::min<qsizetype>(last.size(), 3));
+        return last[qsizetype(m_random.bounded(n))].integer(QStringLiteral("ID_SRODKA"));
+    }
+
+    // The asset's newest event (0 when it has none), as the events browser shows it last.
+    qint64 newestEvent(qint64 asset)
+    {
+        const QList<Row> last = m_place.firm.rows(
+            QStringLiteral("SELECT ID FROM F00007ST WHERE ID_SRODKA = :a ORDER BY DATA1 DESC, "
+                           "ID DESC"),
+            {{QStringLiteral("a"), asset}});
+        return last.isEmpty() ? 0 : last.first().integer(QStringLiteral("ID"));
+    }
+
+    // The asset's newest event deleted, its operation undone; every fourth time the newest
+    // events of it and a few others marked and deleted together ("Tak dla wszystkich").
+    Step undo(qint64 asset)
+    {
+        Step step;
+        const bool marks = m_random.bounded(4u) == 0;
+        QList<qint64> events;
+        for (qint64 id : marks ? marked(asset) : QList<qint64>{asset})
+            if (const qint64 e = newestEvent(id); e != 0)
+                events << e;
+        if (events.isEmpty()) {
+            step.outcome = kNothingToDo;
+            return step;
+        }
+        noteNumbers(events);
+        EventDeletion deletion(m_place);
+        pause();
+        QList<qint64> deleted;
+        if (marks)
+            deleted = deletion.DeleteMarked(events);
+        else if (deletion.DeleteCurrent(events.first()))
+            deleted = events;
+        if (!deleted.isEmpty()) {
+            step.outcome = QStringLiteral("OK");
+            QStringList ids;
+            for (qint64 id : std::as_const(deleted))
+                ids << QString::number(id);
+            step.detail = (marks ? QStringLiteral("marked ") : QStringLiteral("event ")) +
+                          ids.join(QLatin1Char(',')) + freedNumbers(deleted);
+        }
+        return step;
+    }
+
+    // The document numbers of the acceptances and liquidations among the events to be deleted.
+    void noteNumbers(const QList<qint64>& events)
+    {
+        m_numbers.clear();
+        for (qint64 e : events)
+            for (const Row& r : m_place.firm.rows(
+                     QStringLiteral("SELECT e.TYP, e.DOKUMENT, d.NUMERDOK FROM F00007ST e JOIN "
+                                    "F00004ST a ON a.ID = e.ID_SRODKA LEFT JOIN F00010ST d ON "
+                                    "d.ID = a.ID_PRZYJ WHERE e.ID = :e AND e.TYP IN (1, 8)"),
+                     {{QStringLiteral("e"), e}}))
+                m_numbers.insert(
+                    e, r.integer(QStringLiteral("TYP")) == 8
+                           ? QStringLiteral("liquidation ") + r.str(QStringLiteral("DOKUMENT"))
+                           : QStringLiteral("acceptance ") + r.str(QStringLiteral("NUMERDOK")));
+    }
+
+    // " liquidation <number>" or " acceptance <number>" for each of them deleted: its document
+    // number comes free again.
+    QString freedNumbers(const QList<qint64>& deleted) const
+    {
+        QString out;
+        for (const auto& [event, number] : m_numbers.asKeyValueRange())
+            if (deleted.contains(event) && !number.endsWith(QLatin1Char(' ')))
+                out += QLatin1Char(' ') + number;
+        return out;
     }
 
     qint64 pickAsset()
@@ -773,7 +875,8 @@ private:
     qint64 m_assets;
     QList<qint64> m_added;
     int m_pauseMs;
-    QStringList m_only; // the operations of every step; empty: any
+    QStringList m_only;              // the operations of every step; empty: any
+    QMap<qint64, QString> m_numbers; // the undo's acceptances and liquidations, their numbers
 };
 
 } // namespace
