@@ -7,6 +7,7 @@
 #include "operations/EventQueries.h"
 #include "operations/EventUndo.h"
 #include "operations/OperationChecks.h"
+#include "operations/PlanAssets.h"
 #include "store/Database.h"
 #include "store/Workplace.h"
 
@@ -24,14 +25,6 @@ const QString kFree = QStringLiteral("Wolny");
 int typeOf(const Row& e)
 {
     return static_cast<int>(e.integer(QStringLiteral("TYP")));
-}
-
-QString integerList(const QList<qint64>& ids)
-{
-    QStringList out;
-    for (qint64 id : ids)
-        out << QString::number(id);
-    return out.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -59,10 +52,12 @@ QList<qint64> EventDeletion::DeleteMarked(const QList<qint64>& marked)
     MarkedPass pass;
     pass.marks = QSet<qint64>(marked.begin(), marked.end());
     pass.work = pass.marks;
+    QVariantMap params;
     const QList<Row> assets = firm.rows(
         QStringLiteral("SELECT ID, OKRESLENIE FROM %1 WHERE ID IN (SELECT ID_SRODKA FROM %2 "
                        "WHERE ID IN (%3)) ORDER BY ID")
-            .arg(tables::Assets, tables::Events, integerList(marked)));
+            .arg(tables::Assets, tables::Events, IdParameters(marked, &params)),
+        params);
     QList<qint64> ids;
     for (const Row& a : assets) {
         ids << a.integer(kId);

@@ -1,30 +1,19 @@
 #include "operations/EventDeletionChecks.h"
 #include "operations/EventUndo.h"
-
+#include "operations/PlanAssets.h"
 #include "store/Database.h"
 
 #include <QStringList>
 
 namespace vorn {
 
-namespace {
-
-// Identifiers as the program holds them: integers only.
-QString integerList(const QList<qint64>& ids)
-{
-    QStringList out;
-    for (qint64 id : ids)
-        out << QString::number(id);
-    return out.join(QLatin1Char(','));
-}
-
-} // namespace
-
 void LoadAssetEvents(Database& firm, UndoSets& sets, const QList<qint64>& assets)
 {
     if (assets.isEmpty())
         return;
-    sets.events.load(firm, QStringLiteral("ID_SRODKA IN (%1)").arg(integerList(assets)), {},
+    QVariantMap params;
+    const QString list = IdParameters(assets, &params);
+    sets.events.load(firm, QStringLiteral("ID_SRODKA IN (%1)").arg(list), params,
                      QStringLiteral("ID DESC"));
 }
 
@@ -32,12 +21,16 @@ void LoadOrdersOf(Database& firm, UndoSets& sets, const QList<qint64>& events)
 {
     if (events.isEmpty())
         return;
-    const QString list = integerList(events);
+    QVariantMap params;
+    const QString list = IdParameters(events, &params);
     sets.orderHeaders.load(
         firm,
-        QStringLiteral("ID IN (SELECT LONG2 FROM %1 WHERE ID IN (%2))").arg(tables::Events, list));
-    sets.orderLines.load(firm, QStringLiteral("IDPK IN (SELECT IDPK FROM %1 WHERE IDWYD IN (%2))")
-                                   .arg(tables::OrderLines, list));
+        QStringLiteral("ID IN (SELECT LONG2 FROM %1 WHERE ID IN (%2))").arg(tables::Events, list),
+        params);
+    sets.orderLines.load(firm,
+                         QStringLiteral("IDPK IN (SELECT IDPK FROM %1 WHERE IDWYD IN (%2))")
+                             .arg(tables::OrderLines, list),
+                         params);
 }
 
 bool IsBookedEvent(const UndoSets& sets, const Row& event)
