@@ -1,9 +1,11 @@
-// The asset browser on a big register: a firm with 10 000 and with 100 000 assets (generated
-// here), opening the browser (its first page, with the state, lock and place texts) and
-// changing the tree node (a place with its sub-places), each beside the raw database work
-// it compares to: the same list's first 100 rows selected with LIMIT 100 and every value of
-// them read, nothing more. The counter "rows_held" is how many rows the list keeps after the step:
-// one page, whatever the register's size.
+// The asset browser on a big register: a firm with 10 000 assets and, when VORN_BENCH_ASSETS
+// asks, one of that count (e.g. 100000), generated here, opening the browser (its first page, with
+// the state, lock and place texts) and changing the tree node (a place with its sub-places), each
+// beside the raw database work it compares to: the same list's first 100 rows selected with LIMIT
+// 100 and every value of them read, nothing more. The counter "rows_held" is how many rows the list
+// keeps after the step: one page, whatever the register's size.
+#include "BenchShared.h"
+
 #include "register/AssetListModel.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -112,10 +114,7 @@ struct Firm
 Firm& firmOf(int count)
 {
     static std::map<int, std::unique_ptr<Firm>> firms;
-    auto& f = firms[count];
-    if (!f)
-        f = std::make_unique<Firm>(count);
-    return *f;
+    return bench::Shared(firms[count], count);
 }
 
 FiscalYearContext year()
@@ -190,10 +189,18 @@ void BM_BrowserNodeChange(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RawFirstPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BrowserOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawFirstPageOfNode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BrowserNodeChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// 10 000 assets, and besides the count VORN_BENCH_ASSETS asks for (e.g. 100000).
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000);
+    if (bench::BenchAssetCount() != 10000)
+        b->Arg(bench::BenchAssetCount());
+}
+
+BENCHMARK(BM_RawFirstPage)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserOpen)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawFirstPageOfNode)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserNodeChange)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -201,5 +208,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    vorn::bench::ReleaseShared();
     return 0;
 }

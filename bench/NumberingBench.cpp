@@ -2,6 +2,8 @@
 // stored, then 1 000 new ones numbered and saved in one transaction (the marked acceptance of
 // a thousand assets), side by side with the plain insert of the same rows with their numbers
 // given.
+#include "BenchShared.h"
+
 #include "postings/DocumentNumbering.h"
 #include "store/RowSet.h"
 #include "store/SaveOperation.h"
@@ -53,8 +55,8 @@ struct Firm
 
 Firm& TheFirm()
 {
-    static Firm firm;
-    return firm;
+    static std::unique_ptr<Firm> firm;
+    return bench::Shared(firm);
 }
 
 void BM_NumberAndSaveDocuments(benchmark::State& state)
@@ -104,5 +106,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    vorn::bench::ReleaseShared();
     return 0;
 }

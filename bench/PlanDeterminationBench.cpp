@@ -8,6 +8,7 @@
 //
 // Memory: every allocation of the process is counted; "peak_MB" is the most held at once
 // during the measured work, "B_per_row" that peak over the plan rows written.
+#include "HeapCount.h"
 #include "common/Messages.h"
 #include "common/QuietMessages.h"
 #include "common/UserRights.h"
@@ -30,44 +31,6 @@
 #include <malloc.h>
 #include <new>
 
-namespace {
-
-std::atomic<long long> g_held{0};
-std::atomic<long long> g_peak{0};
-
-void counted(void* p)
-{
-    if (!p)
-        return;
-    const long long now = g_held += static_cast<long long>(malloc_usable_size(p));
-    long long peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-}
-
-} // namespace
-
-void* operator new(std::size_t n)
-{
-    void* p = std::malloc(n ? n : 1);
-    if (!p)
-        throw std::bad_alloc();
-    counted(p);
-    return p;
-}
-
-void operator delete(void* p) noexcept
-{
-    if (p)
-        g_held -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
-
 using namespace vorn;
 
 namespace {
@@ -80,7 +43,7 @@ const FiscalYearRow kYear{2024, QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(20
 // Starts the measure of memory: what is held now is the base.
 void resetPeak()
 {
-    g_peak = g_held.load();
+    vorn::bench::ResetHeapPeak();
 }
 
 // A firm with the year 2024 and 10 000 accepted assets: linear, degressive x 2 and linear
@@ -176,7 +139,7 @@ struct Place
 
 void report(benchmark::State& state, long long rows)
 {
-    const double peak = double(g_peak.load() - g_held.load());
+    const double peak = double(vorn::bench::HeapPeak() - vorn::bench::HeapHeld());
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["B_per_row"] = peak / double(rows);
     state.SetItemsProcessed(state.iterations() * rows);

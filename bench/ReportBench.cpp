@@ -1,6 +1,8 @@
 // The asset card of a firm with 500 accepted assets of four plan years each: 2 000 detail
 // rows, about 120 pages of A4 landscape. Beside the report's own stages runs the raw read of
 // the rows it is built from, so the cost of the report layer shows against the database's.
+#include "BenchShared.h"
+
 #include "common/Domain.h"
 #include "common/Messages.h"
 #include "common/UserRights.h"
@@ -94,8 +96,8 @@ struct Firm
 
 Firm& firm()
 {
-    static Firm f;
-    return f;
+    static std::unique_ptr<Firm> f;
+    return bench::Shared(f);
 }
 
 // The database alone: the asset rows and their events, as the card reads them.
@@ -165,5 +167,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    vorn::bench::ReleaseShared();
     return 0;
 }

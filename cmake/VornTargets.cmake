@@ -6,7 +6,7 @@ set_property(GLOBAL PROPERTY VORN_LOGIC_LIBRARIES "")
 set_property(GLOBAL PROPERTY VORN_LAYER_LIBRARIES "")
 
 # The layers from the bottom up; a library is named vorn_<layer> and lives in src/<layer>.
-set(VORN_LAYER_ORDER common store depreciation register postings operations reports shell ui)
+set(VORN_LAYER_ORDER common store depreciation register postings operations reports shell administrator ui)
 
 option(VORN_WERROR "Treat compiler warnings as errors" OFF)
 
@@ -184,5 +184,23 @@ function(vorn_check_documented_graph document)
       message(FATAL_ERROR "${document} says '${lib}' links (${documented}); its target links "
                           "(${declared}).")
     endif()
+  endforeach()
+endfunction()
+
+# vorn_compile_alone(FILE...): files (relative to the source folder) that a batched build
+# (VORN_QUICK_TEST_BUILD) compiles on their own, because their file-local names (constants,
+# helpers in an unnamed namespace) are also used by another file of the same target.
+function(vorn_compile_alone)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(dir ${CMAKE_SOURCE_DIR}/${file} DIRECTORY)
+    set(scopes "")
+    while(NOT dir STREQUAL CMAKE_SOURCE_DIR)
+      if(EXISTS ${dir}/CMakeLists.txt)
+        list(APPEND scopes ${dir})
+      endif()
+      get_filename_component(dir ${dir} DIRECTORY)
+    endwhile()
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${file} DIRECTORY ${scopes}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
 endfunction()

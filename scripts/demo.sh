@@ -7,6 +7,12 @@
 #   scripts/demo.sh --screenshot FILE      the desktop program on a virtual screen, saved
 #                                          as a PNG picture (needs xvfb-run and import)
 #   scripts/demo.sh --no-build ...         uses the programs already built, as they are
+#   scripts/demo.sh --administrator [SWITCHES...]
+#                                          the desktop Administrator on the demo installation
+#                                          (firms, users, rights, archives, repair), with
+#                                          the suite's switches ("/F /ST", "/U /ST", "/A /ST",
+#                                          "/EST", "/R /ST") opening that command at once;
+#                                          with --screenshot its main window is the picture
 #
 # Without a display the desktop program cannot show its windows: the script says so, shows
 # the demo's work on the command line instead and tells how to see the windows.
@@ -16,9 +22,11 @@ build_dir=${BUILD_DIR:-$here/build}
 demo_dir=${DEMO_DIR:-$here/demo}
 build=1
 screenshot=
+administrator=0
 while [ $# -gt 0 ]; do
   case $1 in
     --no-build) build=0; shift ;;
+    --administrator) administrator=1; shift ;;
     --screenshot)
       [ $# -ge 2 ] || { echo "usage: scripts/demo.sh --screenshot FILE.png" >&2; exit 2; }
       screenshot=$2; shift 2 ;;
@@ -29,9 +37,11 @@ done
 vornst=$build_dir/src/app/vornst/vornst
 cli=$build_dir/src/app/cli/vornst-cli
 admin=$build_dir/src/app/admin/vornst-admin
+# Built beside vornst-admin, which installs both into the installation's BIN/AD.
+administrator_program=$build_dir/src/app/admin/vornst-administrator
 
 if [ "$build" = 1 ]; then
-  "$here/scripts/setup.sh" vornst vornst-cli vornst-admin
+  "$here/scripts/setup.sh" vornst vornst-cli vornst-admin vornst-administrator
 fi
 export VORN_REGISTRY_DIR="$demo_dir/registry"
 if [ ! -d "$demo_dir/root" ]; then
@@ -55,6 +65,8 @@ if [ -n "$screenshot" ]; then
     fi
   done
   case $screenshot in /*) ;; *) screenshot=$PWD/$screenshot ;; esac
+  shown=$vornst
+  [ "$administrator" = 1 ] && shown=$administrator_program
   # The program gets a few seconds to open the demo firm and its year, then the picture
   # of the whole virtual screen is taken and the program is stopped.
   unset QT_QPA_PLATFORM
@@ -62,12 +74,15 @@ if [ -n "$screenshot" ]; then
     "$1" & pid=$!
     sleep "${VORN_SCREENSHOT_DELAY:-6}"
     import -window root "$2"
-    kill "$pid"; wait "$pid" 2>/dev/null || true' _ "$vornst" "$screenshot"
+    kill "$pid"; wait "$pid" 2>/dev/null || true' _ "$shown" "$screenshot"
   echo "The desktop program on the demo firm: $screenshot"
   exit 0
 fi
 
 if has_display; then
+  if [ "$administrator" = 1 ]; then
+    exec "$administrator_program" "$@"
+  fi
   exec "$vornst" "$@"
 fi
 
@@ -100,5 +115,6 @@ To see the windows of the desktop program:
   - take a picture of it on a virtual screen:
       WITH_SCREENSHOT_TOOLS=1 scripts/setup.sh --deps     (installs xvfb-run and import)
       scripts/demo.sh --screenshot vornst.png
-The programs are in $build_dir/src/app: vornst/vornst, cli/vornst-cli, admin/vornst-admin.
+The programs are in $build_dir/src/app: vornst/vornst, cli/vornst-cli, admin/vornst-admin,
+admin/vornst-administrator (the desktop Administrator: scripts/demo.sh --administrator).
 EOF

@@ -15,7 +15,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   libgl-dev libxkbcommon-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev clang-format libxlsxwriter-dev
-  libsqlite3-dev libqt6sql6-psql
+  libsqlite3-dev libqt6sql6-psql libxml2-dev ccache python3
 )
 if [ "${WITH_POSTGRESQL:-0}" = 1 ]; then
   packages+=(postgresql)
@@ -39,7 +39,7 @@ fi
 [ "${1:-}" = "--deps" ] && exit 0
 
 # Extra configuration from the caller (the test command turns warnings into errors); ccache
-# when the machine has it.
+# (installed above; a machine set up by other means may lack it).
 extra=(${VORN_CMAKE_ARGS:-})
 command -v ccache >/dev/null && extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${extra[@]}"

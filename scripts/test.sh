@@ -12,11 +12,36 @@
 #   VORN_TEST_ENGINES=sqlite scripts/test.sh     the SQLite half alone (no PostgreSQL needed)
 #   VORN_SANITIZER_RUN=0 scripts/test.sh         skips the sanitizer run
 #   scripts/test.sh -R Counters                  extra arguments go to every ctest run
+#   VORN_QUICK_TEST_BUILD=ON|OFF scripts/test.sh builds for the one run, or not (default:
+#                                                only in a new build folder, and always the
+#                                                sanitizer build)
+#   VORN_TEST_SHARDS=N scripts/test.sh           each test program runs as N processes of many
+#                                                cases (tests/CMakeLists.txt); 0: one process
+#                                                per case, named by the case (default: 3, and 0
+#                                                when ctest arguments are given)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$here/build}
 engines=${VORN_TEST_ENGINES:-sqlite,postgresql}
-export VORN_CMAKE_ARGS="${VORN_CMAKE_ARGS:-} -DVORN_WERROR=ON"
+# A new build folder (a fresh machine, CI) is built for this one run (VORN_QUICK_TEST_BUILD,
+# see CMakeLists.txt): files compiled in batches, the test code without optimisation and
+# debug information; the builds were most of the run's time. A build folder that exists
+# keeps its own configuration, so a developer's everyday build stays as it is.
+quick=${VORN_QUICK_TEST_BUILD:-}
+[ -z "$quick" ] && [ ! -f "$build_dir/CMakeCache.txt" ] && quick=ON
+# A new build folder is the Release configuration the program ships in (BUILD_TYPE of
+# scripts/setup.sh), so that its warnings fail the run too.
+[ ! -f "$build_dir/CMakeCache.txt" ] && export BUILD_TYPE=${BUILD_TYPE:-Release}
+export VORN_CMAKE_ARGS="${VORN_CMAKE_ARGS:-} -DVORN_WERROR=ON${quick:+ -DVORN_QUICK_TEST_BUILD=$quick}"
+# A process per case costs its start every time (about 0.1 s with the sanitizers) and, on the
+# server, a schema laid out per case; a few processes per program pay these once.
+if [ $# -eq 0 ]; then
+  shards=${VORN_TEST_SHARDS:-3}
+else
+  shards=${VORN_TEST_SHARDS:-0}
+fi
+[ "$shards" = 0 ] && shards=
+export VORN_TEST_SHARDS=$shards
 times=()
 timed() {
   local name=$1 start=$SECONDS
@@ -31,6 +56,7 @@ with_server=0
 [[ ",$engines," == *,postgresql,* ]] && with_server=1
 WITH_POSTGRESQL=$with_server timed "set-up and build" "$here/scripts/setup.sh"
 timed "format check" cmake --build "$build_dir" --target format-check
+timed "include cycles" python3 "$here/scripts/include-cycles.py" "$here/src"
 
 run_tests() {
   QT_QPA_PLATFORM=offscreen TZ=Europe/Warsaw LC_ALL=C.UTF-8 \
@@ -49,9 +75,12 @@ if [ "${VORN_SANITIZER_RUN:-1}" = 1 ]; then
   asan_dir=${ASAN_BUILD_DIR:-$here/build-asan}
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Line tables (-g1) are all the sanitizers' stack traces need (files, lines, functions),
+  # and much cheaper to compile than full debug information.
   timed "sanitizer build" bash -c '
-    cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
-      -DVORN_BUILD_BENCH=OFF -DVORN_WERROR=ON "${@:3}" >/dev/null && cmake --build "$2"
+    cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DVORN_SANITIZE=ON -DVORN_BUILD_BENCH=OFF -DVORN_WERROR=ON \
+      -DVORN_QUICK_TEST_BUILD="${VORN_QUICK_TEST_BUILD:-ON}" "${@:3}" >/dev/null && cmake --build "$2"
   ' _ "$here" "$asan_dir" "${launcher[@]}"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     timed "tests with sanitizers on SQLite" run_tests "$asan_dir" -E '^build\.' "$@"

@@ -1,7 +1,5 @@
 #include "common/Dates.h"
 
-#include "common/FiscalYear.h"
-
 #include <QRegularExpression>
 
 namespace vorn {
@@ -46,27 +44,6 @@ void NextMonth(int& month, int& year)
     } else {
         ++month;
     }
-}
-
-std::optional<YearMonth> PeriodMonth(const FiscalYearTable& table, int period, int rok)
-{
-    const auto rows = table.fiscalYears();
-    for (const FiscalYearRow& row : rows) {
-        if (row.rok != rok)
-            continue;
-        int month = row.dataPocz.month();
-        int year = row.dataPocz.year();
-        if (month == 1) {
-            month = 12;
-            --year;
-        } else {
-            --month;
-        }
-        for (int i = 0; i < period; ++i)
-            NextMonth(month, year);
-        return YearMonth{year, month};
-    }
-    return std::nullopt;
 }
 
 QString FormatDate(const QDate& date)

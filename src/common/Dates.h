@@ -6,8 +6,6 @@
 
 namespace vorn {
 
-class FiscalYearTable;
-
 struct DateRange
 {
     QDate first;
@@ -33,10 +31,6 @@ int MonthSpan(const QDate& from, const QDate& to);
 
 // Month + 1; after 12 comes 1 of the next year.
 void NextMonth(int& month, int& year);
-
-// Calendar month of period `period` (1 = start month) of fiscal year `rok`;
-// nothing when the table has no such year.
-std::optional<YearMonth> PeriodMonth(const FiscalYearTable& table, int period, int rok);
 
 // The fixed date form of the program, whatever the system's locale: "dd-mm-yyyy".
 QString FormatDate(const QDate& date);

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <optional>
 
 // The words of the fixed-assets domain that every layer shares: event types, counters of
 // identifiers, depreciation kinds and the codes of assets and plan periods. Code uses these
@@ -26,6 +27,32 @@ constexpr int BookPlanCorrection = 13;
 constexpr int WriteDown = 14;
 constexpr int WriteDownReversal = 15;
 } // namespace EventType
+
+// The template code (WYDARZENIE of a posting-template line, F00014ST) that posts events of a
+// type; none for plans, plan corrections and write-downs, which are never posted. The only
+// place where the template codes are numbered.
+constexpr std::optional<int> TemplateCodeOf(int eventType)
+{
+    switch (eventType) {
+    case EventType::Acceptance:
+        return 1;
+    case EventType::BookWriteOff:
+    case EventType::TaxWriteOff:
+        return 5;
+    case EventType::Revaluation:
+        return 6;
+    case EventType::InitialValueChange:
+        return 7;
+    case EventType::Liquidation:
+        return 9;
+    case EventType::Sale:
+        return 10;
+    case EventType::PlaceChange:
+        return 11;
+    default:
+        return std::nullopt;
+    }
+}
 
 // Keys of the identifier counters in F00013ST (NextNumber).
 namespace Counter {

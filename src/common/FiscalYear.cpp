@@ -42,4 +42,25 @@ bool InFiscalYear(const FiscalYearContext& context, const FiscalYearTable& table
     return row->dataPocz <= date && date <= row->dataKonca;
 }
 
+std::optional<YearMonth> PeriodMonth(const FiscalYearTable& table, int period, int rok)
+{
+    const auto rows = table.fiscalYears();
+    for (const FiscalYearRow& row : rows) {
+        if (row.rok != rok)
+            continue;
+        int month = row.dataPocz.month();
+        int year = row.dataPocz.year();
+        if (month == 1) {
+            month = 12;
+            --year;
+        } else {
+            --month;
+        }
+        for (int i = 0; i < period; ++i)
+            NextMonth(month, year);
+        return YearMonth{year, month};
+    }
+    return std::nullopt;
+}
+
 } // namespace vorn

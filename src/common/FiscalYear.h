@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Dates.h"
+
 #include <QDate>
 #include <QList>
 #include <optional>
@@ -67,5 +69,9 @@ std::optional<FiscalYearRow> FiscalYearOf(const FiscalYearTable& table, const QD
 // does it lie in the fiscal year that holds the reference date (false when none does).
 bool InFiscalYear(const FiscalYearContext& context, const FiscalYearTable& table, bool useOther,
                   const QDate& reference, const QDate& date);
+
+// Calendar month of period `period` (1 = start month) of fiscal year `rok`;
+// nothing when the table has no such year.
+std::optional<YearMonth> PeriodMonth(const FiscalYearTable& table, int period, int rok);
 
 } // namespace vorn

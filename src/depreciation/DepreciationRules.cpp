@@ -2,6 +2,7 @@
 
 #include "common/Money.h"
 #include "depreciation/EventSums.h"
+#include "depreciation/ProjectedYears.h"
 
 #include <algorithm>
 
@@ -12,11 +13,6 @@ namespace {
 const KindParameters& valuesOf(const AssetKindInput& in, Values values)
 {
     return values == Values::Stored ? in.stored : in.current;
-}
-
-int monthKey(int year, int month)
-{
-    return year * 12 + month - 1;
 }
 
 bool isQuarterEnd(int month)
@@ -142,7 +138,7 @@ bool IsFrequencyMonth(const FiscalYearContext& context, const KindParameters& p,
 {
     const int ys = p.start.year();
     const int ms = p.start.month();
-    const bool notBeforeStart = monthKey(year, month) >= monthKey(ys, ms);
+    const bool notBeforeStart = MonthKey(year, month) >= MonthKey(ys, ms);
     switch (p.frequency) {
     case 'M':
         return notBeforeStart && (p.useMonths & (1 << (month - 1)));

@@ -10,22 +10,6 @@ namespace vorn {
 
 namespace {
 
-int monthKey(int year, int month)
-{
-    return year * 12 + month - 1;
-}
-
-// The 12-month year `offset` years after (or before, when negative) the row.
-FiscalYearRow shifted(const FiscalYearRow& row, int offset)
-{
-    FiscalYearRow y;
-    y.rok = row.rok + offset;
-    const QDate end = row.dataKonca.addDays(1);
-    y.dataPocz = offset > 0 ? end.addYears(offset - 1) : row.dataPocz.addYears(offset);
-    y.dataKonca = y.dataPocz.addYears(1).addDays(-1);
-    return y;
-}
-
 // The one-off amount of the parameters: spent once a plan of the kind was determined.
 double pendingOneOff(const GlobalPlanInput& in)
 {
@@ -82,38 +66,12 @@ ProjectionStart startAfterPast(const GlobalPlanInput& in, const CopiedPast& past
 
 } // namespace
 
-FiscalYearRow ProjectedFiscalYear(const QList<FiscalYearRow>& table, int year, int month)
-{
-    const int key = monthKey(year, month);
-    const FiscalYearRow* first = nullptr;
-    const FiscalYearRow* last = nullptr;
-    for (const FiscalYearRow& row : table) {
-        const int from = monthKey(row.dataPocz.year(), row.dataPocz.month());
-        const int to = monthKey(row.dataKonca.year(), row.dataKonca.month());
-        if (from <= key && key <= to)
-            return row;
-        if (!first || row.dataPocz < first->dataPocz)
-            first = &row;
-        if (!last || row.dataKonca > last->dataKonca)
-            last = &row;
-    }
-    if (!last) {
-        // No table at all: calendar years numbered by their year.
-        return {year, QDate(year, 1, 1), QDate(year, 12, 31), {}};
-    }
-    const int lastEnd = monthKey(last->dataKonca.year(), last->dataKonca.month());
-    if (key > lastEnd)
-        return shifted(*last, (key - lastEnd - 1) / 12 + 1);
-    const int firstStart = monthKey(first->dataPocz.year(), first->dataPocz.month());
-    return shifted(*first, -((firstStart - key - 1) / 12 + 1));
-}
-
 double OpeningAdjustment(const GlobalPlan& plan, int rokob, const QDate& date)
 {
-    const int before = monthKey(date.year(), date.month());
+    const int before = MonthKey(date.year(), date.month());
     long double sum = 0;
     for (const GlobalPlanMonth& m : plan.months)
-        if (m.rokob == rokob && monthKey(m.rok, m.miesiac) < before && m.check != 'T' &&
+        if (m.rokob == rokob && MonthKey(m.rok, m.miesiac) < before && m.check != 'T' &&
             m.check != 'Z')
             sum += m.kwota;
     return RoundAmount(2, sum);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "depreciation/GlobalPlan.h"
 #include "depreciation/GlobalPlanTables.h"
+#include "depreciation/GlobalPlanTypes.h"
 
 #include <optional>
 

@@ -2,6 +2,7 @@
 
 #include "common/Money.h"
 #include "depreciation/DepreciationRules.h"
+#include "depreciation/ProjectedYears.h"
 
 #include <algorithm>
 
@@ -185,6 +186,11 @@ void ProjectFuture(const GlobalPlanInput& in, const ProjectionStart& start,
     const KindParameters& p = in.parameters;
     if (p.method != 'L' && p.method != 'D')
         return;
+    if (start.month.month < 1 || start.month.month > 12) {
+        // No start of depreciation yet (an asset not accepted): nothing to project.
+        tables.finish();
+        return;
+    }
     double remaining = start.remaining;
     double oneOff = start.oneOff;
     double accumulated = start.accumulated;

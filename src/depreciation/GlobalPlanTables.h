@@ -1,6 +1,6 @@
 #pragma once
 
-#include "depreciation/GlobalPlan.h"
+#include "depreciation/GlobalPlanTypes.h"
 
 namespace vorn {
 

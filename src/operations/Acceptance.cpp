@@ -2,11 +2,13 @@
 
 #include "common/Domain.h"
 #include "common/Messages.h"
+#include "common/OperationRights.h"
 #include "common/UserRights.h"
 #include "operations/EventQueries.h"
 #include "operations/EventWriter.h"
 #include "operations/OperationChecks.h"
 #include "operations/OperationOrder.h"
+#include "operations/PlanAssets.h"
 #include "operations/Preconditions.h"
 #include "postings/AccountingOrders.h"
 #include "postings/DocumentSymbols.h"
@@ -20,12 +22,12 @@
 #include "store/Workplace.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace vorn {
 
 namespace {
 
-constexpr int kAcceptanceRight = 11;
 constexpr int kPrintRight = 31;
 const QString kAcceptanceDone = QStringLiteral("Dokonano przyjęcia.");
 
@@ -40,6 +42,21 @@ bool NumberTaken(Database& firm, const QString& number)
                            .arg(tables::AcceptanceDocuments),
                        {{QStringLiteral("n"), number}})
                .toInt() > 0;
+}
+
+// The assets' rows as stored, keyed by ID, read a batch of identifiers at a time.
+QHash<qint64, Row> StoredAssets(Database& firm, const QList<qint64>& ids)
+{
+    QHash<qint64, Row> out;
+    for (qsizetype from = 0; from < ids.size(); from += kIdBatch) {
+        QVariantMap params;
+        const QString in = IdParameters(ids.mid(from, kIdBatch), &params);
+        for (const Row& r :
+             firm.rows(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)").arg(tables::Assets, in),
+                       params, FindTable(tables::Assets)))
+            out.insert(r.integer(QStringLiteral("ID")), r);
+    }
+    return out;
 }
 
 std::optional<Row> StoredAsset(Database& firm, qint64 id)
@@ -66,9 +83,18 @@ public:
           m_writer(
               PlanYear::make(run.years().fiscalYears(), run.place().year.Year, date),
               EventUser{run.place().user.identifier, run.place().user.name},
-              [&firm = run.firm()] { return NextNumber(firm, Counter::Events); },
+              [this] { return nextEvent(); },
               EventSelections{&run.toPost, nullptr, nullptr, nullptr})
     {
+    }
+
+    // The numbers of `count` events drawn in one step; more are drawn one by one.
+    void reserveEvents(qint64 count)
+    {
+        if (count <= 0)
+            return;
+        m_nextEvent = NextNumbers(m_run.firm(), Counter::Events, count);
+        m_eventsEnd = m_nextEvent + count;
     }
 
     // The asset as read when the operation began: a change made meanwhile by another
@@ -101,11 +127,16 @@ public:
         return SaveWithOrder(m_run, order, {&assets, &events, &documents});
     }
 
-    // The number a document kept, once saved.
-    QString documentNumber(qint64 id) const
+    // The numbers the documents kept, once saved: NUMERDOK and NUMER by document ID.
+    QHash<qint64, std::pair<QString, qint64>> documentNumbers() const
     {
-        const int i = documents.indexOfId(id);
-        return i < 0 ? QString() : documents.at(i).str(QStringLiteral("NUMERDOK"));
+        QHash<qint64, std::pair<QString, qint64>> out;
+        for (int i = 0; i < documents.size(); ++i) {
+            const Row r = documents.at(i);
+            out.insert(r.integer(QStringLiteral("ID")),
+                       {r.str(QStringLiteral("NUMERDOK")), r.integer(QStringLiteral("NUMER"))});
+        }
+        return out;
     }
 
     RowSet assets{tables::Assets};
@@ -113,8 +144,17 @@ public:
     RowSet documents{tables::AcceptanceDocuments};
 
 private:
+    qint64 nextEvent()
+    {
+        if (m_nextEvent < m_eventsEnd)
+            return m_nextEvent++;
+        return NextNumber(m_run.firm(), Counter::Events);
+    }
+
     OperationRun& m_run;
     QDate m_date;
+    qint64 m_nextEvent = 0;
+    qint64 m_eventsEnd = 0;
     EventWriter m_writer;
 };
 
@@ -142,7 +182,7 @@ SingleAcceptance::~SingleAcceptance() = default;
 
 bool SingleAcceptance::Begin(qint64 asset)
 {
-    if (!m_run.HasRight(kAcceptanceRight))
+    if (!m_run.HasRight(OperationRight::Acceptance))
         return false;
     if (!CheckCurrentAsset(m_run, asset, operations::Acceptance.check))
         return false;
@@ -284,7 +324,7 @@ SingleAcceptance::Outcome SingleAcceptance::Accept(const Input& input)
     out.accepted = true;
     out.document = document;
     if (document)
-        out.documentNumber = work.documentNumber(*document);
+        out.documentNumber = work.documentNumbers().value(*document).first;
     out.order = m_order = saved.order;
     return out;
 }
@@ -300,15 +340,16 @@ MarkedAcceptance::~MarkedAcceptance() = default;
 
 QList<qint64> MarkedAcceptance::Begin(const QList<qint64>& marked)
 {
-    if (!m_run.HasRight(kAcceptanceRight))
+    if (!m_run.HasRight(OperationRight::Acceptance))
         return {};
     m_passed = CheckMarkedAssets(m_run, marked, operations::Acceptance.check,
                                  operations::Acceptance.progressCaption);
     QDate proposed;
     m_run.ClearLines();
+    const QHash<qint64, Row> stored = StoredAssets(m_place.firm, m_passed);
     for (qint64 id : QList<qint64>(m_passed)) {
-        const auto row = StoredAsset(m_place.firm, id);
-        if (!row)
+        const auto row = stored.constFind(id);
+        if (row == stored.cend())
             continue;
         if (AcceptedMeanwhile(*row)) {
             m_run.Refuse(id, row->str(QStringLiteral("OKRESLENIE")),
@@ -458,6 +499,18 @@ bool MarkedAcceptance::Accept()
         return false;
     const QDate date = m_date->date();
     AcceptanceWork work(m_run, date);
+    // The events' and the documents' identifiers are drawn in one step each, whatever the
+    // number of assets.
+    work.reserveEvents(m_rows.size());
+    const qint64 withDocument = std::count_if(
+        m_rows.cbegin(), m_rows.cend(), [](const AcceptanceRow& r) { return r.withDocument; });
+    qint64 nextDocument =
+        withDocument
+            ? NextNumbers(m_place.firm, DocumentTableOf(kAcceptanceDocument).counter, withDocument)
+            : 0;
+    QHash<qint64, int> assetAt; // asset -> index in m_assets
+    for (int i = 0; i < m_assets.size(); ++i)
+        assetAt.insert(m_assets.at(i).integer(QStringLiteral("ID")), i);
     QHash<int, qint64> documents; // row -> F00010ST.ID
     for (int i = 0; i < m_rows.size(); ++i) {
         const AcceptanceRow& r = m_rows[i];
@@ -467,12 +520,12 @@ bool MarkedAcceptance::Accept()
             d.kind = kAcceptanceDocument;
             d.issueDate = date;
             d.typedNumber = r.sequence;
+            d.id = nextDocument++;
             document = AppendNumberedDocument(m_place.firm, m_place.year, work.documents, d);
             documents.insert(i, *document);
         }
-        for (const Row& a : std::as_const(m_assets))
-            if (a.integer(QStringLiteral("ID")) == r.asset)
-                work.accept(a, Row(), document);
+        if (const auto at = assetAt.constFind(r.asset); at != assetAt.cend())
+            work.accept(m_assets.at(*at), Row(), document);
     }
     if (m_place.lastOperationDate)
         *m_place.lastOperationDate = date;
@@ -481,11 +534,12 @@ bool MarkedAcceptance::Accept()
         return false;
     m_order = saved.order;
     // The numbers the documents kept.
+    const QHash<qint64, std::pair<QString, qint64>> kept = work.documentNumbers();
     for (auto it = documents.constBegin(); it != documents.constEnd(); ++it) {
         AcceptanceRow& r = m_rows[it.key()];
-        r.documentNumber = work.documentNumber(it.value());
-        const int d = work.documents.indexOfId(it.value());
-        r.sequence = work.documents.at(d).integer(QStringLiteral("NUMER"));
+        const std::pair<QString, qint64> number = kept.value(it.value());
+        r.documentNumber = number.first;
+        r.sequence = number.second;
         r.typedNumber = QString::number(r.sequence);
     }
     m_run.ReleaseLocks();

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -157,9 +158,9 @@ private:
     Workplace& m_place;
     OperationRun m_run;
     std::unique_ptr<OperationDateQuestion> m_date;
-    QList<qint64> m_passed;   // by the shared check
-    QList<qint64> m_accepted; // by the date as well
-    QList<Row> m_assets;      // rows of m_passed as read
+    QList<qint64> m_passed;  // by the shared check
+    QSet<qint64> m_accepted; // by the date as well
+    QList<Row> m_assets;     // rows of m_passed as read
     QList<AcceptanceRow> m_rows;
     QDate m_listDate; // the date the rows were numbered for
     std::optional<NumberingRecord> m_numbering;

@@ -375,12 +375,16 @@ PlanSaveOutcome AnnualPlans::write(const QList<Write>& writes)
         m_book.remove(book);
         m_tax.remove(tax);
         out.written = plans;
-        // A stored plan is no longer edited: its lock goes at once.
-        if (!m_callerEvents)
-            for (const Write& w : std::as_const(passing))
-                for (Kind kind : kKinds)
-                    if (kind == Kind::Book ? w.book : w.tax)
-                        m_run.locks().ReleaseLocks(w.asset, kindCode(kind), m_run.messages());
+        // A stored plan is no longer edited: its lock goes at once, the locks of each kind in
+        // one write.
+        if (!m_callerEvents) {
+            if (!book.isEmpty())
+                m_run.locks().ReleaseLocks(QList<qint64>(book.cbegin(), book.cend()),
+                                           kindCode(Kind::Book), m_run.messages());
+            if (!tax.isEmpty())
+                m_run.locks().ReleaseLocks(QList<qint64>(tax.cbegin(), tax.cend()),
+                                           kindCode(Kind::Tax), m_run.messages());
+        }
     }
     m_run.ShowLines(kPlanSaveCaption, kPlansNotSaved);
     out.finished = m_book.isEmpty() && m_tax.isEmpty();

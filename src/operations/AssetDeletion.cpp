@@ -3,16 +3,17 @@
 #include "common/Messages.h"
 #include "operations/AssetFacts.h"
 #include "operations/Preconditions.h"
+#include "register/RecordRights.h"
 #include "store/Database.h"
 #include "store/SaveOperation.h"
 #include "store/Tables.h"
+#include "store/TaxFileTable.h"
 #include "store/Workplace.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr int kDeleteRight = 3;
 constexpr QChar kDeletionLock = QLatin1Char('D');
 
 // Identifiers of the register, as the program holds them: integers only.
@@ -36,7 +37,7 @@ AssetDeletion::AssetDeletion(Workplace& place, ProgressSink* progress) : m_run(p
 
 QList<qint64> AssetDeletion::DeleteMarked(const QList<qint64>& marked)
 {
-    if (!m_run.HasRight(kDeleteRight) ||
+    if (!m_run.HasRight(kRightDeleteRecord) ||
         !m_run.messages().question(kDeleteMarkedQuestion, DefaultAnswer::No))
         return {};
     const QList<qint64> passed = CheckDeletion(m_run, marked);
@@ -47,7 +48,7 @@ QList<qint64> AssetDeletion::DeleteMarked(const QList<qint64>& marked)
 
 bool AssetDeletion::DeleteCurrent(qint64 asset)
 {
-    if (!m_run.HasRight(kDeleteRight))
+    if (!m_run.HasRight(kRightDeleteRecord))
         return false;
     const auto facts = ReadAssetFacts(m_run.firm(), m_run.place().year, asset);
     if (!facts) {
@@ -77,10 +78,14 @@ bool RemoveAssets(Workplace& place, const QList<qint64>& assets)
     RowSet registerRows(tables::Assets);
     RowSet documents(tables::PurchaseDocuments);
     RowSet members(tables::GroupMembers);
+    RowSet taxFile(tables::AssetTaxFileData);
     try {
         registerRows.load(place.firm, QStringLiteral("ID IN (%1)").arg(list));
         documents.load(place.firm, QStringLiteral("ID_SRODKA IN (%1)").arg(list));
         members.load(place.firm, QStringLiteral("ID_S IN (%1)").arg(list));
+        // A firm whose tables predate the control file's data has none to delete.
+        if (place.firm.hasTable(tables::AssetTaxFileData))
+            taxFile.load(place.firm, QStringLiteral("ID IN (%1)").arg(list));
     } catch (const VornError&) {
         place.messages.error(kDeletionFailedText);
         return false;
@@ -90,13 +95,14 @@ bool RemoveAssets(Workplace& place, const QList<qint64>& assets)
     registerRows.clear();
     documents.clear();
     members.clear();
+    taxFile.clear();
     registerRows.completeOnSave([list](Database& db, RowSet&) {
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_SRODKA IN (%2)")
                           .arg(tables::Events, list))
                 .toLongLong() > 0)
             throw DataError(kEventsNotEmptyText);
     });
-    if (!SaveOperation(place.firm, {&registerRows, &members, &documents}, true, false,
+    if (!SaveOperation(place.firm, {&registerRows, &members, &documents, &taxFile}, true, false,
                        place.messages)) {
         place.messages.error(kDeletionFailedText);
         return false;

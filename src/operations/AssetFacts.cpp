@@ -4,6 +4,7 @@
 #include "depreciation/DepreciationRules.h"
 #include "operations/EventWriter.h"
 #include "store/Database.h"
+#include "store/IdLists.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
 
@@ -44,55 +45,87 @@ QDate AssetFacts::start(Kind k) const
     return row.date(KindColumns::of(k).start);
 }
 
+namespace {
+
+void noteEvent(AssetFacts& f, const Row& e, const FiscalYearContext& year)
+{
+    const int type = int(e.integer(QStringLiteral("TYP")));
+    const QDate d = e.date(QStringLiteral("DATA1"));
+    const bool inYear = d.isValid() && d >= year.StartDate && d <= year.EndDate;
+    if (type == EventType::Acceptance) {
+        f.accepted = true;
+    } else if (type == EventType::BookPlan) {
+        f.bookPlanEver = true;
+        f.bookPlanOfYear = f.bookPlanOfYear || inYear;
+    } else {
+        f.taxPlanEver = true;
+        f.taxPlanOfYear = f.taxPlanOfYear || inYear;
+    }
+}
+
+void notePlanned(AssetFacts& f, const Row& p)
+{
+    const QChar k = p.chr(QStringLiteral("RODZAJ_AMORT"));
+    if (k == kBookKind)
+        f.bookPlannedLeft = true;
+    else if (k == kTaxKind)
+        f.taxPlannedLeft = true;
+}
+
+// One batch: three statements whatever the number of assets in it.
+void readBatch(Database& firm, const FiscalYearContext& year, const QList<qint64>& ids,
+               QHash<qint64, AssetFacts>& out)
+{
+    QVariantMap params;
+    const QString in = IdParameters(ids, &params);
+    for (const Row& r :
+         firm.rows(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)").arg(tables::Assets, in),
+                   params, FindTable(tables::Assets))) {
+        AssetFacts f;
+        f.id = r.integer(QStringLiteral("ID"));
+        f.row = r;
+        out.insert(f.id, f);
+    }
+    for (const Row& e :
+         firm.rows(QStringLiteral("SELECT ID_SRODKA, TYP, DATA1 FROM %1 WHERE ID_SRODKA IN (%2) "
+                                  "AND TYP IN (%3, %4, %5)")
+                       .arg(tables::Events, in)
+                       .arg(EventType::Acceptance)
+                       .arg(EventType::BookPlan)
+                       .arg(EventType::TaxPlan),
+                   params))
+        if (auto f = out.find(e.integer(QStringLiteral("ID_SRODKA"))); f != out.end())
+            noteEvent(*f, e, year);
+    params.insert(QStringLiteral("rok"), year.Year);
+    params.insert(QStringLiteral("u"), QString(kPeriodPlanned));
+    for (const Row& p : firm.rows(
+             QStringLiteral("SELECT DISTINCT ID_SRODKA, RODZAJ_AMORT FROM %1 WHERE ID_SRODKA IN "
+                            "(%2) AND ROK = :rok AND UMORZENIE = :u")
+                 .arg(tables::PlanRows, in),
+             params))
+        if (auto f = out.find(p.integer(QStringLiteral("ID_SRODKA"))); f != out.end())
+            notePlanned(*f, p);
+}
+
+} // namespace
+
 std::optional<AssetFacts> ReadAssetFacts(Database& firm, const FiscalYearContext& year,
                                          qint64 asset)
 {
-    const QVariantMap byId{{QStringLiteral("id"), asset}};
-    const auto row =
-        firm.firstRow(QStringLiteral("SELECT * FROM %1 WHERE ID = :id").arg(tables::Assets), byId,
-                      FindTable(tables::Assets));
-    if (!row)
+    const QHash<qint64, AssetFacts> read = ReadAssetFactsOf(firm, year, {asset});
+    const auto it = read.constFind(asset);
+    if (it == read.cend())
         return std::nullopt;
-    AssetFacts f;
-    f.id = asset;
-    f.row = *row;
-    const QList<Row> events =
-        firm.rows(QStringLiteral("SELECT TYP, DATA1 FROM %1 WHERE ID_SRODKA = :id AND TYP IN "
-                                 "(%2, %3, %4)")
-                      .arg(tables::Events)
-                      .arg(EventType::Acceptance)
-                      .arg(EventType::BookPlan)
-                      .arg(EventType::TaxPlan),
-                  byId);
-    for (const Row& e : events) {
-        const int type = int(e.integer(QStringLiteral("TYP")));
-        const QDate d = e.date(QStringLiteral("DATA1"));
-        const bool inYear = d.isValid() && d >= year.StartDate && d <= year.EndDate;
-        if (type == EventType::Acceptance) {
-            f.accepted = true;
-        } else if (type == EventType::BookPlan) {
-            f.bookPlanEver = true;
-            f.bookPlanOfYear = f.bookPlanOfYear || inYear;
-        } else {
-            f.taxPlanEver = true;
-            f.taxPlanOfYear = f.taxPlanOfYear || inYear;
-        }
-    }
-    const QList<Row> planned = firm.rows(
-        QStringLiteral("SELECT DISTINCT RODZAJ_AMORT FROM %1 WHERE ID_SRODKA = :id AND ROK = "
-                       ":rok AND UMORZENIE = :u")
-            .arg(tables::PlanRows),
-        {{QStringLiteral("id"), asset},
-         {QStringLiteral("rok"), year.Year},
-         {QStringLiteral("u"), QString(kPeriodPlanned)}});
-    for (const Row& p : planned) {
-        const QChar k = p.chr(QStringLiteral("RODZAJ_AMORT"));
-        if (k == kBookKind)
-            f.bookPlannedLeft = true;
-        else if (k == kTaxKind)
-            f.taxPlannedLeft = true;
-    }
-    return f;
+    return *it;
+}
+
+QHash<qint64, AssetFacts> ReadAssetFactsOf(Database& firm, const FiscalYearContext& year,
+                                           const QList<qint64>& assets)
+{
+    QHash<qint64, AssetFacts> out;
+    for (qsizetype from = 0; from < assets.size(); from += kIdBatch)
+        readBatch(firm, year, assets.mid(from, kIdBatch), out);
+    return out;
 }
 
 } // namespace vorn

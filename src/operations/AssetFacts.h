@@ -5,6 +5,7 @@
 #include "depreciation/KindParameters.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -49,5 +50,9 @@ struct AssetFacts
 // The asset as stored now; nothing when it is not in the register.
 std::optional<AssetFacts> ReadAssetFacts(Database& firm, const FiscalYearContext& year,
                                          qint64 asset);
+// The same for many assets, read a batch of identifiers at a time: those in the register, by
+// ID.
+QHash<qint64, AssetFacts> ReadAssetFactsOf(Database& firm, const FiscalYearContext& year,
+                                           const QList<qint64>& assets);
 
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "operations/AssetFacts.h"
 #include "operations/OperationRun.h"
+#include "operations/PlanAssets.h"
 #include "operations/PlanChecks.h"
 #include "operations/Preconditions.h"
 #include "store/Database.h"
@@ -182,9 +183,13 @@ QList<qint64> CheckDepreciationAssets(OperationRun& run, const QList<qint64>& ma
     QList<qint64> passed;
     QHash<qint64, QString> judged;
     MarkedLocks batch(run, ids.size());
-    for (qint64 id : ids) {
-        const auto a = ReadAssetFacts(run.firm(), run.place().year, id);
-        if (!a)
+    QHash<qint64, AssetFacts> read;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids.at(i);
+        if (i % kIdBatch == 0)
+            read = ReadAssetFactsOf(run.firm(), run.place().year, ids.mid(i, kIdBatch));
+        const auto a = read.constFind(id);
+        if (a == read.cend())
             continue;
         run.ProgressAsset(a->name());
         if (CheckDepreciationOf(run, *a, true)) {

@@ -14,9 +14,11 @@
 #include "postings/DocumentNumbering.h"
 #include "postings/DocumentSymbols.h"
 #include "postings/TemplateCodes.h"
+#include "register/AssetTaxFileData.h"
 #include "store/Counters.h"
 #include "store/RowSet.h"
 #include "store/Tables.h"
+#include "store/TaxFileTable.h"
 #include "store/Workplace.h"
 
 namespace vorn {
@@ -24,6 +26,31 @@ namespace vorn {
 namespace {
 
 constexpr int kLiquidationPrintRight = 31;
+
+// What a disposal gives for the control file JPK_ST_KR (the columns with a value) goes into
+// the asset's row beside its card, in `rows`, saved with the disposal. False when refused
+// (told: a code out of its list, a KSeF number not written as KSeF writes it, a firm whose
+// tables predate the row).
+bool putRemovalData(Workplace& place, qint64 asset,
+                    const QList<std::pair<QString, QString>>& values, RowSet& rows)
+{
+    Row given;
+    for (const auto& [column, value] : values)
+        if (!value.trimmed().isEmpty())
+            given.set(column, value);
+    if (given.columns().isEmpty())
+        return true;
+    try {
+        CheckTaxFileColumns(given);
+        if (!place.firm.hasTable(tables::AssetTaxFileData))
+            throw ValidationError(kTaxFileTableMissing);
+        PutTaxFileColumns(rows, asset, StoredTaxFileColumns(place.firm, asset), given);
+    } catch (const VornError& e) {
+        place.messages.error(e.message());
+        return false;
+    }
+    return true;
+}
 
 const DisposalTexts kLiquidationTexts{
     QStringLiteral("Data likwidacji poprzedza daty kolejnych wydarzeń.\r\nData ostatniej "
@@ -216,6 +243,10 @@ DisposalOutcome Liquidation::Confirm(const LiquidationInput& input)
     }
     if (!checkNumber(shown, out))
         return out;
+    RowSet taxFile(tables::AssetTaxFileData);
+    if (!putRemovalData(m_place, m_facts->id,
+                        {{QStringLiteral("PRZYCZYNA_WYKR"), input.removalReason}}, taxFile))
+        return out;
     RowSet assets(tables::Assets), events(tables::Events), documents(tables::LiquidationDocuments);
     NewDocument d;
     d.kind = kLiquidationDocument;
@@ -231,7 +262,7 @@ DisposalOutcome Liquidation::Confirm(const LiquidationInput& input)
     KeepDocumentNumber(events, event, documents, document);
     const OperationOrder order{*TemplateCodeOf(EventType::Liquidation),
                                QStringLiteral("Dokonano likwidacji."), date, &events, &assets};
-    const OrderedSave saved = SaveWithOrder(m_run, order, {&assets, &documents, &events});
+    const OrderedSave saved = SaveWithOrder(m_run, order, {&assets, &documents, &events, &taxFile});
     if (!saved.saved)
         return out;
     m_run.ReleaseLocks();
@@ -267,6 +298,12 @@ DisposalOutcome AssetSale::Confirm(const SaleInput& input)
         out.focus = DisposalField::Date;
         return out;
     }
+    RowSet taxFile(tables::AssetTaxFileData);
+    if (!putRemovalData(m_place, m_facts->id,
+                        {{QStringLiteral("PRZYCZYNA_WYKR"), input.removalReason},
+                         {QStringLiteral("NR_KSEF"), input.ksefNumber}},
+                        taxFile))
+        return out;
     RowSet assets(tables::Assets), events(tables::Events);
     EventDialog dialog;
     dialog.operationDate = input.date;
@@ -275,7 +312,7 @@ DisposalOutcome AssetSale::Confirm(const SaleInput& input)
         WriteDisposal(m_place, m_run, *m_facts, EventType::Sale, dialog, assets, events);
     const OperationOrder order{*TemplateCodeOf(EventType::Sale),
                                QStringLiteral("Dokonano sprzedaży."), input.date, &events, &assets};
-    const OrderedSave saved = SaveWithOrder(m_run, order, {&assets, &events});
+    const OrderedSave saved = SaveWithOrder(m_run, order, {&assets, &events, &taxFile});
     if (!saved.saved)
         return out;
     m_run.ReleaseLocks();

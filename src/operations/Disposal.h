@@ -53,10 +53,14 @@ struct LiquidationInput
     QDate date;
     qint64 typedNumber = 0;     // with manual numbering, the number the user typed
     bool printDocument = false; // "Drukuj dokument likwidacji"
+    // The reason of the removal for the control file JPK_ST_KR (PRZYCZYNA_WYKR); empty: the
+    // one kept beside the card, or "I" there.
+    QString removalReason = QString();
 };
 
 // The liquidation of the asset the user works on ("Likwidacja"): right 17, the shared check
-// and lock "L", a numbered "LT" document, event 8, the accounting order offered; one save.
+// and lock "L", a numbered "LT" document, event 8, the reason of the removal when given, the
+// accounting order offered; one save.
 class Liquidation
 {
 public:
@@ -89,10 +93,15 @@ struct SaleInput
 {
     QDate date;
     QString invoice; // "Numer faktury sprzedaży :", may be empty
+    // For the control file JPK_ST_KR: the reason of the removal (PRZYCZYNA_WYKR; empty: the
+    // one kept beside the card, or "S" there) and the invoice's KSeF number (NR_KSEF).
+    QString removalReason = QString();
+    QString ksefNumber = QString();
 };
 
 // The sale of the asset the user works on ("Sprzedaż"): right 18, the shared check and lock
-// "S", event 10 with the invoice number, the accounting order offered; one save.
+// "S", event 10 with the invoice number, the reason of the removal and the KSeF number when
+// given, the accounting order offered; one save.
 class AssetSale
 {
 public:

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "depreciation/AssetEvents.h"
-#include "operations/EventWriter.h"
+#include "depreciation/PlanInputs.h"
+#include "operations/EventInputs.h"
 
 namespace vorn {
 

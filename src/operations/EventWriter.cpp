@@ -1,6 +1,5 @@
 #include "operations/EventWriter.h"
 
-#include "common/EmptyValue.h"
 #include "common/Errors.h"
 #include "operations/EventSlots.h"
 #include "operations/EventTypes.h"
@@ -8,11 +7,6 @@
 #include "store/RowSet.h"
 
 namespace vorn {
-
-bool HasTaxDepreciation(const Row& asset)
-{
-    return !IsEmptyValue(asset.value(QStringLiteral("POD_METODA_AMORT")), QLatin1Char('S'), true);
-}
 
 EventWriter::EventWriter(PlanYear year, EventUser user, std::function<qint64()> nextId,
                          EventSelections selections, std::function<QDateTime()> clock)

@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/Domain.h"
 #include "common/Messages.h"
+#include "common/OperationRights.h"
 #include "depreciation/DepreciationRules.h"
 #include "operations/DepreciationChecks.h"
 #include "operations/EventWriter.h"
@@ -23,7 +24,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int kWriteOffRight = 14;
 constexpr Kind kKinds[] = {Kind::Book, Kind::Tax};
 
 QDate earlier(const QDate& a, const QDate& b)
@@ -92,7 +92,7 @@ MonthlyWriteOff::~MonthlyWriteOff() = default;
 
 QList<qint64> MonthlyWriteOff::Begin(qint64 current, const QList<qint64>& marked)
 {
-    if (!m_run.HasRight(kWriteOffRight))
+    if (!m_run.HasRight(OperationRight::WriteOff))
         return {};
     m_single = marked.isEmpty();
     QList<qint64> passed;
@@ -347,6 +347,21 @@ WriteOffOutcome MonthlyWriteOff::write(const QList<Plan>& plans)
 void MonthlyWriteOff::Close()
 {
     m_run.ReleaseLocks();
+}
+
+QList<qint64> AssetsAcceptedByYearEnd(Database& firm, const FiscalYearContext& year)
+{
+    QList<qint64> ids;
+    const QList<Row> rows = firm.rows(
+        QStringLiteral("SELECT ID FROM %1 a WHERE KOD = :p AND EXISTS (SELECT 1 FROM %2 e "
+                       "WHERE e.ID_SRODKA = a.ID AND e.TYP = :t AND e.DATA1 <= :end) ORDER BY ID")
+            .arg(tables::Assets, tables::Events),
+        {{QStringLiteral("p"), QString(kAssetAccepted)},
+         {QStringLiteral("t"), EventType::Acceptance},
+         {QStringLiteral("end"), year.EndDate}});
+    for (const Row& r : rows)
+        ids << r.integer(QStringLiteral("ID"));
+    return ids;
 }
 
 } // namespace vorn

@@ -11,7 +11,9 @@
 
 namespace vorn {
 
+class Database;
 class RowSet;
+struct FiscalYearContext;
 class ProgressSink;
 struct Workplace;
 
@@ -50,6 +52,10 @@ struct WriteOffOutcome
     bool finished = false;            // the list is empty: the window closes
     std::optional<IssuedOrder> order; // the accounting order saved with the write-off
 };
+
+// Every asset accepted by the end of the working year and neither liquidated nor sold, by ID:
+// the assets a write-off of all assets covers.
+QList<qint64> AssetsAcceptedByYearEnd(Database& firm, const FiscalYearContext& year);
 
 // "Umorzenie miesięczne" (right 14): the write-off of one month of the assets' annual plans,
 // book and tax. Begin checks the right and the assets (locking them with "U"); the date

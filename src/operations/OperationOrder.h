@@ -30,7 +30,7 @@ class RowSet;
 // therefore be one of the saved sets; the order's header and lines are added to them.
 struct OperationOrder
 {
-    int templateCode = 0;           // 1 acceptance, 5 write-off, 6 revaluation, ...
+    int templateCode = 0;           // TemplateCodeOf the operation's event type
     QString message;                // "Dokonano umorzenia.": the question starts with it
     QDate date;                     // the operation date; the order may not be issued earlier
     RowSet* events = nullptr;       // the operation's new events

@@ -1,8 +1,8 @@
 #include "operations/PlanAssets.h"
 
 #include "operations/EventWriter.h"
-#include "operations/Preconditions.h"
 #include "store/Database.h"
+#include "store/IdLists.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
 
@@ -56,34 +56,6 @@ PlanAsset PlanAssetFromRow(const Row& row, const QList<Row>& events)
     a.tax = kindValues(row, Kind::Tax);
     a.events = AssetEvents::fromRows(events);
     return a;
-}
-
-QString IdParameters(const QList<qint64>& ids, QVariantMap* params)
-{
-    QStringList names;
-    names.reserve(ids.size());
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        const QString name = QStringLiteral("i%1").arg(i);
-        names << QLatin1Char(':') + name;
-        params->insert(name, ids.at(i));
-    }
-    return names.join(QLatin1Char(','));
-}
-
-QString IdCondition(const QString& column, const QList<qint64>& ids, QVariantMap* params)
-{
-    // Identifiers close together (a whole register, a run of marked assets) are read as
-    // their range and the others left out after reading; a long list of parameters costs
-    // the database more than the few rows between them.
-    if (ids.isEmpty())
-        return QStringLiteral("1 = 0");
-    const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
-    if (*hi - *lo < 2 * qint64(ids.size())) {
-        params->insert(QStringLiteral("lo"), *lo);
-        params->insert(QStringLiteral("hi"), *hi);
-        return column + QStringLiteral(" BETWEEN :lo AND :hi");
-    }
-    return column + QStringLiteral(" IN (") + IdParameters(ids, params) + QLatin1Char(')');
 }
 
 QList<PlanAsset> ReadPlanAssets(Database& firm, const QList<qint64>& ids)

@@ -3,6 +3,7 @@
 #include "common/Row.h"
 #include "depreciation/AssetEvents.h"
 #include "depreciation/KindParameters.h"
+#include "store/IdLists.h"
 
 #include <QHash>
 #include <QList>
@@ -41,15 +42,5 @@ PlanAsset PlanAssetFromRow(const Row& row, const QList<Row>& events);
 // The assets named that are in the register, in identifier order, each with its events. Read
 // a few hundred assets at a time, whatever their number.
 QList<PlanAsset> ReadPlanAssets(Database& firm, const QList<qint64>& ids);
-
-// Statements over a list of identifiers ("ID IN (...)") are run over parts of the list no
-// longer than this, each identifier bound as a parameter.
-constexpr int kIdBatch = 500;
-
-// The identifiers as bound parameters of one "IN (...)" list: ":i0,:i1,...".
-QString IdParameters(const QList<qint64>& ids, QVariantMap* params);
-// A condition that holds for every identifier of `ids` in `column`: their list,
-// or their range when they lie close together; the rows read then include those between.
-QString IdCondition(const QString& column, const QList<qint64>& ids, QVariantMap* params);
 
 } // namespace vorn

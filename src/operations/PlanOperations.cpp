@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/Domain.h"
 #include "common/FiscalYear.h"
+#include "common/OperationRights.h"
 #include "operations/OperationChecks.h"
 #include "operations/PlanChecks.h"
 #include "store/Workplace.h"
@@ -10,9 +11,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr int kDeterminationRight = 12;
-constexpr int kCorrectionRight = 13;
 
 QDate earlier(const QDate& a, const QDate& b)
 {
@@ -98,7 +96,7 @@ PlanDetermination::PlanDetermination(Workplace& place, ProgressSink* progress)
 
 QList<qint64> PlanDetermination::Begin(qint64 current, const QList<qint64>& marked)
 {
-    if (!m_run.HasRight(kDeterminationRight))
+    if (!m_run.HasRight(OperationRight::Plan))
         return {};
     m_current = current;
     m_marked = marked;
@@ -130,7 +128,7 @@ PlanCorrection::PlanCorrection(Workplace& place, ProgressSink* progress)
 
 QList<qint64> PlanCorrection::Begin(qint64 current, const QList<qint64>& marked)
 {
-    if (!m_run.HasRight(kCorrectionRight))
+    if (!m_run.HasRight(OperationRight::PlanCorrection))
         return {};
     m_current = current;
     m_marked = marked;

@@ -81,11 +81,6 @@ void setPlanEventTotals(RespreadTarget& target, const PlanYear& year, Kind kind,
 
 } // namespace
 
-qint64 RespreadTarget::asset() const
-{
-    return editedAsset.integer(QStringLiteral("ID"));
-}
-
 bool RespreadPlan(RespreadTarget& target, const Row* event, Kind kind, const QDate& x)
 {
     const PlanYear& year = target.year;

@@ -3,32 +3,11 @@
 #include "common/Row.h"
 #include "depreciation/KindParameters.h"
 #include "depreciation/PlanInputs.h"
+#include "operations/RespreadTarget.h"
 
 #include <QDate>
 
 namespace vorn {
-
-class Database;
-class RowSet;
-
-// What the re-spread of an asset's stored plans works on inside the operation that changes
-// the asset's values: the firm, the working fiscal year (its operation date the
-// operation's), the asset as stored before the operation and as the operation leaves it,
-// and the operation's row sets the changes go into. Nothing is saved here: the operation
-// saves its row sets once. Queries see only stored rows; the plan rows, plan events and
-// snapshots already in the row sets are worked on as they stand there.
-struct RespreadTarget
-{
-    Database& firm;
-    const PlanYear& year;
-    const Row& storedAsset; // before the operation
-    const Row& editedAsset; // as the operation leaves it
-    RowSet& planRows;       // F00006ST
-    RowSet& events;         // F00007ST: the plan events of the year
-    RowSet& snapshots;      // F00022ST
-
-    qint64 asset() const;
-};
 
 // The stored plan rows of the kind and working year rewritten from x's month on for the
 // values after the operation; `event` (the operation's event, or none) gets a snapshot of
@@ -54,13 +33,5 @@ bool ReplanAfterUndo(RespreadTarget& target, const Row& event, Kind kind, double
 void UpdatePlanEventTotals(RespreadTarget& target, Kind kind, double planned);
 // KWOTA11 the gross value after the operation, KWOTA14 = KWOTA11 - KWOTA12.
 void UpdatePlanEventValue(RespreadTarget& target, Kind kind);
-
-// The amounts of the kind's rows of the working year kept for the undo of `event`. A new
-// snapshot takes a provisional identifier (the highest stored + 1 book, + 2 tax); the save
-// gives the new snapshots theirs inside its transaction, in the order they were kept.
-void SavePlanSnapshot(RespreadTarget& target, qint64 event, Kind kind);
-// The snapshot of `event` and the kind put back into the rows and deleted; nothing when
-// there is none.
-void RestorePlanSnapshot(RespreadTarget& target, qint64 event, Kind kind);
 
 } // namespace vorn

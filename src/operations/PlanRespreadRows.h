@@ -1,7 +1,7 @@
 #pragma once
 
 #include "depreciation/PlanRespread.h"
-#include "operations/PlanRespread.h"
+#include "operations/RespreadTarget.h"
 
 #include <QList>
 #include <array>
@@ -35,5 +35,13 @@ std::array<double, MaxPeriods> SummedCorrections(RespreadTarget& target, Kind ki
 std::optional<double> RewriteStoredPlan(RespreadTarget& target, const PlanYear& year,
                                         const Row* event, Kind kind,
                                         const RespreadPlanInputs& amounts, char frequency);
+
+// The amounts of the kind's rows of the working year kept for the undo of `event`. A new
+// snapshot takes a provisional identifier (the highest stored + 1 book, + 2 tax); the save
+// gives the new snapshots theirs inside its transaction, in the order they were kept.
+void SavePlanSnapshot(RespreadTarget& target, qint64 event, Kind kind);
+// The snapshot of `event` and the kind put back into the rows and deleted; nothing when
+// there is none.
+void RestorePlanSnapshot(RespreadTarget& target, qint64 event, Kind kind);
 
 } // namespace vorn

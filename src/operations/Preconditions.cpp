@@ -85,13 +85,6 @@ QList<qint64> JudgedAgainUnderLocks(OperationRun& run, const QHash<qint64, QStri
     return out;
 }
 
-QList<qint64> InIdOrder(QList<qint64> assets)
-{
-    std::sort(assets.begin(), assets.end());
-    assets.erase(std::unique(assets.begin(), assets.end()), assets.end());
-    return assets;
-}
-
 bool CheckCurrentAsset(OperationRun& run, qint64 asset, const AssetCheck& check)
 {
     const auto facts = ReadAssetFacts(run.firm(), run.place().year, asset);
@@ -130,9 +123,13 @@ QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
     QHash<qint64, QString> judged;
     run.ProgressStart(progressCaption, {}, int(ids.size()));
     MarkedLocks batch(run, ids.size());
-    for (qint64 id : ids) {
-        const auto facts = ReadAssetFacts(run.firm(), run.place().year, id);
-        if (!facts)
+    QHash<qint64, AssetFacts> read;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids.at(i);
+        if (i % kIdBatch == 0)
+            read = ReadAssetFactsOf(run.firm(), run.place().year, ids.mid(i, kIdBatch));
+        const auto facts = read.constFind(id);
+        if (facts == read.cend())
             continue;
         run.ProgressAsset(facts->name());
         if (const auto refusal = FirstRefusal(run, *facts, check)) {
@@ -165,9 +162,13 @@ QList<qint64> CheckDeletion(OperationRun& run, const QList<qint64>& marked)
     QList<qint64> passed;
     run.ProgressStart(QStringLiteral("Usuwanie środków trwałych"), {}, int(ids.size()));
     MarkedLocks batch(run, ids.size());
-    for (qint64 id : ids) {
-        const auto facts = ReadAssetFacts(run.firm(), run.place().year, id);
-        if (!facts)
+    QHash<qint64, AssetFacts> read;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids.at(i);
+        if (i % kIdBatch == 0)
+            read = ReadAssetFactsOf(run.firm(), run.place().year, ids.mid(i, kIdBatch));
+        const auto facts = read.constFind(id);
+        if (facts == read.cend())
             continue;
         run.ProgressAsset(facts->name());
         if (facts->accepted) {

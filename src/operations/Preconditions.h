@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/OperationRights.h"
+#include "store/IdLists.h"
+
 #include <QChar>
 #include <QHash>
 #include <QList>
@@ -32,15 +35,20 @@ struct OperationKind
 };
 
 namespace operations {
-inline const OperationKind Acceptance{
-    11, {true, true, QLatin1Char('J'), false}, QStringLiteral("Przyjęcie środków do programu")};
-inline const OperationKind ValueChange{16, {true, false, QLatin1Char('Z'), false}, {}};
-inline const OperationKind Revaluation{
-    15, {true, false, QLatin1Char('A'), false}, QStringLiteral("Aktualizacja wartości")};
-inline const OperationKind Liquidation{17, {true, false, QLatin1Char('L'), false}, {}};
-inline const OperationKind Sale{18, {true, false, QLatin1Char('S'), false}, {}};
-inline const OperationKind PlaceChange{
-    19, {true, false, QLatin1Char('M'), true}, QStringLiteral("Zmiana miejsca użytkowania")};
+inline const OperationKind Acceptance{OperationRight::Acceptance,
+                                      {true, true, QLatin1Char('J'), false},
+                                      QStringLiteral("Przyjęcie środków do programu")};
+inline const OperationKind ValueChange{
+    OperationRight::ValueChange, {true, false, QLatin1Char('Z'), false}, {}};
+inline const OperationKind Revaluation{OperationRight::Revaluation,
+                                       {true, false, QLatin1Char('A'), false},
+                                       QStringLiteral("Aktualizacja wartości")};
+inline const OperationKind Liquidation{
+    OperationRight::Liquidation, {true, false, QLatin1Char('L'), false}, {}};
+inline const OperationKind Sale{OperationRight::Sale, {true, false, QLatin1Char('S'), false}, {}};
+inline const OperationKind PlaceChange{OperationRight::PlaceChange,
+                                       {true, false, QLatin1Char('M'), true},
+                                       QStringLiteral("Zmiana miejsca użytkowania")};
 inline const OperationKind WriteDown{0, {true, false, QLatin1Char('O'), false}, {}};
 inline const OperationKind WriteDownReversal{0, {true, false, QLatin1Char('T'), false}, {}};
 } // namespace operations
@@ -69,8 +77,5 @@ using RefusalLine = std::function<std::optional<QString>(const AssetFacts&)>;
 QString JudgedState(const Row& asset);
 QList<qint64> JudgedAgainUnderLocks(OperationRun& run, const QHash<qint64, QString>& judged,
                                     const QList<qint64>& passed, const RefusalLine& refusal);
-
-// The marked assets in ascending ID order, each once.
-QList<qint64> InIdOrder(QList<qint64> assets);
 
 } // namespace vorn

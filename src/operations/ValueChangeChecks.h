@@ -1,11 +1,16 @@
 #pragma once
 
-#include "operations/ValueChange.h"
+#include "operations/AssetFacts.h"
+#include "operations/OperationRun.h"
+#include "operations/ValueChangeForm.h"
 
 #include <QByteArray>
 #include <QList>
 
 namespace vorn {
+
+class Database;
+struct Workplace;
 
 // The messages of the checks that name the kind ("księgowej" / "podatkowej").
 QString OverNetValueText(Kind k, double net);

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/Domain.h"
+#include "common/FiscalYear.h"
 #include "common/Money.h"
 #include "depreciation/DepreciationRules.h"
 #include "operations/EventQueries.h"

@@ -151,7 +151,8 @@ private:
 // offered. An operation makes one offer before its save:
 //
 //     AccountingOrderOffer order(place);
-//     if (order.Offer(answers, 1, "Dokonano przyjęcia.", {&events, &assets, {}, date}) ==
+//     const int acceptance = *TemplateCodeOf(EventType::Acceptance);
+//     if (order.Offer(answers, acceptance, "Dokonano przyjęcia.", {&events, &assets, {}, date}) ==
 //         AccountingOrderOffer::Outcome::Abandoned)
 //         return;                                              // nothing saved
 //     SaveOperation(firm, QList<RowSet*>{&assets, &events} + order.sets(), true, false, m);

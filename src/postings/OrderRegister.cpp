@@ -26,7 +26,6 @@ const QString kId = QStringLiteral("ID");
 constexpr int kBatch = 500;
 
 // The events an order posts: those its lines name that still point at it.
-const QString kNotApproved = QStringLiteral("(ZAKSIEGOWANE IS NULL OR ZAKSIEGOWANE <> 'T')");
 const QString kOrderEvents =
     QStringLiteral("ID IN (SELECT IDWYD FROM %1 WHERE IDPK = :id) AND LONG2 = :id")
         .arg(tables::OrderLines);
@@ -225,7 +224,7 @@ bool OrderActions::change(qint64 id, bool approve)
         QSqlQuery q =
             firm.exec(QStringLiteral("UPDATE %1 SET ZAKSIEGOWANE = :to WHERE ID = :id AND %2")
                           .arg(tables::OrderHeaders,
-                               approve ? kNotApproved : QStringLiteral("ZAKSIEGOWANE = 'T'")),
+                               approve ? kOrderNotApproved : QStringLiteral("ZAKSIEGOWANE = 'T'")),
                       {{QStringLiteral("id"), id},
                        {QStringLiteral("to"), approve ? kOrderApprovedChar : kOrderIssuedChar}});
         if (q.numRowsAffected() != 1)
@@ -297,7 +296,7 @@ bool OrderActions::Delete(qint64 id)
     return write([&] {
         // Still not approved: another workstation may have booked it meanwhile.
         QSqlQuery q = firm.exec(QStringLiteral("DELETE FROM %1 WHERE ID = :id AND %2")
-                                    .arg(tables::OrderHeaders, kNotApproved),
+                                    .arg(tables::OrderHeaders, kOrderNotApproved),
                                 byId);
         if (q.numRowsAffected() != 1)
             throw ConflictError(kSaveConflictText);

@@ -15,6 +15,9 @@ struct Workplace;
 
 inline const QString kOrderApprovedChar = QStringLiteral("T");
 inline const QString kOrderIssuedChar = QStringLiteral("N");
+// The SQL condition of an order header not approved (ZAKSIEGOWANE empty or not "T").
+inline const QString kOrderNotApproved =
+    QStringLiteral("(ZAKSIEGOWANE IS NULL OR ZAKSIEGOWANE <> '%1')").arg(kOrderApprovedChar);
 inline const QString kOrderDeletedByOther =
     QStringLiteral("Rekord został usunięty przez innego użytkownika.");
 inline const QString kOrderClosedMonth = QStringLiteral("Dokument z zamkniętego miesiąca.");

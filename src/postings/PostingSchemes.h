@@ -27,7 +27,7 @@ struct TemplateLine
 {
     qint64 id = 0;
     qint64 schemeId = 0;              // ID_WZORCA
-    int event = 0;                    // WYDARZENIE: the template code (1, 5, 6, 7, 9, 10, 11)
+    int event = 0;                    // WYDARZENIE: the template code, TemplateCodeOf
     QChar amount;                     // KWOTA: the amount code
     QString debitMask;                // KONTO_WINIEN, may be empty when KONTO_MA is set
     QString creditMask;               // KONTO_MA

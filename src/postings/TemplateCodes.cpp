@@ -10,33 +10,40 @@ namespace {
 struct AmountRule
 {
     char code;
-    int templateCode;
+    int eventType; // of the template event: TemplateCodeOf
     const char* listText;
     const char* description; // "OPIS KWOTY"
 };
 
 // Editor order within each template event.
 const AmountRule kAmounts[] = {
-    {'P', 1, "Wartość początkowa", "Wartość początkowa"},
-    {'U', 5, "Księgowe umorzenie miesięczne", "Księgowe umorzenie miesięczne"},
-    {'M', 5, "Podatkowe umorzenie miesięczne", "Podatkowe umorzenie miesięczne"},
-    {'R', 5, "Różnica umorzeń (księgowe-podatkowe)", "Różnica umorzeń"},
-    {'A', 6, "Księgowa aktualizacja wartości początkowej", "Aktualizacja wartości początkowej"},
-    {'K', 6, "Księgowa aktualizacja umorzenia", "Aktualizacja umorzenia"},
-    {'E', 6, "Podatkowa aktualizacja wartości początkowej",
+    {'P', EventType::Acceptance, "Wartość początkowa", "Wartość początkowa"},
+    {'U', EventType::BookWriteOff, "Księgowe umorzenie miesięczne",
+     "Księgowe umorzenie miesięczne"},
+    {'M', EventType::BookWriteOff, "Podatkowe umorzenie miesięczne",
+     "Podatkowe umorzenie miesięczne"},
+    {'R', EventType::BookWriteOff, "Różnica umorzeń (księgowe-podatkowe)", "Różnica umorzeń"},
+    {'A', EventType::Revaluation, "Księgowa aktualizacja wartości początkowej",
+     "Aktualizacja wartości początkowej"},
+    {'K', EventType::Revaluation, "Księgowa aktualizacja umorzenia", "Aktualizacja umorzenia"},
+    {'E', EventType::Revaluation, "Podatkowa aktualizacja wartości początkowej",
      "Podatkowa aktualizacja wartości początkowej"},
-    {'V', 6, "Podatkowa aktualizacja umorzenia", "Podatkowa aktualizacja umorzenia"},
-    {'B', 6, "Różnica aktualizacji wartości księgowej i podatkowej",
+    {'V', EventType::Revaluation, "Podatkowa aktualizacja umorzenia",
+     "Podatkowa aktualizacja umorzenia"},
+    {'B', EventType::Revaluation, "Różnica aktualizacji wartości księgowej i podatkowej",
      "Różnica aktualizacji wartości księgowej i podatkowej"},
-    {'X', 6, "Różnica aktualizacji wartości podatkowej i księgowej",
+    {'X', EventType::Revaluation, "Różnica aktualizacji wartości podatkowej i księgowej",
      "Różnica aktualizacji wartości podatkowej i księgowej"},
-    {'Z', 7, "Zmiana wartości początkowej", "Zmiana wartości początkowej"},
-    {'N', 9, "Wartość netto środka", "Wartość netto środka trwałego"},
-    {'D', 9, "Dotychczasowe umorzenie księgowe", "Dotychczasowe umorzenie"},
-    {'G', 10, "Wartość netto środka", "Wartość netto środka"},
-    {'Q', 10, "Dotychczasowe umorzenie księgowe", "Dotychczasowe umorzenie"},
-    {'O', 11, "Księgowa wartość początkowa środka", "Księgowa wartość początkowa"},
-    {'H', 11, "Dotychczasowe umorzenie księgowe", "Dotychczasowe umorzenie księgowe"},
+    {'Z', EventType::InitialValueChange, "Zmiana wartości początkowej",
+     "Zmiana wartości początkowej"},
+    {'N', EventType::Liquidation, "Wartość netto środka", "Wartość netto środka trwałego"},
+    {'D', EventType::Liquidation, "Dotychczasowe umorzenie księgowe", "Dotychczasowe umorzenie"},
+    {'G', EventType::Sale, "Wartość netto środka", "Wartość netto środka"},
+    {'Q', EventType::Sale, "Dotychczasowe umorzenie księgowe", "Dotychczasowe umorzenie"},
+    {'O', EventType::PlaceChange, "Księgowa wartość początkowa środka",
+     "Księgowa wartość początkowa"},
+    {'H', EventType::PlaceChange, "Dotychczasowe umorzenie księgowe",
+     "Dotychczasowe umorzenie księgowe"},
 };
 
 const AmountRule* ruleOf(QChar code)
@@ -81,38 +88,17 @@ double revaluationAmount(char code, const Row& e)
 const QList<TemplateEvent>& TemplateEvents()
 {
     static const QList<TemplateEvent> events{
-        {1, QStringLiteral("Przyjęcie środka trwałego")},
-        {5, QStringLiteral("Umorzenie miesięczne")},
-        {6, QStringLiteral("Aktualizacja wartości środka trwałego")},
-        {7, QStringLiteral("Zmiana wartości początkowej")},
-        {9, QStringLiteral("Likwidacja środka trwałego")},
-        {10, QStringLiteral("Sprzedaż środka trwałego")},
-        {11, QStringLiteral("Zmiana miejsca użytkowania")},
+        {*TemplateCodeOf(EventType::Acceptance), QStringLiteral("Przyjęcie środka trwałego")},
+        {*TemplateCodeOf(EventType::BookWriteOff), QStringLiteral("Umorzenie miesięczne")},
+        {*TemplateCodeOf(EventType::Revaluation),
+         QStringLiteral("Aktualizacja wartości środka trwałego")},
+        {*TemplateCodeOf(EventType::InitialValueChange),
+         QStringLiteral("Zmiana wartości początkowej")},
+        {*TemplateCodeOf(EventType::Liquidation), QStringLiteral("Likwidacja środka trwałego")},
+        {*TemplateCodeOf(EventType::Sale), QStringLiteral("Sprzedaż środka trwałego")},
+        {*TemplateCodeOf(EventType::PlaceChange), QStringLiteral("Zmiana miejsca użytkowania")},
     };
     return events;
-}
-
-std::optional<int> TemplateCodeOf(int eventType)
-{
-    switch (eventType) {
-    case EventType::Acceptance:
-        return 1;
-    case EventType::BookWriteOff:
-    case EventType::TaxWriteOff:
-        return 5;
-    case EventType::Revaluation:
-        return 6;
-    case EventType::InitialValueChange:
-        return 7;
-    case EventType::Liquidation:
-        return 9;
-    case EventType::Sale:
-        return 10;
-    case EventType::PlaceChange:
-        return 11;
-    default:
-        return std::nullopt;
-    }
 }
 
 QList<int> EventTypesOf(int templateCode)
@@ -128,7 +114,7 @@ QList<AmountCode> AmountCodesOf(int templateCode)
 {
     QList<AmountCode> out;
     for (const AmountRule& r : kAmounts)
-        if (r.templateCode == templateCode)
+        if (TemplateCodeOf(r.eventType) == templateCode)
             out.append({QLatin1Char(r.code), QString::fromUtf8(r.listText)});
     return out;
 }
@@ -136,7 +122,7 @@ QList<AmountCode> AmountCodesOf(int templateCode)
 bool AmountBelongsTo(QChar code, int templateCode)
 {
     const AmountRule* r = ruleOf(code);
-    return r && r->templateCode == templateCode;
+    return r && TemplateCodeOf(r->eventType) == templateCode;
 }
 
 QString AmountDescription(QChar code)
@@ -148,20 +134,20 @@ QString AmountDescription(QChar code)
 QString TemplateEventDescription(int templateCode)
 {
     switch (templateCode) {
-    case 1:
+    case* TemplateCodeOf(EventType::Acceptance):
         return QStringLiteral("Przyjęcie środka trwałego");
-    case 4:
-    case 5:
+    case EventType::BookWriteOff: // a line stored with the book write-off's own type
+    case* TemplateCodeOf(EventType::BookWriteOff):
         return QStringLiteral("Umorzenie miesięczne");
-    case 6:
+    case* TemplateCodeOf(EventType::Revaluation):
         return QStringLiteral("Aktualizacja wartości początkowej");
-    case 7:
+    case* TemplateCodeOf(EventType::InitialValueChange):
         return QStringLiteral("Zmiana wartości początkowej");
-    case 9:
+    case* TemplateCodeOf(EventType::Liquidation):
         return QStringLiteral("Likwidacja środka trwałego");
-    case 10:
+    case* TemplateCodeOf(EventType::Sale):
         return QStringLiteral("Sprzedaż środka trwałego");
-    case 11:
+    case* TemplateCodeOf(EventType::PlaceChange):
         return QStringLiteral("Zmiana miejsca użytkowania środka");
     default:
         return {};

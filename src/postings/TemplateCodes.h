@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Domain.h"
 #include "common/Row.h"
 
 #include <QChar>
@@ -18,9 +19,7 @@ struct TemplateEvent
 };
 const QList<TemplateEvent>& TemplateEvents();
 
-// The template code that posts events of a type; none for plans, plan corrections and
-// write-downs, which are never posted.
-std::optional<int> TemplateCodeOf(int eventType);
+// The template code that posts events of a type: TemplateCodeOf in common/Domain.h.
 // The event types a template code covers (5: the book and the tax write-off).
 QList<int> EventTypesOf(int templateCode);
 

@@ -7,7 +7,9 @@
 #include "common/Money.h"
 #include "common/UserRights.h"
 #include "register/AssetFields.h"
+#include "register/AssetTaxFileData.h"
 #include "register/KindClass.h"
+#include "register/Trees.h"
 #include "store/Counters.h"
 #include "store/Database.h"
 #include "store/FirmFiscalYears.h"
@@ -15,6 +17,7 @@
 #include "store/SaveOperation.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
+#include "store/TaxFileTable.h"
 #include "store/Workplace.h"
 
 namespace vorn {
@@ -69,10 +72,10 @@ AssetCard::~AssetCard()
 std::unique_ptr<AssetCard> AssetCard::Open(Workplace& workplace, const CardOpening& opening)
 {
     if (opening.mode == CardMode::New &&
-        !workplace.rights.HasFirmRight(kRightNewAsset, &workplace.messages))
+        !workplace.rights.HasFirmRight(kRightNewRecord, &workplace.messages))
         return nullptr;
     if (opening.mode == CardMode::Edit &&
-        !workplace.rights.HasFirmRight(kRightEditAsset, &workplace.messages))
+        !workplace.rights.HasFirmRight(kRightEditRecord, &workplace.messages))
         return nullptr;
     std::unique_ptr<AssetCard> card(new AssetCard(workplace, opening.mode));
     card->m_classification = opening.classification;
@@ -94,6 +97,7 @@ std::unique_ptr<AssetCard> AssetCard::Open(Workplace& workplace, const CardOpeni
     else
         card->openExisting(opening);
     card->m_opened = card->m_state;
+    card->m_taxFileOpened = card->m_taxFile;
     return card;
 }
 
@@ -175,6 +179,10 @@ void AssetCard::openExisting(const CardOpening& opening)
         QStringLiteral("SELECT * FROM %1 WHERE ID_SRODKA = :id ORDER BY ID").arg(tables::Events),
         {{QStringLiteral("id"), id}}, FindTable(tables::Events));
     m_documents.load(db, id);
+    m_taxFileStored = StoredTaxFileColumns(db, id);
+    if (m_taxFileStored)
+        for (const QString& column : AssetTaxFileColumns())
+            m_taxFile.set(column, m_taxFileStored->value(column));
     const QString number = m_state.asset.str(QStringLiteral("DOWOD_NABYCIA"));
     if (const int i = m_documents.indexOfNumber(number); !number.isEmpty() && i >= 0)
         m_document = m_documents.at(i).integer(QStringLiteral("ID"));
@@ -298,7 +306,36 @@ double AssetCard::valueAfterWriteDowns(Kind kind) const
 bool AssetCard::changed() const
 {
     return !(m_state.asset == m_opened.asset) || m_state.taxOn != m_opened.taxOn ||
-           m_documents.hasChanges();
+           m_documents.hasChanges() || !(m_taxFile == m_taxFileOpened);
+}
+
+void AssetCard::setTaxFile(const QString& column, const QVariant& value)
+{
+    setTaxFileColumns(Row({{column, value}}));
+}
+
+void AssetCard::setTaxFileColumns(const Row& given)
+{
+    if (m_access.readOnly)
+        throw ValidationError(m_readOnlyReason.isEmpty() ? cardtext::kUsedByAnother
+                                                         : m_readOnlyReason);
+    for (const QString& column : given.columns())
+        if (!AssetTaxFileColumns().contains(column))
+            throw ValidationError(QStringLiteral("Pole %1 nie może być zmienione.").arg(column));
+    CheckTaxFileColumns(given);
+    const Row stored = StoredFormOfTaxFileColumns(given);
+    for (const QString& column : stored.columns())
+        m_taxFile.set(column, stored.value(column));
+}
+
+// The columns set since the card opened, for the save.
+Row AssetCard::taxFileChanges() const
+{
+    Row changes;
+    for (const QString& column : m_taxFile.columns())
+        if (m_taxFile.value(column) != m_taxFileOpened.value(column))
+            changes.set(column, m_taxFile.value(column));
+    return changes;
 }
 
 void AssetCard::set(const QString& column, const QVariant& value)
@@ -509,13 +546,7 @@ void AssetCard::setTaxOn(bool on)
 
 void AssetCard::choosePlace(qint64 place)
 {
-    const bool live = m_workplace.firm
-                          .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = :id AND "
-                                                 "USUNIETA = 'N'")
-                                      .arg(tables::Places),
-                                  {{QStringLiteral("id"), place}})
-                          .toInt() > 0;
-    if (!live)
+    if (!TreeNode(m_workplace.firm, TreeKind::Places, place))
         throw ValidationError(cardtext::kNoSuchPlace.arg(place));
     set(QStringLiteral("IDUZYT"), place);
 }
@@ -674,6 +705,9 @@ CardSaveResult AssetCard::save()
             {}};
     if (auto refusal = check())
         return {false, refusal, {}};
+    const Row taxChanges = taxFileChanges();
+    if (!taxChanges.columns().isEmpty() && !m_workplace.firm.hasTable(tables::AssetTaxFileData))
+        return {false, CardRefusal{kTaxFileTableMissing, {}, CardTab::Registration}, {}};
     const Row saved = savedRow();
     if (const auto declined = confirmLawNotices(saved))
         return {false, std::nullopt, declined->field};
@@ -704,8 +738,10 @@ CardSaveResult AssetCard::save()
         if (taken)
             throw ConflictError(cardtext::kNumberNotUnique);
     });
+    RowSet taxFile(tables::AssetTaxFileData);
+    PutTaxFileColumns(taxFile, id(), m_taxFileStored, taxChanges);
     try {
-        ApplyChanges(m_workplace.firm, {&assets, &members, &documents.rowSet()});
+        ApplyChanges(m_workplace.firm, {&assets, &members, &documents.rowSet(), &taxFile});
     } catch (const VornError& e) {
         if (taken)
             return {false,
@@ -719,6 +755,9 @@ CardSaveResult AssetCard::save()
     if (current >= 0)
         m_document = documents.at(current).integer(QStringLiteral("ID"));
     m_documents = documents;
+    if (!taxFile.isEmpty())
+        m_taxFileStored = taxFile.at(0);
+    m_taxFileOpened = m_taxFile;
     m_state.asset = saved;
     m_facts.stored = saved;
     m_opened = m_state;
@@ -764,6 +803,7 @@ bool AssetCard::cancel()
 void AssetCard::close()
 {
     m_state = m_opened;
+    m_taxFile = m_taxFileOpened;
     releaseLock();
 }
 

@@ -52,9 +52,10 @@ struct CardSaveResult
 // The asset card: one asset of the register with its purchase documents and, for a new
 // asset, its group, edited as the user does it on TfrmPrzyjecieSrodka. It decides what can
 // be edited from the asset's state when it opens, reacts to each field as the user leaves it,
-// runs the whole check of "&Zapisz" and saves the asset, its group membership and its purchase
-// documents in one SaveOperation. The window, the command line and the import of a register
-// all edit assets through it, so every rule of the card is written here once.
+// runs the whole check of "&Zapisz" and saves the asset, its group membership, its purchase
+// documents and its data for the control file in one SaveOperation. The window, the command line
+// and the import of a register all edit assets through it, so every rule of the card is written
+// here once.
 class AssetCard
 {
 public:
@@ -125,6 +126,15 @@ public:
         m_facts.numberTaken = std::move(taken);
     }
 
+    // The asset's data for the tax office's control file (AssetTaxFileColumns), kept beside the
+    // register row and saved with it: as stored, with what was set since.
+    const Row& taxFile() const { return m_taxFile; }
+    // Sets one of them; throws ValidationError for a value out of its list, a column that is
+    // not one of them, or a card that cannot be edited.
+    void setTaxFile(const QString& column, const QVariant& value);
+    // Sets those of `given` (checked together).
+    void setTaxFileColumns(const Row& given);
+
     // "WYBÓR NUMERU DOWODU ZAKUPU".
     const PurchaseDocuments& documents() const { return m_documents; }
     std::optional<QString> addDocument(const QString& number, const QString& remarks);
@@ -163,6 +173,7 @@ private:
     std::optional<double> maxRateOf(const Row& asset) const;
     std::optional<LawNotice> confirmLawNotices(const Row& saved) const;
     void syncDocument(PurchaseDocuments& documents, const Row& saved);
+    Row taxFileChanges() const;
 
     Workplace& m_workplace;
     CardMode m_mode;
@@ -173,6 +184,9 @@ private:
     PurchaseDocuments m_documents;
     std::optional<qint64> m_document; // the document matching DOWOD_NABYCIA
     std::optional<qint64> m_group;
+    std::optional<Row> m_taxFileStored; // none for a new asset or one without data
+    Row m_taxFile;
+    Row m_taxFileOpened;
     ClassificationTable m_classification = ClassificationTable::Kst2000;
     QString m_readOnlyReason;
     bool m_locked = false;

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/Domain.h"
+#include "common/FiscalYear.h"
 #include "common/Money.h"
 #include "store/Database.h"
 #include "store/Tables.h"

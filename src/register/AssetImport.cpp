@@ -10,6 +10,7 @@
 #include "register/AssetCard.h"
 #include "register/AssetCardInput.h"
 #include "register/RegisterFile.h"
+#include "register/Trees.h"
 #include "store/Counters.h"
 #include "store/Database.h"
 #include "store/SaveOperation.h"
@@ -41,9 +42,9 @@ namespace {
 class NodeNames
 {
 public:
-    NodeNames(Database& db, const QString& sql)
+    explicit NodeNames(const QList<Row>& rows)
     {
-        for (const Row& r : db.rows(sql)) {
+        for (const Row& r : rows) {
             const qint64 id = r.integer(QStringLiteral("ID"));
             m_ids.insert(id);
             m_byName[r.str(QStringLiteral("NAZWA")).trimmed().toLower()] << id;
@@ -169,7 +170,7 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
                                   const ImportOptions& options)
 {
     ImportOutcome outcome;
-    if (!workplace.rights.HasFirmRight(kRightNewAsset)) {
+    if (!workplace.rights.HasFirmRight(kRightNewRecord)) {
         outcome.problems << ImportProblem{0, {}, QStringLiteral("Brak uprawnień")};
         return outcome;
     }
@@ -202,10 +203,8 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
 
     Database& db = workplace.firm;
     const Lookups lookups{
-        NodeNames(
-            db,
-            QStringLiteral("SELECT ID, NAZWA FROM %1 WHERE USUNIETA = 'N'").arg(tables::Places)),
-        NodeNames(db, QStringLiteral("SELECT ID, NAZWA FROM %1").arg(tables::Kinds))};
+        NodeNames(PlacesNotDeleted(db)),
+        NodeNames(db.rows(QStringLiteral("SELECT ID, NAZWA FROM %1").arg(tables::Kinds)))};
     QSet<QString> numbers;
     for (const Row& r : db.rows(QStringLiteral("SELECT NUMER_EWID FROM %1").arg(tables::Assets)))
         numbers.insert(r.str(QStringLiteral("NUMER_EWID")));

@@ -2,6 +2,7 @@
 
 #include "common/Domain.h"
 #include "register/TreeDeletion.h"
+#include "store/Database.h"
 #include "store/Tables.h"
 
 #include <QSet>
@@ -299,6 +300,22 @@ QList<qint64> AssetListNodeIds(Database& firm, const AssetListNode& node)
     if (!node.subtree)
         return SubtreeIds(firm, node.tree, node.id).mid(0, 1);
     return SubtreeIds(firm, node.tree, node.id);
+}
+
+QList<qint64> AssetListNodeAssets(Database& firm, const AssetListNode& node)
+{
+    const QList<qint64> nodes = AssetListNodeIds(firm, node);
+    if (nodes.isEmpty())
+        return {};
+    QVariantMap params;
+    if (!node.subtree)
+        params.insert(QStringLiteral("node"), node.id);
+    QList<qint64> ids;
+    for (const Row& r : firm.rows(QStringLiteral("SELECT S.ID FROM %1 S WHERE %2 ORDER BY S.ID")
+                                      .arg(tables::Assets, nodeCondition(node, nodes)),
+                                  params))
+        ids << r.integer(QStringLiteral("ID"));
+    return ids;
 }
 
 } // namespace vorn

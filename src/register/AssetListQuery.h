@@ -128,6 +128,9 @@ private:
 // The nodes a tree node stands for in the list: the node itself, or with every node below
 // it. Empty when the node is not in its tree.
 QList<qint64> AssetListNodeIds(Database& firm, const AssetListNode& node);
+// The assets the list of a tree node holds, whatever the year and the filter: those of the
+// node alone, or of any node of its subtree. Empty when the node is not in its tree.
+QList<qint64> AssetListNodeAssets(Database& firm, const AssetListNode& node);
 
 // A classification prefix as a LIKE pattern that matches it literally: "%", "_" and the
 // escape character "!" are escaped, "%" appended.

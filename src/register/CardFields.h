@@ -1,6 +1,7 @@
 #pragma once
 
 #include "depreciation/KindParameters.h"
+#include "register/RecordRights.h"
 
 #include <QList>
 #include <QString>
@@ -8,9 +9,6 @@
 
 namespace vorn {
 
-// Firm rights the asset card asks for.
-constexpr int kRightNewAsset = 1;
-constexpr int kRightEditAsset = 2;
 // Changing the classification symbol of an asset already accepted.
 constexpr int kRightClassifyAccepted = 74;
 

@@ -104,7 +104,7 @@ std::optional<Row> ClassificationEntries::byId(qint64 id) const
 KstEntryDraft ClassificationEntries::Prepare(KstEntryMode mode,
                                              std::optional<qint64> currentId) const
 {
-    const int right = mode == KstEntryMode::Edit ? kRightKstEdit : kRightKstNew;
+    const int right = mode == KstEntryMode::Edit ? kRightEditRecord : kRightNewRecord;
     if (!m_rights.HasFirmRight(right))
         throw DataError(kNoRightText);
     std::optional<Row> current;
@@ -253,7 +253,7 @@ qint64 ClassificationEntries::childCount(qint64 id) const
 ClassificationEntries::Deletion ClassificationEntries::Delete(qint64 id)
 {
     Deletion result;
-    if (!m_rights.HasFirmRight(kRightKstDelete, &m_messages))
+    if (!m_rights.HasFirmRight(kRightDeleteRecord, &m_messages))
         return result;
     const auto node = byId(id);
     if (!node)

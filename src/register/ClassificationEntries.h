@@ -2,6 +2,7 @@
 
 #include "common/Row.h"
 #include "register/ClassificationVersions.h"
+#include "register/RecordRights.h"
 
 #include <QList>
 #include <QString>
@@ -14,10 +15,8 @@ class Database;
 class UserMessages;
 class UserRights;
 
-// Rights of the classification window's buttons.
-constexpr int kRightKstNew = 1;    // "&Grupa", "&Podgrupa"
-constexpr int kRightKstEdit = 2;   // "&Edycja"
-constexpr int kRightKstDelete = 3; // "&Usuń"
+// The classification window's buttons ask for the register rights (RecordRights.h): new for
+// "&Grupa" and "&Podgrupa", edit for "&Edycja", delete for "&Usuń".
 
 constexpr int kMaxSymbolLength = 4;
 

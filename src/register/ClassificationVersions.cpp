@@ -45,6 +45,12 @@ std::optional<ClassificationVersion> VersionOfKstVer(int kstVer)
     return std::nullopt;
 }
 
+QString ChosenClassificationTable(const KstIni& ini)
+{
+    const auto version = VersionNamed(ini.tableChoice());
+    return version ? version->table : VersionOf(ClassificationTable::Kst2000).table;
+}
+
 ClassificationTable UseChosenClassification(const KstIni& ini, Database& dictionaries,
                                             UserMessages* tell)
 {

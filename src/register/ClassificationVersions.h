@@ -37,6 +37,10 @@ std::optional<ClassificationVersion> VersionNamed(const QString& name);
 // The version an asset's KST_VER names; none for anything else.
 std::optional<ClassificationVersion> VersionOfKstVer(int kstVer);
 
+// The dictionary table of the version a firm's KST.Ini names; D00001ST for nothing or an
+// unknown name.
+QString ChosenClassificationTable(const KstIni& ini);
+
 inline const QString kMissingClassificationTable =
     QStringLiteral("Baza danych nie zawiera wybranej tabeli.\r\nProszę skontaktować się z "
                    "serwisem VORN.");

@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/UserRights.h"
+#include "register/RecordRights.h"
 #include "register/TreeDeletion.h"
 #include "store/Counters.h"
 #include "store/Database.h"
@@ -17,9 +18,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr int kAttachRight = 1;
-constexpr int kDetachRight = 3;
 
 const QString kListColumns =
     QStringLiteral("S.ID, S.OKRESLENIE, S.DATA_NABYCIA, S.STAWKA, S.KOD, S.KRST");
@@ -138,7 +136,7 @@ bool GroupMembership::groupUsable(qint64 group)
 MembershipChange GroupMembership::Attach(qint64 group, const QList<qint64>& assets)
 {
     MembershipChange result;
-    if (!m_place.rights.HasFirmRight(kAttachRight, &m_place.messages) || !groupUsable(group))
+    if (!m_place.rights.HasFirmRight(kRightNewRecord, &m_place.messages) || !groupUsable(group))
         return result;
     Database& firm = m_place.firm;
     const QList<qint64> line = GroupLine(firm, group);
@@ -183,7 +181,7 @@ MembershipChange GroupMembership::Attach(qint64 group, const QList<qint64>& asse
 MembershipChange GroupMembership::Detach(qint64 group, const QList<qint64>& assets, bool allGroups)
 {
     MembershipChange result;
-    if (!m_place.rights.HasFirmRight(kDetachRight, &m_place.messages) || !groupUsable(group))
+    if (!m_place.rights.HasFirmRight(kRightDeleteRecord, &m_place.messages) || !groupUsable(group))
         return result;
     RowSet members(tables::GroupMembers);
     QString where = QStringLiteral("ID_S IN (%1)").arg(integerList(assets));

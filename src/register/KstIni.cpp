@@ -1,7 +1,6 @@
 #include "register/KstIni.h"
 
 #include "common/Paths.h"
-#include "register/ClassificationVersions.h"
 #include "store/Scope.h"
 
 #include <QDir>
@@ -19,12 +18,6 @@ QString KstIni::tableChoice() const
 {
     QSettings ini(m_file, QSettings::IniFormat);
     return ini.value(kSection + QLatin1Char('/') + kTableKey).toString();
-}
-
-QString KstIni::tableName() const
-{
-    const auto version = VersionNamed(tableChoice());
-    return version ? version->table : VersionOf(ClassificationTable::Kst2000).table;
 }
 
 void KstIni::setTableChoice(const QString& choice)

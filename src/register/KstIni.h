@@ -23,8 +23,6 @@ public:
     // "Tabela 2000", "Tabela 2002", "Tabela 2016" or whatever else is written (empty when
     // nothing).
     QString tableChoice() const;
-    // The table of the version chosen; D00001ST for nothing or an unknown name.
-    QString tableName() const;
     void setTableChoice(const QString& choice);
     // "KomunikatBrak": the state of the notice's check box "Nie pokazuj więcej tego
     // komunikatu", "1" when checked, "0" when not; empty while never written.

@@ -37,10 +37,12 @@ QString columnsOf(const TreeSpec& spec)
                             : QStringLiteral("ID, ID_PARENT, NAZWA, OPIS");
 }
 
-// Deleted places stay in their table for old events; the trees never show them.
+// Deleted places stay in their table, marked, for old events; nothing lists or takes them.
+const QString kPlaceNotDeleted = QStringLiteral("USUNIETA = 'N'");
+
 QString shownCondition(TreeKind kind)
 {
-    return kind == TreeKind::Places ? QStringLiteral(" WHERE USUNIETA = 'N'") : QString();
+    return kind == TreeKind::Places ? QStringLiteral(" WHERE ") + kPlaceNotDeleted : QString();
 }
 
 } // namespace
@@ -73,11 +75,17 @@ std::optional<Row> TreeNode(Database& firm, TreeKind kind, qint64 id)
 {
     const TreeSpec& spec = SpecOf(kind);
     const QString where = kind == TreeKind::Places
-                              ? QStringLiteral(" WHERE USUNIETA = 'N' AND ID = :id")
+                              ? QStringLiteral(" WHERE %1 AND ID = :id").arg(kPlaceNotDeleted)
                               : QStringLiteral(" WHERE ID = :id");
     return firm.firstRow(
         QStringLiteral("SELECT %1 FROM %2%3").arg(columnsOf(spec), spec.table, where),
         {{QStringLiteral("id"), id}}, FindTable(spec.table));
+}
+
+QList<Row> PlacesNotDeleted(Database& firm)
+{
+    return firm.rows(QStringLiteral("SELECT ID, NAZWA FROM %1 WHERE %2 ORDER BY NAZWA")
+                         .arg(tables::Places, kPlaceNotDeleted));
 }
 
 } // namespace vorn

@@ -51,5 +51,7 @@ inline constexpr int kAnalyticLength = 16;
 QList<Row> TreeRows(Database& firm, TreeKind kind);
 // One node as shown; none when it is missing (or a deleted place).
 std::optional<Row> TreeNode(Database& firm, TreeKind kind, qint64 id);
+// The places an asset may be given, the ones not deleted: ID and NAZWA, by name.
+QList<Row> PlacesNotDeleted(Database& firm);
 
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "postings/OrderRegister.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportGrid.h"
 #include "store/Database.h"
 
 namespace vorn {
@@ -30,10 +31,7 @@ constexpr double kRowHeight = 5.0;
 
 double columnX(int column)
 {
-    double x = 0;
-    for (int i = 0; i < column; ++i)
-        x += kWidths[i];
-    return x;
+    return ColumnLeft(kWidths, column);
 }
 
 class AccountingOrderDesign : public ReportDesign
@@ -65,32 +63,19 @@ public:
 
     Band columnTitles(double) const override
     {
-        Band b;
         const QStringList titles{QStringLiteral("Lp."),      QStringLiteral("Treść operacji"),
                                  QStringLiteral("Konto Wn"), QStringLiteral("Konto Ma"),
                                  QStringLiteral("Kwota Wn"), QStringLiteral("Kwota Ma")};
-        for (int i = 0; i < titles.size(); ++i)
-            HeadingCell(b, QRectF(columnX(i), 0, kWidths[i], kTitleHeight), {titles[i]}, 7.5, true);
-        b.height = kTitleHeight;
-        return b;
+        return HeadingLine(titles, kWidths, kTitleHeight);
     }
 
     Band detail(const Report& report, int block, int row, int, double) const override
     {
-        const QVariantList& v = report.table.blocks[block].rows[row];
         const auto& cols = report.table.columns;
-        Band b;
-        for (int i = 0; i < cols.size(); ++i) {
-            const QRectF cell(columnX(i), 0, kWidths[i], kRowHeight);
-            b.box(cell, 0.1);
-            const int align = i == cLp                           ? kCentre
-                              : cols[i].kind == CellKind::Amount ? kRight
-                                                                 : kLeft;
-            b.text(cell.adjusted(1, 0, -1, 0), CellText(cols[i], v.value(i)), align,
-                   ReportFont{7.5});
-        }
-        b.height = kRowHeight;
-        return b;
+        return BoxedCells(
+            cols, report.table.blocks[block].rows[row], kWidths, kRowHeight, [&cols](int i) {
+                return i == cLp ? kCentre : cols[i].kind == CellKind::Amount ? kRight : kLeft;
+            });
     }
 
     QList<SumColumn> sumColumns(double) const override

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/Domain.h"
+#include "common/FiscalYear.h"
 #include "common/Money.h"
 #include "operations/EventQueries.h"
 #include "reports/ReportQueries.h"
@@ -200,20 +201,13 @@ AssetCardData BuildAssetCard(Workplace& workplace, Kind kind, const QList<qint64
 {
     Database& db = workplace.firm;
     const QString sort = RegisterSortColumn(sortColumn);
-    const bool sorted = !sort.isEmpty();
-    QString columns = kAssetColumns;
-    if (sorted && !columns.split(QStringLiteral(", ")).contains(sort))
-        columns += QStringLiteral(", ") + sort;
-
-    const QHash<qint64, Row> rows = ReadAssets(db, assets, columns);
+    const QHash<qint64, Row> rows = ReadAssets(db, assets, WithSortColumn(kAssetColumns, sort));
     const QHash<qint64, QList<Row>> events =
         ReadEvents(db, assets,
                    {EventType::Acceptance, cardColumns(kind).planType, EventType::Liquidation,
                     EventType::Sale, EventType::WriteDown, EventType::WriteDownReversal},
                    kEventColumns);
-    QHash<qint64, QString> places;
-    for (const Row& p : db.rows(QStringLiteral("SELECT ID, NAZWA FROM %1").arg(tables::Places)))
-        places.insert(p.integer(QStringLiteral("ID")), p.str(QStringLiteral("NAZWA")));
+    const QHash<qint64, QString> places = ReadPlaceNames(db);
     QList<qint64> documentIds;
     for (const Row& a : rows)
         if (!a.isNull(QStringLiteral("ID_PRZYJ")))
@@ -225,15 +219,7 @@ AssetCardData BuildAssetCard(Workplace& workplace, Kind kind, const QList<qint64
                          .arg(tables::AcceptanceDocuments, IdList(documentIds.mid(i, 500)))))
             documents.insert(d.integer(QStringLiteral("ID")), d.str(QStringLiteral("NUMERDOK")));
 
-    QList<Row> ordered;
-    for (qint64 id : assets)
-        if (rows.contains(id))
-            ordered << rows.value(id);
-    std::sort(ordered.begin(), ordered.end(), [](const Row& a, const Row& b) {
-        return a.integer(QStringLiteral("ID")) < b.integer(QStringLiteral("ID"));
-    });
-    if (sorted)
-        SortAssetRows(ordered, sort, sortDescending);
+    const QList<Row> ordered = OrderedAssetRows(rows, sort, sortDescending);
 
     const FirmFiscalYears years(db);
     const QList<FiscalYearRow> yearRows = years.fiscalYears();

@@ -99,15 +99,8 @@ GlobalPlansData BuildGlobalPlans(Workplace& workplace, const GlobalPlansOptions&
     const QHash<qint64, QList<Row>> planRows = ReadPlanRows(db, assets, options.kind);
     const QList<FiscalYearRow> fiscalYears = FirmFiscalYears(db).fiscalYears();
 
-    QList<Row> ordered;
-    for (const Row& a : rows)
-        ordered << a;
-    std::sort(ordered.begin(), ordered.end(), [](const Row& a, const Row& b) {
-        return a.integer(QStringLiteral("ID")) < b.integer(QStringLiteral("ID"));
-    });
-    const QString sort = RegisterSortColumn(sortColumn);
-    if (!sort.isEmpty())
-        SortAssetRows(ordered, sort, sortDescending);
+    const QList<Row> ordered =
+        OrderedAssetRows(rows, RegisterSortColumn(sortColumn), sortDescending);
 
     GlobalPlansData data;
     data.options = options;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Row.h"
 #include "depreciation/KindParameters.h"
 #include "store/BitSelect.h"
 
@@ -43,6 +44,9 @@ struct ReportCheckResult
     TBitSelect refused;   // the assets left out, by identifier
     QStringList lines;    // the information list: name followed directly by "- reason"
 };
+
+// Whether the asset row (with POD_METODA_AMORT) is depreciated for tax at all.
+bool HasTaxMethod(const Row& asset);
 
 // The check every report runs over its assets, for a user with the right to reports (else
 // "Brak uprawnień" and nothing passes). With marks, each marked asset is tested in

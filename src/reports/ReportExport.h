@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportLayout.h"
 #include "reports/ReportTable.h"
 
 #include <QByteArray>
@@ -27,5 +28,9 @@ QString PlainText(const ReportTable& table);
 
 // Writes the file; throws DataError when it cannot be written.
 void ExportReport(const ReportTable& table, ExportFormat format, const QString& path);
+// The same for a report: one with a row source is written batch by batch as it is read (the
+// plain text, whose column widths need every row, reads it whole first). Tells how many rows
+// and blocks were written.
+ReportCount ExportReport(const Report& report, ExportFormat format, const QString& path);
 
 } // namespace vorn

@@ -67,30 +67,48 @@ Band FrameHeader(const ReportFrame& frame, const QString& title, const QStringLi
     return b;
 }
 
+Band SumLines(const QStringList& labels, const QList<const QList<double>*>& values,
+              const QList<SumColumn>& sums, double width)
+{
+    Band b;
+    double labelWidth = width;
+    int lines = 1;
+    for (const SumColumn& s : sums) {
+        if (s.line == 0)
+            labelWidth = std::min(labelWidth, s.x);
+        lines = std::max(lines, s.line + 1);
+    }
+    const double lineHeight = 4.2;
+    double y = 0.0;
+    for (int l = 0; l < labels.size(); ++l) {
+        // Sums of several lines each: a dotted line between the labels keeps them apart.
+        if (l > 0 && lines > 1)
+            b.line(QPointF(0, y), QPointF(width, y), 0.1, true);
+        const ReportFont font{7.0, l == labels.size() - 1};
+        b.text(QRectF(0, y + 0.3, labelWidth - 2, 4), labels[l], kRight, font);
+        for (int i = 0; i < sums.size(); ++i) {
+            const double v = i < values[l]->size() ? values[l]->at(i) : 0.0;
+            b.text(QRectF(sums[i].x, y + 0.3 + sums[i].line * lineHeight, sums[i].width - 1, 4),
+                   FormatAmount(v), kRight, font);
+        }
+        y += lines * lineHeight;
+    }
+    b.height = y;
+    return b;
+}
+
 Band FrameFooter(const ReportFrame& frame, const FooterState& state, const QList<SumColumn>& sums,
                  double width)
 {
     Band b;
     double y = 0.5;
     if (!sums.isEmpty()) {
-        double labelWidth = width;
-        for (const SumColumn& s : sums)
-            labelWidth = std::min(labelWidth, s.x);
-        const QStringList labels{QStringLiteral("Z przeniesienia"), QStringLiteral("Suma strony"),
-                                 QStringLiteral("Razem")};
-        const QList<double>* values[] = {&state.carried, &state.pageSums, &state.totals};
         b.line(QPointF(0, y), QPointF(width, y), 0.3);
-        for (int line = 0; line < 3; ++line) {
-            const ReportFont font{7.0, line == 2};
-            b.text(QRectF(0, y + 0.3, labelWidth - 2, 4), labels[line], kRight, font);
-            for (int i = 0; i < sums.size(); ++i) {
-                const double v = i < values[line]->size() ? values[line]->at(i) : 0.0;
-                b.text(QRectF(sums[i].x, y + 0.3, sums[i].width - 1, 4), FormatAmount(v), kRight,
-                       font);
-            }
-            y += 4.2;
-        }
-        y += 0.5;
+        const Band lines = SumLines({QStringLiteral("Z przeniesienia"),
+                                     QStringLiteral("Suma strony"), QStringLiteral("Razem")},
+                                    {&state.carried, &state.pageSums, &state.totals}, sums, width);
+        b.append(lines, QPointF(0, y));
+        y += lines.height + 0.5;
     }
     b.line(QPointF(0, y), QPointF(width, y), 0.3);
     const ReportFont info{7.0};
@@ -104,6 +122,17 @@ Band FrameFooter(const ReportFrame& frame, const FooterState& state, const QList
            QStringLiteral("STRONA : ") + QString::number(state.page), kRight, info);
     b.text(QRectF(0, y + 4.5, width, 3), frame.product, kLeft, ReportFont{5.5, false, true});
     b.height = y + 8.0;
+    return b;
+}
+
+Band TotalsSummary(const QList<double>& totals, const QList<SumColumn>& sums, double width)
+{
+    Band b;
+    b.line(QPointF(0, 0.5), QPointF(width, 0.5), 0.3);
+    const Band lines = SumLines({QStringLiteral("Razem")}, {&totals}, sums, width);
+    b.append(lines, QPointF(0, 0.5));
+    b.height = lines.height + 1.0;
+    b.stack(SignatureBand(width));
     return b;
 }
 

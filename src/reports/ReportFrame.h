@@ -31,12 +31,14 @@ struct ReportFrame
 QString FirmAddressText(const Row& firm);
 
 // A summed column: which detail column adds up, and where its sums print, in mm from the
-// left edge of the content.
+// left edge of the content. A report whose entries print in several lines prints each sum in
+// the line of its column (0 the first).
 struct SumColumn
 {
     int column = 0;
     double x = 0.0;
     double width = 0.0;
+    int line = 0;
 };
 
 // What the footer of one page shows.
@@ -60,6 +62,15 @@ Band FrameHeader(const ReportFrame& frame, const QString& title, const QStringLi
 // page number, and the product line.
 Band FrameFooter(const ReportFrame& frame, const FooterState& state, const QList<SumColumn>& sums,
                  double width);
+
+// Labelled lines of sums, one per label with its values (per sum column), each as many lines
+// high as the sum columns use; the labels stand left of the first line's sums.
+Band SumLines(const QStringList& labels, const QList<const QList<double>*>& values,
+              const QList<SumColumn>& sums, double width);
+
+// The summary of a report whose sums are printed only at its end: "Razem" with the totals of
+// the sum columns, then the signature lines.
+Band TotalsSummary(const QList<double>& totals, const QList<SumColumn>& sums, double width);
 
 // The common summary: "   Sprawdził   " and "   Zatwierdził   " above signature lines.
 Band SignatureBand(double width);

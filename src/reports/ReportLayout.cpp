@@ -3,6 +3,8 @@
 #include "common/Errors.h"
 #include "common/Money.h"
 
+#include <algorithm>
+
 namespace vorn {
 
 QSizeF PageSetup::paper() const
@@ -40,7 +42,8 @@ Band ReportDesign::summary(const Report&, const QList<double>&, double width) co
 }
 
 Paginator::Paginator(const Report& report)
-    : m_report(report), m_setup(report.design->setup()), m_width(m_setup.contentWidth()),
+    : m_report(report), m_rows(report.rows ? report.rows() : nullptr),
+      m_setup(report.design->setup()), m_width(m_setup.contentWidth()),
       m_sums(report.design->sumColumns(m_width))
 {
     m_carried = QList<double>(m_sums.size(), 0.0);
@@ -51,6 +54,8 @@ Paginator::Paginator(const Report& report)
     const Band later = m_setup.headerOnEveryPage ? report.design->pageHeader(report, m_width)
                                                  : report.design->columnTitles(m_width);
     m_pageRoom = m_setup.paper().height() - 2 * m_setup.margin - m_footerHeight - later.height;
+    if (m_rows)
+        m_report.table.blocks.clear();
     skipEmptyBlocks();
 }
 
@@ -59,9 +64,46 @@ bool Paginator::rowsLeft() const
     return m_cursor.block < m_report.table.blocks.size();
 }
 
+// Rows are read when the cursor has reached the last row read. A batch holds whole blocks,
+// so the cursor's block is whole once read, unless the report is one block read in batches.
+bool Paginator::needsRows() const
+{
+    const auto& blocks = m_report.table.blocks;
+    if (!m_rows || m_cursor.block + 1 < blocks.size())
+        return false;
+    return m_cursor.block >= blocks.size() || m_cursor.row >= blocks[m_cursor.block].rows.size();
+}
+
+void Paginator::readRows()
+{
+    while (needsRows()) {
+        QList<ReportBlock> batch = m_rows->next();
+        if (batch.isEmpty())
+            m_rows.reset();
+        else
+            AppendBatch(m_report.table, std::move(batch));
+    }
+}
+
+void Paginator::dropLaidOut()
+{
+    auto& blocks = m_report.table.blocks;
+    if (!m_report.rows || blocks.isEmpty())
+        return;
+    const int done = std::min(m_cursor.block, int(blocks.size()));
+    blocks.remove(0, done);
+    m_blocksDropped += done;
+    m_cursor.block -= done;
+    if (!blocks.isEmpty() && m_cursor.row > 0) {
+        blocks.first().rows.remove(0, m_cursor.row);
+        m_cursor.row = 0;
+    }
+}
+
 double Paginator::blockHeight(int block) const
 {
-    double h = m_report.design->blockHeader(m_report, block, block + 1, m_width).height;
+    double h =
+        m_report.design->blockHeader(m_report, block, m_blocksDropped + block + 1, m_width).height;
     const int rows = int(m_report.table.blocks[block].rows.size());
     for (int r = 0; r < rows; ++r)
         h += m_report.design->detail(m_report, block, r, m_rowNumber + 1 + r, m_width).height;
@@ -71,11 +113,13 @@ double Paginator::blockHeight(int block) const
 void Paginator::skipEmptyBlocks()
 {
     const auto& blocks = m_report.table.blocks;
+    readRows();
     while (m_cursor.block < blocks.size() && m_cursor.headerDone &&
            m_cursor.row >= blocks[m_cursor.block].rows.size()) {
         ++m_cursor.block;
         m_cursor.row = 0;
         m_cursor.headerDone = false;
+        readRows();
     }
 }
 
@@ -124,8 +168,8 @@ ReportPage Paginator::next()
     while (rowsLeft()) {
         const ReportBlock& block = blocks[m_cursor.block];
         if (!m_cursor.headerDone) {
-            const Band header =
-                design.blockHeader(m_report, m_cursor.block, m_cursor.block + 1, m_width);
+            const Band header = design.blockHeader(m_report, m_cursor.block,
+                                                   m_blocksDropped + m_cursor.block + 1, m_width);
             Band first;
             if (!block.rows.isEmpty())
                 first = design.detail(m_report, m_cursor.block, 0, m_rowNumber + 1, m_width);
@@ -171,6 +215,7 @@ ReportPage Paginator::next()
     }
     m_carried = totals;
     m_finished = m_summaryDone;
+    dropLaidOut();
     return page;
 }
 

@@ -3,6 +3,7 @@
 #include "reports/PageText.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportPage.h"
+#include "reports/ReportRows.h"
 #include "reports/ReportTable.h"
 
 #include <memory>
@@ -31,12 +32,14 @@ struct PageSetup
 
 class ReportDesign;
 
-// A report ready to be laid out: its rows, its look and its frame.
+// A report ready to be laid out: its rows, its look and its frame. A long report gives its
+// rows through `rows`, a batch at a time; its table then holds the titles and columns only.
 struct Report
 {
     ReportTable table;
     std::shared_ptr<const ReportDesign> design;
     ReportFrame frame;
+    ReportRowSource rows = {};
 };
 
 // The look of one printout. A report supplies the bands of its rows; the page header, footer
@@ -68,7 +71,9 @@ public:
 // still being made. Rows never split: a row that does not fit goes to the next page, and a
 // block header stays with its first row. The page sums take each printed amount of a summed
 // column, every page starts them at zero, and at the end of each page the total becomes the
-// sum carried to the next one. The footer's page-position text follows PageText.
+// sum carried to the next one. The footer's page-position text follows PageText. The rows of a
+// report with a row source are read as the pages need them, and the rows already laid out are
+// let go after each page; the designs see them in the table as they come.
 class Paginator
 {
 public:
@@ -80,6 +85,8 @@ public:
     // Every page still to come.
     QList<ReportPage> rest();
     int pagesMade() const { return m_page; }
+    // The detail rows and blocks laid out so far.
+    ReportCount laidOut() const { return {m_rowNumber, m_blocksDropped + m_cursor.block}; }
     const QList<double>& totals() const { return m_carried; }
 
 private:
@@ -90,7 +97,8 @@ private:
         bool headerDone = false;
     };
 
-    const Report& m_report;
+    Report m_report;
+    std::unique_ptr<ReportRows> m_rows; // null once every row has been read
     PageSetup m_setup;
     double m_width;
     QList<SumColumn> m_sums;
@@ -101,10 +109,14 @@ private:
     PagePosition m_position;
     int m_page = 0;
     int m_rowNumber = 0;
+    int m_blocksDropped = 0; // blocks already laid out and let go
     bool m_summaryDone = false;
     bool m_finished = false;
 
     bool rowsLeft() const;
+    bool needsRows() const;
+    void readRows();
+    void dropLaidOut();
     double blockHeight(int block) const;
     void skipEmptyBlocks();
     void addSums(const QVariantList& row, QList<double>& pageSums) const;

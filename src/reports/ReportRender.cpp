@@ -194,13 +194,14 @@ void WritePdf(const QString& path, const QList<ReportPage>& pages, const QString
     pdf.close(path);
 }
 
-void WriteReportPdf(const QString& path, const Report& report)
+ReportCount WriteReportPdf(const QString& path, const Report& report)
 {
     PdfFile pdf(path, report.design->setup().landscape, report.table.title);
     Paginator paginator(report);
     while (!paginator.finished())
         pdf.add(paginator.next());
     pdf.close(path);
+    return paginator.laidOut();
 }
 
 } // namespace vorn

@@ -27,7 +27,8 @@ QImage PageImage(const ReportPage& page, double dpi);
 // Writes the pages as a PDF document; all pages take the paper of the first. Throws DataError
 // when the file cannot be written.
 void WritePdf(const QString& path, const QList<ReportPage>& pages, const QString& title);
-// Lays the report out and writes each page as soon as it is made.
-void WriteReportPdf(const QString& path, const Report& report);
+// Lays the report out and writes each page as soon as it is made; tells how many rows and
+// blocks were printed.
+ReportCount WriteReportPdf(const QString& path, const Report& report);
 
 } // namespace vorn

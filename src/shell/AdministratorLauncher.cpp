@@ -1,5 +1,6 @@
 #include "shell/AdministratorLauncher.h"
 
+#include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "shell/Registry.h"
@@ -22,6 +23,15 @@ AdministratorLauncher::AdministratorLauncher(const TV2Registry& registry, UserMe
 }
 
 QString AdministratorLauncher::ProgramFileName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("vornst-administrator.exe");
+#else
+    return QStringLiteral("vornst-administrator");
+#endif
+}
+
+QString AdministratorLauncher::ToolFileName()
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("vornst-admin.exe");
@@ -47,7 +57,14 @@ bool AdministratorLauncher::StartAdministrator(const QString& switches,
         return false;
     if (closeWindow)
         closeWindow();
-    if (SingleInstance::IsHeldElsewhere(kInstanceName)) {
+    bool running = false;
+    try {
+        running = SingleInstance::IsHeldElsewhere(kInstanceName);
+    } catch (const DataError& failure) {
+        m_messages.error(failure); // the lock folder is unusable: nothing can tell
+        return false;
+    }
+    if (running) {
         m_messages.error(QStringLiteral(
             "Program VORN 2000 Administrator jest już uruchomiony na tym stanowisku."));
         return false;

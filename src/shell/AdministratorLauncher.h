@@ -22,8 +22,9 @@ public:
     bool startDetached(const QString& program, const QStringList& arguments) override;
 };
 
-// Hands control to the administrator tool with one of the suite's switches ("/F /ST",
-// "/ARCH", ...). The program is RootPath of AD + "/BIN/AD/" + the tool's file name.
+// Hands control to the desktop Administrator with one of the suite's switches ("/F /ST",
+// "/ARCH", ...), which opens the window of that command. The program is RootPath of AD +
+// "/BIN/AD/" + its file name; the command-line tool lives beside it.
 class AdministratorLauncher
 {
 public:
@@ -37,7 +38,10 @@ public:
     bool StartAdministrator(const QString& switches, const std::function<void()>& closeWindow,
                             bool ask);
 
+    // The desktop Administrator ("vornst-administrator").
     static QString ProgramFileName();
+    // The command-line administrator tool ("vornst-admin").
+    static QString ToolFileName();
     QString programPath() const;
 
 private:

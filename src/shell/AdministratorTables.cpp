@@ -139,7 +139,45 @@ void AdministratorTables::setStoredPassword(qint64 userId, const QString& stored
               {{QStringLiteral("password"), storedPassword}, {QStringLiteral("id"), userId}});
 }
 
+void AdministratorTables::setUser(qint64 userId, const QString& name, bool administrator,
+                                  const QString& moduleRights)
+{
+    m_db.exec(sql("UPDATE {users} SET NAZWA = :name, CZYADMIN = :admin, OPCJEAD = :rights "
+                  "WHERE ID = :id"),
+              {{QStringLiteral("name"), name},
+               {QStringLiteral("admin"), administrator ? QStringLiteral("T") : QStringLiteral("N")},
+               {QStringLiteral("rights"), moduleRights},
+               {QStringLiteral("id"), userId}});
+}
+
 // Groups and members.
+
+QList<Row> AdministratorTables::groups()
+{
+    return m_db.rows(sql("SELECT id AS ID, opcjead AS OPCJEAD FROM {groups} ORDER BY id"));
+}
+
+void AdministratorTables::setGroupModuleRights(int group, const QString& moduleRights)
+{
+    m_db.exec(sql("UPDATE {groups} SET opcjead = :rights WHERE id = :g"),
+              {{QStringLiteral("rights"), moduleRights}, {QStringLiteral("g"), group}});
+}
+
+void AdministratorTables::removeMember(qint64 userId, int group)
+{
+    m_db.exec(sql("DELETE FROM {members} WHERE uzytkid = :u AND grupaid = :g"),
+              {{QStringLiteral("u"), userId}, {QStringLiteral("g"), group}});
+}
+
+QList<int> AdministratorTables::groupsOfUser(qint64 userId)
+{
+    QList<int> out;
+    for (const Row& r : m_db.rows(sql("SELECT grupaid AS GRUPA FROM {members} WHERE uzytkid = :u "
+                                      "ORDER BY grupaid"),
+                                  {{QStringLiteral("u"), userId}}))
+        out << int(r.integer(QStringLiteral("GRUPA")));
+    return out;
+}
 
 bool AdministratorTables::groupExists(int group)
 {
@@ -236,6 +274,17 @@ void AdministratorTables::setGroupFirmRights(int group, int module, qint64 firmI
     tx.commit();
 }
 
+QString AdministratorTables::groupFirmRights(int group, int module, qint64 firmId)
+{
+    return m_db
+        .scalar(sql("SELECT uprawnienia FROM {groupRights} WHERE grupaid = :g AND modulid = :m "
+                    "AND firmaid = :f"),
+                {{QStringLiteral("g"), group},
+                 {QStringLiteral("m"), module},
+                 {QStringLiteral("f"), firmId}})
+        .toString();
+}
+
 QList<int> AdministratorTables::firmNumbersGrantedTo(int module, qint64 userId)
 {
     QList<int> out;
@@ -303,6 +352,15 @@ std::optional<qint64> AdministratorTables::addFirm(int number, const QString& fu
         return std::nullopt;
     tx.commit();
     return id;
+}
+
+void AdministratorTables::setFirmNames(qint64 firmId, const QString& fullName,
+                                       const QString& shortName)
+{
+    m_db.exec(sql("UPDATE {firms} SET NazwaPelna = :full, NazwaSkrocona = :short WHERE ID = :id"),
+              {{QStringLiteral("full"), fullName},
+               {QStringLiteral("short"), shortName},
+               {QStringLiteral("id"), firmId}});
 }
 
 // Who works now.

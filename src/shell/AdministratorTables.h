@@ -61,13 +61,22 @@ public:
                                   const QString& storedPassword, bool administrator,
                                   const QString& moduleRights);
     void setStoredPassword(qint64 userId, const QString& storedPassword);
+    // The name, the administrator flag and the module rights of a user.
+    void setUser(qint64 userId, const QString& name, bool administrator,
+                 const QString& moduleRights);
 
     // Groups and members.
     bool groupExists(int group);
     // False when the group exists already (checked within the same write).
     bool addGroup(int group, const QString& moduleRights);
+    // The groups by number (ID, OPCJEAD).
+    QList<Row> groups();
+    void setGroupModuleRights(int group, const QString& moduleRights);
     // Adds the membership unless the user is in the group already.
     void addMember(qint64 userId, int group);
+    void removeMember(qint64 userId, int group);
+    // The numbers of the groups the user belongs to, in order.
+    QList<int> groupsOfUser(qint64 userId);
     // The module rights of every group the user belongs to.
     QStringList groupModuleRights(qint64 userId);
 
@@ -77,6 +86,8 @@ public:
     // Replaces (in one transaction) the rights of a user or a group to a firm.
     void setUserFirmRights(int module, qint64 firmId, qint64 userId, const QString& rights);
     void setGroupFirmRights(int group, int module, qint64 firmId, const QString& rights);
+    // The rights of one group to a firm; empty when it has none.
+    QString groupFirmRights(int group, int module, qint64 firmId);
     // Numbers of the firms the user holds rights to himself.
     QList<int> firmNumbersGrantedTo(int module, qint64 userId);
 
@@ -91,6 +102,7 @@ public:
     // (checked within the same write).
     std::optional<qint64> addFirm(int number, const QString& fullName, const QString& shortName,
                                   const QString& modules);
+    void setFirmNames(qint64 firmId, const QString& fullName, const QString& shortName);
 
     // Who works now. A row's LOGINTIME is the last time its program said it still works (at
     // login, then at every refresh); rows older than `freshSince` belong to programs that

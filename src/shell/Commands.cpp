@@ -1,6 +1,7 @@
 #include "shell/Commands.h"
 
 #include "common/Messages.h"
+#include "common/OperationRights.h"
 #include "shell/SessionState.h"
 #include "shell/UserAndFirm.h"
 
@@ -90,30 +91,39 @@ QList<CommandDef> buildTable()
 
     t << item(QStringLiteral("przyjecie"), kEvents,
               QStringLiteral("&Przyjęcie środka trwałego do programu"),
-              QStringLiteral("Przyjęcie środka do programu"), kEvents, 11, R::AssetContext)
+              QStringLiteral("Przyjęcie środka do programu"), kEvents, OperationRight::Acceptance,
+              R::AssetContext)
       << item(QStringLiteral("planWyznaczenie"), kEvents,
               QStringLiteral("&Wyznaczenie planu amortyazcji"),
-              QStringLiteral("Wyznaczenie planu amortyzacji"), kEvents, 12, R::AssetContext)
+              QStringLiteral("Wyznaczenie planu amortyzacji"), kEvents, OperationRight::Plan,
+              R::AssetContext)
       << item(QStringLiteral("planKorekta"), kEvents, QStringLiteral("&Korekta planu amortyazcji"),
-              QStringLiteral("Korekta planu amortyzacji"), kEvents, 13, R::AssetContext)
+              QStringLiteral("Korekta planu amortyzacji"), kEvents, OperationRight::PlanCorrection,
+              R::AssetContext)
       << item(QStringLiteral("umorzenie"), kEvents, QStringLiteral("&Umorzenie miesięczne"),
-              QStringLiteral("Umorzenie miesięczne"), kEvents, 14, R::AssetContext)
+              QStringLiteral("Umorzenie miesięczne"), kEvents, OperationRight::WriteOff,
+              R::AssetContext)
       << item(QStringLiteral("aktualizacja"), kEvents, QStringLiteral("&Aktualizacja wartości"),
-              QStringLiteral("Aktualizacja wartości"), kEvents, 15, R::AssetContext)
+              QStringLiteral("Aktualizacja wartości"), kEvents, OperationRight::Revaluation,
+              R::AssetContext)
       << item(QStringLiteral("zmianaWartosci"), kEvents,
               QStringLiteral("&Zmiana wartości początkowej"),
-              QStringLiteral("Zmiana wartości początkowej"), kEvents, 16, R::SingleAssetContext)
+              QStringLiteral("Zmiana wartości początkowej"), kEvents, OperationRight::ValueChange,
+              R::SingleAssetContext)
       << item(QStringLiteral("acnOdpisAkt"), kEvents, QStringLiteral("Odpis aktualizujący"),
               QStringLiteral("Odpis aktualizujący"), kEvents, 0, R::SingleAssetContext)
       << item(QStringLiteral("acnStornoOdp"), kEvents, QStringLiteral("Storno odpisu"),
               QStringLiteral("Storno odpisu"), kEvents, 0, R::SingleAssetContext)
       << item(QStringLiteral("likwidacja"), kEvents, QStringLiteral("&Likwidacja środka"),
-              QStringLiteral("Likwidacja środka"), kEvents, 17, R::SingleAssetContext)
+              QStringLiteral("Likwidacja środka"), kEvents, OperationRight::Liquidation,
+              R::SingleAssetContext)
       << item(QStringLiteral("sprzedaz"), kEvents, QStringLiteral("&Sprzedaż środka"),
-              QStringLiteral("Sprzedaż środka"), kEvents, 18, R::SingleAssetContext)
+              QStringLiteral("Sprzedaż środka"), kEvents, OperationRight::Sale,
+              R::SingleAssetContext)
       << item(QStringLiteral("zmianaMiejsca"), kEvents,
               QStringLiteral("Zmiana &miejsca użytkowania"),
-              QStringLiteral("Zmiana miejsca użytkowania"), kEvents, 19, R::AssetContext);
+              QStringLiteral("Zmiana miejsca użytkowania"), kEvents, OperationRight::PlaceChange,
+              R::AssetContext);
 
     t << item(QStringLiteral("srodkiTrwale"), kFiles, QStringLiteral("Środki trwałe"),
               QStringLiteral("Kartoteka środków trwałych"), kFiles, 0, R::YearChosen)
@@ -173,7 +183,9 @@ QList<CommandDef> buildTable()
       << item(QStringLiteral("dowodLikwidacji"), kReports,
               QStringLiteral("Dowód lik&widacji środka trwałego"),
               QStringLiteral("Dowód likwidacji środka trwałego"), kReports, 0,
-              R::LiquidationDocument);
+              R::LiquidationDocument)
+      << item(QStringLiteral("jpkStKr"), kReports, QStringLiteral("Eksport JPK_ST_KR"),
+              QStringLiteral("Eksport JPK_ST_KR"), {}, kReportsRight, R::YearChosen);
 
     const QString change = kUser + QStringLiteral("|&Zmiana");
     const QString tools = kUser + QStringLiteral("|&Narzędzia");

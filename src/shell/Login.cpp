@@ -158,14 +158,12 @@ bool TV2Login::stillWorks(const LoginRecord& row) const
 void TV2Login::keepRegistration(int module, const TV2User& user, int firmNumber)
 {
     m_keeper.reset();
-    try {
-        LoginRecord own = ownRecord(module, user);
-        own.firm = firmNumber;
-        m_keeper = std::make_unique<LoginKeeper>(m_connect.db().folder(), own,
-                                                 LoginRefreshIntervalMs(m_staleSeconds));
-    } catch (const VornError&) {
-        // Not connected: nothing to keep.
-    }
+    if (!m_connect.connected())
+        return; // without the Administrator tables there is no row to keep
+    LoginRecord own = ownRecord(module, user);
+    own.firm = firmNumber;
+    m_keeper = std::make_unique<LoginKeeper>(m_connect.db().folder(), own,
+                                             LoginRefreshIntervalMs(m_staleSeconds), &m_messages);
 }
 
 AdministratorTables TV2Login::tables()
@@ -470,13 +468,15 @@ void TV2Login::takeNetFileDirOf(int module, const QList<LoginRecord>& rows, bool
     m_registry.WriteModule(module);
 }
 
-bool TV2Login::storeFirmInRegistration(int module, const TV2User& user, int firmNumber)
+void TV2Login::storeFirmInRegistration(int module, const TV2User& user, int firmNumber)
 {
     try {
         tables().setLoginFirm(ModuleCode(module), user.Identyfikator, firmNumber);
-        return true;
-    } catch (const VornError&) {
-        return false; // only informative: who works on which firm
+    } catch (const VornError& e) {
+        // Only informative (who works on which firm): the work goes on, the user is told.
+        m_messages.warning(QStringLiteral("Nie udało się zapisać w rejestracji użytkownika "
+                                          "\"%1\" firmy, na której pracuje:\r\n%2")
+                               .arg(user.Identyfikator, e.message()));
     }
 }
 
@@ -742,8 +742,11 @@ QString TV2Login::archiveQuestion(int module, const TV2Firm& firm)
         archived = tables().archiveDate(module, firm.Numer);
         // Never archived: counted from the date the module came into use.
         reference = archived ? archived : tables().moduleStart(module);
-    } catch (const VornError&) {
-        return {}; // no reminder when the dates cannot be read
+    } catch (const VornError& e) {
+        m_messages.warning(QStringLiteral("Nie udało się odczytać daty archiwizacji danych firmy "
+                                          "\"%1\" w module %2:\r\n%3")
+                               .arg(firm.NazwaSkrocona, code, e.message()));
+        return {};
     }
     if (!reference || !reference->isValid())
         return {};
@@ -792,6 +795,10 @@ bool TV2Login::ChangeUser(int module, TV2User& user, TV2Firm& firm)
         keepRegistration(module, user, firm.Numer);
     } catch (const LoginAttemptFailed&) {
         // Registered elsewhere meanwhile: the previous user works on unregistered.
+        m_messages.warning(QStringLiteral("Użytkownik \"%1\" został w międzyczasie zalogowany "
+                                          "na innym stanowisku.\r\nPraca będzie kontynuowana "
+                                          "bez rejestracji tego stanowiska.")
+                               .arg(user.Identyfikator));
         return false;
     } catch (const LoginFailure& failure) {
         failure.tell(m_messages);
@@ -844,7 +851,11 @@ int TV2Login::LastYear(int module, qint64 userId)
 {
     try {
         return tables().lastYear(module, userId).value_or(-1);
-    } catch (const VornError&) {
+    } catch (const VornError& e) {
+        // The year is then chosen in the dialog, as for a user who never chose one.
+        m_messages.warning(QStringLiteral("Nie udało się odczytać ostatnio wybranego roku "
+                                          "obrachunkowego:\r\n%1")
+                               .arg(e.message()));
         return -1;
     }
 }
@@ -854,7 +865,10 @@ bool TV2Login::SaveLastYear(int module, qint64 userId, int year)
     try {
         tables().saveLastYear(module, userId, year);
         return true;
-    } catch (const VornError&) {
+    } catch (const VornError& e) {
+        m_messages.warning(QStringLiteral("Nie udało się zapisać wybranego roku "
+                                          "obrachunkowego:\r\n%1")
+                               .arg(e.message()));
         return false;
     }
 }

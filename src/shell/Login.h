@@ -138,6 +138,8 @@ public:
     bool ChangeFirm(int module, TV2User& user, bool checkVersion, bool onlyPermittedFirms,
                     TV2Firm& firm);
 
+    // The user's last fiscal year (-1: none), and its saving (false: not saved). A failure
+    // is told to the user and stops nothing: the year is then chosen in the dialog.
     int LastYear(int module, qint64 userId);
     bool SaveLastYear(int module, qint64 userId, int year);
 
@@ -190,7 +192,8 @@ private:
 
     // Conveniences whose failure stops nothing; false when they could not be stored.
     bool rememberLastFirm(int module, qint64 userId, qint64 firmId);
-    bool storeFirmInRegistration(int module, const TV2User& user, int firmNumber);
+    // Which firm the user works on, in the login row: a failure is told and stops nothing.
+    void storeFirmInRegistration(int module, const TV2User& user, int firmNumber);
     bool replacePlainPassword(qint64 userId, const QString& password);
     bool removeRegistration(int module, const TV2User& user);
     QString archiveQuestion(int module, const TV2Firm& firm);

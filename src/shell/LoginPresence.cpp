@@ -1,6 +1,7 @@
 #include "shell/LoginPresence.h"
 
 #include "common/Errors.h"
+#include "common/Messages.h"
 #include "shell/SingleInstance.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -15,11 +16,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMetaObject>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -209,11 +212,22 @@ std::optional<QString> ModuleHolderAtWork(Database& admin, const QString& module
     return std::nullopt;
 }
 
+QString LoginRefreshFailureText(const QString& user, const QString& detail)
+{
+    return QStringLiteral("Nie udało się odświeżyć rejestracji użytkownika \"%1\" w bazie "
+                          "danych systemu:\r\n%2\r\n\r\nJeśli połączenie nie wróci, inne "
+                          "stanowisko uzna tę rejestrację za nieaktualną i ją usunie.\r\n"
+                          "Zakończ pracę w programie i uruchom go ponownie.")
+        .arg(user, detail);
+}
+
 class LoginKeeper::Thread : public QThread
 {
 public:
-    Thread(QString adminFolder, LoginRecord own, int intervalMs)
-        : m_folder(std::move(adminFolder)), m_own(std::move(own)), m_intervalMs(intervalMs)
+    Thread(QString adminFolder, LoginRecord own, int intervalMs,
+           std::function<void(const QString&)> tell)
+        : m_folder(std::move(adminFolder)), m_own(std::move(own)), m_intervalMs(intervalMs),
+          m_tell(std::move(tell))
     {
     }
 
@@ -227,6 +241,7 @@ public:
         wait();
     }
     int refreshes() const { return m_refreshes.loadRelaxed(); }
+    int failures() const { return m_failures.loadRelaxed(); }
 
 protected:
     void run() override
@@ -245,13 +260,21 @@ protected:
                     db = OpenScope(Scope::Admin, m_folder);
                 refresh(*db);
                 m_refreshes.fetchAndAddRelaxed(1);
-            } catch (const VornError&) {
+                m_failures.storeRelaxed(0);
+            } catch (const VornError& e) {
                 db.reset(); // the share may be back at the next interval
+                failed(e.message());
             }
         }
     }
 
 private:
+    void failed(const QString& detail)
+    {
+        if (m_failures.fetchAndAddRelaxed(1) + 1 == kRefreshFailuresToTell && m_tell)
+            m_tell(LoginRefreshFailureText(m_own.user, detail));
+    }
+
     void refresh(Database& db)
     {
         AdministratorTables logins(db);
@@ -272,15 +295,28 @@ private:
     QString m_folder;
     LoginRecord m_own;
     int m_intervalMs;
+    std::function<void(const QString&)> m_tell;
     QMutex m_mutex;
     QWaitCondition m_wake;
     bool m_stopping = false;
     QAtomicInteger<int> m_refreshes;
+    QAtomicInteger<int> m_failures;
 };
 
-LoginKeeper::LoginKeeper(QString adminFolder, LoginRecord own, int intervalMs)
-    : m_thread(std::make_unique<Thread>(std::move(adminFolder), std::move(own), intervalMs))
+LoginKeeper::LoginKeeper(QString adminFolder, LoginRecord own, int intervalMs,
+                         UserMessages* messages)
+    : m_receiver(std::make_unique<QObject>())
 {
+    std::function<void(const QString&)> tell;
+    if (messages) {
+        QObject* receiver = m_receiver.get();
+        tell = [receiver, messages](const QString& text) {
+            QMetaObject::invokeMethod(
+                receiver, [messages, text] { messages->warning(text); }, Qt::QueuedConnection);
+        };
+    }
+    m_thread = std::make_unique<Thread>(std::move(adminFolder), std::move(own), intervalMs,
+                                        std::move(tell));
     m_thread->start();
 }
 
@@ -298,6 +334,11 @@ void LoginKeeper::stop()
 int LoginKeeper::refreshes() const
 {
     return m_thread->refreshes();
+}
+
+int LoginKeeper::failures() const
+{
+    return m_thread->failures();
 }
 
 } // namespace vorn

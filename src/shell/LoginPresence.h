@@ -8,10 +8,12 @@
 #include <optional>
 
 class QLockFile;
+class QObject;
 
 namespace vorn {
 
 class Database;
+class UserMessages;
 
 // A login row (D00011AD) stands for a program that still runs. The program says so by
 // refreshing the row's LOGINTIME every refresh interval; a row not refreshed for the stale
@@ -97,15 +99,26 @@ private:
 std::optional<QString> ModuleHolderAtWork(Database& admin, const QString& module,
                                           const QDateTime& freshSince);
 
+// Failed refreshes in a row after which the user is told: half the stale period at the usual
+// interval, so that the program can be closed before another workstation clears the row.
+inline constexpr int kRefreshFailuresToTell = 2;
+
+// The warning of a login row that could not be refreshed; `detail` is the database's message.
+QString LoginRefreshFailureText(const QString& user, const QString& detail);
+
 // Keeps a login row fresh from a thread of its own with its own connection, so that a long
 // operation on the program's main thread does not let the row go stale. Refreshes the row
 // of `own` (module, user, computer, address) every interval; when the row has gone (cleared
 // while the database could not be reached) and the user is registered nowhere else, it is
 // written again. Stops, without touching the row again, when destroyed or stopped.
+// A failed refresh is tried again at the next interval; after kRefreshFailuresToTell of them
+// in a row the user is told once through `messages`, on the thread that made the keeper (its
+// event loop shows the box), until a refresh reaches the database again.
 class LoginKeeper
 {
 public:
-    LoginKeeper(QString adminFolder, LoginRecord own, int intervalMs);
+    LoginKeeper(QString adminFolder, LoginRecord own, int intervalMs,
+                UserMessages* messages = nullptr);
     ~LoginKeeper();
     LoginKeeper(const LoginKeeper&) = delete;
     LoginKeeper& operator=(const LoginKeeper&) = delete;
@@ -113,9 +126,12 @@ public:
     void stop();
     // How many refreshes have reached the database so far.
     int refreshes() const;
+    // How many refreshes have failed since the last one that reached the database.
+    int failures() const;
 
 private:
     class Thread;
+    std::unique_ptr<QObject> m_receiver; // the making thread's side: drops what is not shown yet
     std::unique_ptr<Thread> m_thread;
 };
 

@@ -203,13 +203,9 @@ bool Session::othersWorkOnFirm()
 {
     if (!m_connect || !m_connect->connected() || !m_login)
         return false;
-    try {
-        return AdministratorTables(m_connect->db())
-                   .othersOnFirm(ModuleCode(ModuleST), m_state.firm.Numer,
-                                 m_state.user.Identyfikator, m_login->freshSince()) > 0;
-    } catch (const VornError&) {
-        return true; // unknown counts as not alone
-    }
+    return AdministratorTables(m_connect->db())
+               .othersOnFirm(ModuleCode(ModuleST), m_state.firm.Numer, m_state.user.Identyfikator,
+                             m_login->freshSince()) > 0;
 }
 
 bool Session::holderAtWork(const QString& holder)

@@ -114,7 +114,9 @@ public:
     // The logged-in user as the holder of locks; another holder counts as at work while his
     // login row is fresh (and the check refuses when the rows cannot be read).
     LockOwner lockOwner();
-    // Other users logged in to this firm in this module now.
+    // Other users logged in to this firm in this module now. Throws DataError when the login
+    // rows cannot be read: the caller's boundary tells it, and nothing is done that needs the
+    // user alone.
     bool othersWorkOnFirm();
 
     // The main window lives until the shutdown releases it: after the logout and before the

@@ -100,12 +100,8 @@ void SingleInstance::release()
 
 bool SingleInstance::IsHeldElsewhere(const QString& name)
 {
-    try {
-        SingleInstance probe(name);
-        return !probe.tryAcquire();
-    } catch (const VornError&) {
-        return false;
-    }
+    SingleInstance probe(name);
+    return !probe.tryAcquire();
 }
 
 } // namespace vorn

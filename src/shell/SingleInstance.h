@@ -31,8 +31,8 @@ public:
     bool held() const { return m_held; }
     void release();
 
-    // Whether some process holds the flag now (tries it and lets go at once); false when the
-    // lock folder is unusable, which the program started then reports itself.
+    // Whether some process holds the flag now (tries it and lets go at once). Throws
+    // DataError when the lock folder is unusable.
     static bool IsHeldElsewhere(const QString& name);
     static QString LockFilePath(const QString& name);
 

@@ -1,5 +1,7 @@
 #include "store/Counters.h"
 
+#include "common/Domain.h"
+#include "common/Errors.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
@@ -133,6 +135,51 @@ QString CounterName(int counter)
     if (counter < 1 || counter > 20)
         return {};
     return QString::fromUtf8(names[counter - 1]);
+}
+
+const QList<CountedTable>& CountedTables()
+{
+    static const QList<CountedTable> pairs{
+        {Counter::Assets, tables::Assets},
+        {Counter::Events, tables::Events},
+        {Counter::Places, tables::Places},
+        {Counter::Groups, tables::Groups},
+        {Counter::PlanRows, tables::PlanRows},
+        {Counter::Templates, tables::TemplateLines},
+        {Counter::Schemes, tables::PostingSchemes},
+        {Counter::OrderHeaders, tables::OrderHeaders},
+        {Counter::GroupMembers, tables::GroupMembers},
+        {Counter::Locks, tables::Locks},
+        {Counter::LiquidationDocuments, tables::LiquidationDocuments},
+        {Counter::AcceptanceDocuments, tables::AcceptanceDocuments},
+        {Counter::FiscalYears, tables::FiscalYears},
+        {Counter::Kinds, tables::Kinds},
+    };
+    return pairs;
+}
+
+std::optional<CounterRaise> CatchUpCounter(Database& db, int counter, const QString& table)
+{
+    if (!db.inTransaction())
+        throw DataError(
+            QStringLiteral("Licznik tabeli %1 poprawiany poza transakcją zapisu.").arg(table));
+    const QVariantMap key{{QStringLiteral("id"), counter}};
+    // The table name comes from the fixed layout, never from input.
+    const qint64 max = db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table)).toLongLong();
+    db.exec(QStringLiteral("INSERT INTO %1 (ID, NUMER) SELECT CAST(:id AS INTEGER), 0 WHERE NOT "
+                           "EXISTS (SELECT 1 FROM %1 WHERE ID = :id)")
+                .arg(tables::Counters),
+            key);
+    const qint64 old =
+        db.scalar(QStringLiteral("SELECT NUMER FROM %1 WHERE ID = :id").arg(tables::Counters), key)
+            .toLongLong();
+    if (old >= max)
+        return std::nullopt;
+    db.exec(QStringLiteral("UPDATE %1 SET NUMER = :max WHERE ID = :id AND (NUMER IS NULL OR "
+                           "NUMER < :max)")
+                .arg(tables::Counters),
+            {{QStringLiteral("id"), counter}, {QStringLiteral("max"), max}});
+    return CounterRaise{old, max};
 }
 
 } // namespace vorn

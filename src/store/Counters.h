@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace vorn {
 
@@ -28,6 +30,27 @@ qint64 NextNumber(Database& db, int counter);
 // A block of `count` consecutive identifiers taken in one step, for an operation that adds
 // many rows at once: the first of them; the counter is left at the last.
 qint64 NextNumbers(Database& db, int counter, qint64 count);
+
+// A counter and the table whose identifiers it gives.
+struct CountedTable
+{
+    int counter; // Counter::…
+    QString table;
+};
+// The counters kept level with their tables' identifiers (CatchUpCounter), in the order the
+// key check goes through them.
+const QList<CountedTable>& CountedTables();
+
+// Raises the counter to its table's highest ID when it lies below, so that no new row can take
+// an existing identifier; a counter without a row gets one. Never lowers a counter, so it is
+// safe while other workstations draw numbers. Within the caller's write transaction (DataError
+// outside one). The counter's old and new value when it was raised; none when it was level.
+struct CounterRaise
+{
+    qint64 from = 0;
+    qint64 to = 0;
+};
+std::optional<CounterRaise> CatchUpCounter(Database& db, int counter, const QString& table);
 
 // The name of a counter in reports ("Środki trwałe" for 1); empty for an unknown one.
 QString CounterName(int counter);

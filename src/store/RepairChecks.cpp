@@ -1,6 +1,7 @@
 #include "store/RepairChecks.h"
 
 #include "common/Dates.h"
+#include "common/FiscalYear.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "store/BitSelect.h"
@@ -123,15 +124,19 @@ private:
         m_plans.setValue(i, QStringLiteral("UMORZENIE"), code);
     }
 
+    // The events are read once each and looked up by identifier, so that the check stays
+    // linear in the rows it checks however many events the year holds.
     int eventIndex(const Row& stored)
     {
         const qint64 id = stored.integer(QStringLiteral("ID"));
-        int i = m_events.indexOfId(id);
-        if (i < 0) {
-            m_events.load(m_db, QStringLiteral("ID = :id"), {{QStringLiteral("id"), id}});
-            i = m_events.indexOfId(id);
-        }
-        return i;
+        const auto known = m_eventIndex.constFind(id);
+        if (known != m_eventIndex.constEnd())
+            return *known;
+        const int first = m_events.size();
+        m_events.load(m_db, QStringLiteral("ID = :id"), {{QStringLiteral("id"), id}});
+        for (int i = first; i < m_events.size(); ++i)
+            m_eventIndex.insert(m_events.at(i).integer(QStringLiteral("ID")), i);
+        return m_eventIndex.value(id, -1);
     }
 
     void checkRow(int i)
@@ -213,6 +218,7 @@ private:
     RowSet m_plans{tables::PlanRows};
     RowSet m_lines{tables::OrderLines};
     RowSet m_events{tables::Events};
+    QHash<qint64, int> m_eventIndex; // row of m_events by event identifier
     QHash<qint64, Row> m_assets;
 };
 

@@ -4,6 +4,7 @@
 #include "store/KeyCheck.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
+#include "store/TaxFileTable.h"
 #include "store/WriteTransaction.h"
 
 #include <QDir>
@@ -182,6 +183,28 @@ TableDef classification2016()
     return t;
 }
 
+// Per asset: intangible (WNIP "T"), the kind of the acquisition document, the reason of the
+// removal, the KSeF number of the sale invoice and the share (%) of the tax write-offs that is
+// not a cost. Empty where not given.
+TableDef assetTaxFileData()
+{
+    TableDef t;
+    t.name = tables::AssetTaxFileData;
+    t.scope = Scope::Firm;
+    const auto text = [](const char* name, int length) {
+        return ColumnDef{QString::fromLatin1(name), ColumnType::Text, length, {}};
+    };
+    t.columns = {{QStringLiteral("ID"), ColumnType::Integer, 0, {}},
+                 text("WNIP", 1),
+                 text("RODZAJ_NAB", 1),
+                 text("PRZYCZYNA_WYKR", 1),
+                 text("NR_KSEF", 36),
+                 {QStringLiteral("NKUP_PROC"), ColumnType::Float, 0, {}}};
+    t.primaryKey = {QStringLiteral("ID")};
+    t.indexColumns();
+    return t;
+}
+
 void createTableStep(Database& db, const QString& table)
 {
     createTable(db, *FindTable(table));
@@ -194,7 +217,9 @@ QList<SchemaStep> stepsOf(Scope scope)
         steps << SchemaStep{2, QStringLiteral("Jednoznaczne numery lat obrachunkowych"),
                             uniqueYearNumbers}
               << SchemaStep{3, QStringLiteral("Indeks symboli grup bez względu na wielkość liter"),
-                            foldGroupNames};
+                            foldGroupNames}
+              << SchemaStep{4, QStringLiteral("Dane środków do pliku JPK_ST_KR"),
+                            [](Database& db) { createTableStep(db, tables::AssetTaxFileData); }};
     if (scope == Scope::Admin)
         steps << SchemaStep{2,
                             QStringLiteral("Jednoznaczne numery firm i identyfikatory "
@@ -248,7 +273,7 @@ void writeVersion(Database& db, int version)
 
 const QList<TableDef>& AddedTables()
 {
-    static const QList<TableDef> added{classification2016()};
+    static const QList<TableDef> added{classification2016(), assetTaxFileData()};
     return added;
 }
 
@@ -397,6 +422,7 @@ int FirmDataVersion(const QString& firmFolder, const OpenOptions& options)
         const QVariant v = db.scalar(QStringLiteral("SELECT Wersja FROM verinf"));
         return v.isValid() ? v.toInt() : -1;
     } catch (const VornError&) {
+        // Unreadable is an answer here: the login tells it (AD_0029) and stops.
         return -1;
     }
 }

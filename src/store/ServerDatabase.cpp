@@ -97,33 +97,55 @@ QStringList ServerSchemas(const ServerAddress& server)
     return out;
 }
 
-void DumpServerSchema(const ServerPlacement& placement, const QString& file)
+namespace {
+
+// Runs one of the server's client programs (pg_dump, pg_restore) on the schema of a scope,
+// with the installation's password file; a DataError with the program's own words when it
+// fails.
+void runClientTool(const QString& program, const ServerPlacement& placement, const QStringList& own,
+                   const QString& failureText)
 {
     const ServerAddress& s = placement.server;
-    QProcess dump;
+    QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!s.passFile.isEmpty())
         env.insert(QStringLiteral("PGPASSFILE"), s.passFile);
-    dump.setProcessEnvironment(env);
-    QStringList args{QStringLiteral("--format=custom"),
-                     QStringLiteral("--no-password"),
-                     QStringLiteral("--host=") + s.host,
+    tool.setProcessEnvironment(env);
+    QStringList args{QStringLiteral("--no-password"), QStringLiteral("--host=") + s.host,
                      QStringLiteral("--port=") + QString::number(s.port),
-                     QStringLiteral("--schema=") + placement.schema,
-                     QStringLiteral("--file=") + file};
+                     QStringLiteral("--schema=") + placement.schema};
+    args << own;
     if (!s.user.isEmpty())
         args << QStringLiteral("--username=") + s.user;
     args << QStringLiteral("--dbname=") + s.database;
-    dump.start(QStringLiteral("pg_dump"), args);
-    const bool started = dump.waitForStarted();
+    tool.start(program, args);
+    const bool started = tool.waitForStarted();
     if (started)
-        dump.waitForFinished(-1);
-    if (!started || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0)
-        throw failure(QStringLiteral("Nie udało się wykonać kopii schematu %1 programem pg_dump.")
-                          .arg(placement.schema),
-                      started ? QString::fromLocal8Bit(dump.readAllStandardError()).trimmed()
-                              : QStringLiteral(
-                                    "Nie znaleziono programu pg_dump (pakiet postgresql-client)."));
+        tool.waitForFinished(-1);
+    if (!started || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        throw failure(failureText.arg(placement.schema),
+                      started ? QString::fromLocal8Bit(tool.readAllStandardError()).trimmed()
+                              : QStringLiteral("Nie znaleziono programu %1 (pakiet "
+                                               "postgresql-client).")
+                                    .arg(program));
+}
+
+} // namespace
+
+void DumpServerSchema(const ServerPlacement& placement, const QString& file)
+{
+    runClientTool(QStringLiteral("pg_dump"), placement,
+                  {QStringLiteral("--format=custom"), QStringLiteral("--file=") + file},
+                  QStringLiteral("Nie udało się wykonać kopii schematu %1 programem pg_dump."));
+}
+
+void RestoreServerSchema(const ServerPlacement& placement, const QString& file)
+{
+    // Every table of the copy is dropped and made again with its rows, in one transaction.
+    runClientTool(QStringLiteral("pg_restore"), placement,
+                  {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                   QStringLiteral("--no-owner"), QStringLiteral("--single-transaction"), file},
+                  QStringLiteral("Nie udało się odtworzyć schematu %1 programem pg_restore."));
 }
 
 } // namespace vorn

@@ -22,4 +22,8 @@ QStringList ServerSchemas(const ServerAddress& server);
 // copy fails.
 void DumpServerSchema(const ServerPlacement& placement, const QString& file);
 
+// The schema put back as a copy of DumpServerSchema holds it: its tables dropped and made
+// again with the copy's rows, all or nothing. Throws DataError with pg_restore's words.
+void RestoreServerSchema(const ServerPlacement& placement, const QString& file);
+
 } // namespace vorn

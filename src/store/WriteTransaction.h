@@ -2,8 +2,6 @@
 
 #include "store/Database.h"
 
-#include <optional>
-
 namespace vorn {
 
 // One write transaction of a connection, as a scope: begun when made, rolled back when the
@@ -50,19 +48,30 @@ private:
 class WriteScope
 {
 public:
-    explicit WriteScope(Database& db)
-    {
-        if (!db.inTransaction())
-            m_own.emplace(db);
-    }
-    void commit()
+    explicit WriteScope(Database& db) : m_db(db), m_own(!db.inTransaction())
     {
         if (m_own)
-            m_own->commit();
+            m_db.beginWrite();
+    }
+    ~WriteScope()
+    {
+        if (m_own && !m_done)
+            m_db.rollback();
+    }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    void commit()
+    {
+        if (m_own && !m_done)
+            m_db.commit();
+        m_done = true;
     }
 
 private:
-    std::optional<WriteTransaction> m_own;
+    Database& m_db;
+    bool m_own;
+    bool m_done = false;
 };
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "AdminTool.h"
 
+#include "register/ClassificationVersions.h"
 #include "register/KstIni.h"
 #include "store/Schema.h"
 #include "store/ServerDatabase.h"
@@ -132,11 +133,45 @@ TEST_F(AdminMaintenance, ArchiveCopiesTheFirmAndRecordsTheDate)
               1);
 }
 
+TEST_F(AdminMaintenance, RestorePutsTheNewestCopyBackWithTheFirmsData)
+{
+    const auto assets = [this] {
+        return tool.firm(1)->scalar(QStringLiteral("SELECT COUNT(*) FROM F00004ST")).toInt();
+    };
+    const int before = assets();
+    ASSERT_GT(before, 0);
+    tool.ok({QStringLiteral("archive"), QStringLiteral("1")});
+    tool.firm(1)->exec(QStringLiteral("DELETE FROM F00004ST"));
+    ASSERT_EQ(assets(), 0);
+
+    const ToolResult listed =
+        tool.ok({QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("1")});
+    EXPECT_TRUE(listed.out.startsWith(QStringLiteral("Firma nr 1: data archiwizacji: ")))
+        << listed.out.toStdString();
+    ASSERT_EQ(archiveCopies().size(), 1);
+    EXPECT_TRUE(listed.out.contains(archiveCopies().first())) << listed.out.toStdString();
+
+    // A folder that is not a copy of the firm is refused and changes nothing.
+    const ToolResult refused =
+        tool.run({QStringLiteral("restore"), QStringLiteral("1"), tool.dir()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("nie jest kopią danych firmy nr 1")))
+        << refused.err.toStdString();
+    EXPECT_EQ(assets(), 0);
+
+    const ToolResult restored = tool.ok({QStringLiteral("restore"), QStringLiteral("1")});
+    EXPECT_TRUE(restored.out.startsWith(QStringLiteral("Firma nr 1: dane odtworzono z kopii w ")))
+        << restored.out.toStdString();
+    EXPECT_EQ(assets(), before);
+    // The module held for the restore is free again.
+    EXPECT_EQ(tool.admin()->scalar(QStringLiteral("SELECT COUNT(*) FROM D00011AD")).toInt(), 0);
+}
+
 TEST_F(AdminMaintenance, UpgradeBringsOlderDataUpAndLeavesNewerAlone)
 {
     tool.ok({QStringLiteral("firm"), QStringLiteral("add"), QStringLiteral("2"),
              QStringLiteral("Druga Sp. z o.o."), QStringLiteral("--kst"), QStringLiteral("2002")});
-    EXPECT_EQ(KstIni(tool.root(), 2).tableName(), QStringLiteral("D00005ST"));
+    EXPECT_EQ(ChosenClassificationTable(KstIni(tool.root(), 2)), QStringLiteral("D00005ST"));
     tool.firm(1)->exec(QStringLiteral("UPDATE verinf SET Wersja=9"));
     tool.firm(2)->exec(QStringLiteral("UPDATE verinf SET Wersja=11"));
 

@@ -1,7 +1,7 @@
 #include "AdminTool.h"
 
-#include "FirmRepair.h"
-#include "Installation.h"
+#include "administrator/FirmRepair.h"
+#include "administrator/Installation.h"
 #include "shell/AdministratorLauncher.h"
 #include "shell/AdministratorTables.h"
 #include "shell/ConfigStore.h"
@@ -9,6 +9,8 @@
 #include "shell/Session.h"
 #include "support/ScriptedMessages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -29,13 +31,18 @@ struct NoDialogs : LoginPrompt, FirmPicker, YearChooser
 };
 
 // Starts the administrator tool as the workstation would, and lets the test wait for it.
+// The program starts the desktop Administrator, which opens its repair window and waits for
+// the user's "&Napraw"; the command-line tool installed beside it, given the same switches,
+// repairs at once, so it stands in for the window here.
 struct ToolStarter : ProcessStarter
 {
     explicit ToolStarter(const AdminTool& tool) : tool(tool) {}
-    bool startDetached(const QString& program, const QStringList& arguments) override
+    bool startDetached(const QString& given, const QStringList& arguments) override
     {
-        started = program;
+        started = given;
         switches = arguments;
+        const QString program =
+            QFileInfo(given).dir().filePath(AdministratorLauncher::ToolFileName());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VORN_REGISTRY_DIR"), tool.dir() + QStringLiteral("/registry"));
         env.insert(QStringLiteral("VORN_LOCK_DIR"), tool.dir() + QStringLiteral("/lock"));
@@ -107,6 +114,7 @@ TEST_F(AdminRepair, HandOverFromTheProgramRepairsAndTheProgramStartsAgain)
     program->Shutdown();
     ASSERT_TRUE(starter.process.waitForFinished(60000));
 
+    EXPECT_EQ(QFileInfo(starter.started).fileName(), AdministratorLauncher::ProgramFileName());
     EXPECT_EQ(starter.switches, (QStringList{QStringLiteral("/R"), QStringLiteral("/ST")}));
     const QString out = QString::fromUtf8(starter.process.readAllStandardOutput());
     const QString err = QString::fromUtf8(starter.process.readAllStandardError());

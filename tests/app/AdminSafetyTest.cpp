@@ -1,7 +1,7 @@
 #include "AdminProgram.h"
 #include "AdminTool.h"
-#include "FirmRegister.h"
-#include "Installation.h"
+#include "administrator/FirmRegister.h"
+#include "administrator/Installation.h"
 #include "support/StoreTestEnv.h"
 
 #include <QDir>
@@ -185,7 +185,7 @@ TEST(AdminFiles, FirmOfAnUnwritableAdministratorDatabaseLeavesNoFolder)
     db->exec(OnSqliteFile(*db) ? "PRAGMA query_only = ON"
                                : "SET default_transaction_read_only = on");
     try {
-        admin::FirmRegister(installation, *db).add({2, "Druga", {}});
+        admin::FirmRegister(installation, *db).add({2, "Druga", {}, {}});
         FAIL() << "registered a firm in a database that cannot be written";
     } catch (const SqlFailure& failure) {
         const QString told = admin::DatabaseFailureText(failure, db->dialect());

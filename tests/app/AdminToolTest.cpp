@@ -1,12 +1,14 @@
 #include "AdminTool.h"
 
 #include "postings/PostingMasks.h"
+#include "register/ClassificationVersions.h"
 #include "register/KstIni.h"
 #include "shell/PasswordHash.h"
 #include "store/Schema.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -90,7 +92,7 @@ TEST(AdminInit, DemoInstallationHasEveryScopeAndItsDemoRows)
     // Entered, not accepted; classified by symbols the firm's table knows.
     EXPECT_GT(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00004ST")), 0);
     EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00004ST WHERE KOD<>''")), 0);
-    EXPECT_EQ(KstIni(tool.root(), 1).tableName(), QStringLiteral("D00006ST"));
+    EXPECT_EQ(ChosenClassificationTable(KstIni(tool.root(), 1)), QStringLiteral("D00006ST"));
     for (const Row& asset : firm->rows(QStringLiteral("SELECT KRST FROM F00004ST")))
         EXPECT_EQ(count(*global, QStringLiteral("SELECT COUNT(*) FROM D00006ST WHERE Symbol=:s"),
                         {{"s", asset.str("KRST")}}),
@@ -122,6 +124,12 @@ TEST(AdminInit, DemoInstallationHasEveryScopeAndItsDemoRows)
     EXPECT_EQ(count(*firm, QStringLiteral("SELECT COUNT(*) FROM F00017ST WHERE ID IN (1,2,3) AND "
                                           "ID_PARENT=-1")),
               3);
+
+    // The program hands over to the desktop Administrator, installed with the tool.
+    for (const char* program : {"vornst-admin", "vornst-administrator"})
+        EXPECT_TRUE(QFileInfo(tool.root() + QStringLiteral("/BIN/AD/") + QLatin1String(program))
+                        .isExecutable())
+            << program;
 
     // The registry names the installation for both modules.
     QSettings hklm(tool.dir() + QStringLiteral("/registry/HKEY_LOCAL_MACHINE.ini"),
@@ -430,6 +438,51 @@ TEST_F(AdminUsers, GrantSetsTheFirmRightsOfAUserOrAGroup)
                                     "modulid=8"))
             .toString();
     EXPECT_EQ(groupRights.left(3), QStringLiteral("010"));
+}
+
+TEST_F(AdminUsers, FirmUserAndGroupAreEditedFromTheCommandLine)
+{
+    tool.ok({QStringLiteral("user"), QStringLiteral("set-password"), QStringLiteral("ADMIN"),
+             QStringLiteral("--password-stdin")},
+            "tajne\n");
+    const auto byAdmin = [this](QStringList args) {
+        args << QStringLiteral("--admin-user") << QStringLiteral("ADMIN")
+             << QStringLiteral("--admin-password") << QStringLiteral("tajne");
+        return tool.run(args);
+    };
+    EXPECT_EQ(byAdmin({"firm", "edit", "1", "Demo S.A.", "--short-name", "Demo"}).exitCode, 0);
+    const auto firm =
+        tool.admin()->firstRow(QStringLiteral("SELECT * FROM D00002AD WHERE Numer=1"));
+    ASSERT_TRUE(firm);
+    EXPECT_EQ(firm->str("NAZWAPELNA").trimmed(), QStringLiteral("Demo S.A."));
+    EXPECT_EQ(firm->str("NAZWASKROCONA").trimmed(), QStringLiteral("Demo"));
+
+    EXPECT_EQ(byAdmin({"user", "add", "JAN", "Jan", "--password", "jan1"}).exitCode, 0);
+    EXPECT_EQ(byAdmin({"user", "edit", "jan", "--name", "Jan Nowak", "--rights", "41"}).exitCode,
+              0);
+    const auto jan =
+        tool.admin()->firstRow(QStringLiteral("SELECT * FROM D00013AD WHERE IDENTYFIKATOR='JAN'"));
+    ASSERT_TRUE(jan);
+    EXPECT_EQ(jan->str("NAZWA").trimmed(), QStringLiteral("Jan Nowak"));
+    EXPECT_EQ(jan->str("CZYADMIN"), QStringLiteral("N"));
+    EXPECT_EQ(jan->str("OPCJEAD").indexOf(QLatin1Char('1')), 40);
+    // The only administrator stays one.
+    const ToolResult last = byAdmin({"user", "edit", "ADMIN", "--no-admin"});
+    EXPECT_EQ(last.exitCode, 1);
+    EXPECT_TRUE(last.err.contains(QStringLiteral("jedynym administratorem")))
+        << last.err.toStdString();
+
+    EXPECT_EQ(byAdmin({"group", "add", "5"}).exitCode, 0);
+    EXPECT_EQ(byAdmin({"group", "set-rights", "5", "--rights", "41"}).exitCode, 0);
+    EXPECT_EQ(byAdmin({"group", "join", "JAN", "5"}).exitCode, 0);
+    EXPECT_EQ(count(*tool.admin(), QStringLiteral("SELECT COUNT(*) FROM D00006AD")), 1);
+    EXPECT_EQ(byAdmin({"group", "leave", "JAN", "5"}).exitCode, 0);
+    EXPECT_EQ(count(*tool.admin(), QStringLiteral("SELECT COUNT(*) FROM D00006AD")), 0);
+    EXPECT_EQ(tool.admin()
+                  ->scalar(QStringLiteral("SELECT opcjead FROM D00005AD WHERE id=5"))
+                  .toString()
+                  .indexOf(QLatin1Char('1')),
+              40);
 }
 
 TEST(AdminCommandLine, UsageErrorsAndBadInputExitTwoAndRefusalsExitOneWithAPolishReason)

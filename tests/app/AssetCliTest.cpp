@@ -91,6 +91,73 @@ TEST_F(AssetCliTest, AddShowAndEditAsTheCard)
     EXPECT_EQ(firm->scalar("SELECT COUNT(*) FROM F00012ST").toInt(), 0); // no lock left
 }
 
+// The data for the tax office's control file go with the card's columns and come back with
+// them; a code out of its list is refused before anything is saved.
+TEST_F(AssetCliTest, ControlFileColumnsGoWithTheCard)
+{
+    QByteArray json = lamp("ST/0501");
+    json.chop(1);
+    json += R"(, "WNIP": "N", "RODZAJ_NAB": "F"})";
+    const ToolResult added = cli({"asset", "add", "--json"}, json);
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    const qint64 id = QJsonDocument::fromJson(added.out.toUtf8()).object()["ID"].toInteger();
+    EXPECT_EQ(shown(id)["RODZAJ_NAB"].toString(), "F");
+
+    const ToolResult edited =
+        cli({"asset", "edit", QString::number(id)}, R"({"PRZYCZYNA_WYKR": "k", "NKUP_PROC": 20})");
+    ASSERT_EQ(edited.exitCode, 0) << edited.err.toStdString();
+    QJsonObject asset = shown(id);
+    EXPECT_EQ(asset["PRZYCZYNA_WYKR"].toString(), "K");
+    EXPECT_EQ(asset["NKUP_PROC"].toDouble(), 20.0);
+    EXPECT_EQ(asset["RODZAJ_NAB"].toString(), "F");
+    EXPECT_EQ(asset["OKRESLENIE"].toString(), "Lampa biurowa");
+
+    const ToolResult refused =
+        cli({"asset", "edit", QString::number(id)}, R"({"UWAGI": "nowa", "RODZAJ_NAB": "Q"})");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains("RODZAJ_NAB")) << refused.err.toStdString();
+    asset = shown(id);
+    EXPECT_EQ(asset["UWAGI"].toString(), "");
+    EXPECT_EQ(asset["RODZAJ_NAB"].toString(), "F");
+
+    // Deleted with the asset.
+    ASSERT_EQ(cli({"asset", "delete", QString::number(id), "--yes"}).exitCode, 0);
+    EXPECT_EQ(tool.firm(1)
+                  ->scalar(QStringLiteral("SELECT COUNT(*) FROM F00023ST WHERE ID = %1").arg(id))
+                  .toInt(),
+              0);
+}
+
+// The card and its data for the control file are one save: when the write of the latter fails
+// (here its table refuses an intangible), neither the new asset nor the edit is kept.
+TEST_F(AssetCliTest, ControlFileColumnsAreSavedWithTheCardOrNotAtAll)
+{
+    const ToolResult first = cli({"asset", "add", "--json"}, lamp("ST/0502"));
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const qint64 id = QJsonDocument::fromJson(first.out.toUtf8()).object()["ID"].toInteger();
+    {
+        auto firm = tool.firm(1);
+        firm->exec(QStringLiteral("DROP TABLE F00023ST"));
+        firm->exec(QStringLiteral(
+            "CREATE TABLE F00023ST (ID INTEGER NOT NULL PRIMARY KEY, WNIP VARCHAR(1) "
+            "CHECK (WNIP <> 'T'), RODZAJ_NAB VARCHAR(1), PRZYCZYNA_WYKR VARCHAR(1), "
+            "NR_KSEF VARCHAR(36), NKUP_PROC DOUBLE PRECISION)"));
+    }
+    QByteArray json = lamp("ST/0503");
+    json.chop(1);
+    json += R"(, "WNIP": "T"})";
+    EXPECT_NE(cli({"asset", "add", "--json"}, json).exitCode, 0);
+    EXPECT_EQ(
+        tool.firm(1)->scalar("SELECT COUNT(*) FROM F00004ST WHERE NUMER_EWID = 'ST/0503'").toInt(),
+        0);
+
+    EXPECT_NE(
+        cli({"asset", "edit", QString::number(id)}, R"({"UWAGI": "nowa", "WNIP": "T"})").exitCode,
+        0);
+    EXPECT_EQ(shown(id)["UWAGI"].toString(), "");
+    EXPECT_EQ(tool.firm(1)->scalar("SELECT COUNT(*) FROM F00023ST").toInt(), 0);
+}
+
 // Taken into use on 20 January with no start given: depreciation starts on 1 February, book
 // and tax, not in the month after the day the command ran; a start given is kept.
 TEST_F(AssetCliTest, StartsNotGivenFollowTheAcceptanceDate)

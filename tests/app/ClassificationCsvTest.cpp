@@ -1,5 +1,5 @@
-#include "ClassificationCsv.h"
-#include "RightsString.h"
+#include "administrator/ClassificationCsv.h"
+#include "administrator/RightsString.h"
 #include "common/Errors.h"
 
 #include <gtest/gtest.h>

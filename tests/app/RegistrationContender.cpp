@@ -6,10 +6,10 @@
 // the login of ADMIN from the copy's own workstation ("STACJA<copy>"), held until every copy
 // has tried. The copies meet in the folder before each round. Prints one line per attempt:
 // "<KIND> <r> OK" or "<KIND> <r> REFUSED <message>"; anything unexpected "<KIND> <r> ERROR ...".
-#include "FirmRegister.h"
-#include "Installation.h"
-#include "RightsString.h"
-#include "UserRegister.h"
+#include "administrator/FirmRegister.h"
+#include "administrator/Installation.h"
+#include "administrator/RightsString.h"
+#include "administrator/UserRegister.h"
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "shell/AdConnect.h"
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         });
         attempt(out, "FIRM", r, [&] {
             admin::FirmRegister(installation, *adminDb)
-                .add({100 + r, QStringLiteral("Firma %1").arg(r), {}});
+                .add({100 + r, QStringLiteral("Firma %1").arg(r), {}, {}});
             return QString();
         });
         attempt(out, "USER", r, [&] {

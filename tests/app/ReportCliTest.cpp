@@ -85,6 +85,34 @@ TEST_F(ReportCliTest, TheCardOfTheAssetsThatPassAsCsvAndPdf)
     EXPECT_TRUE(read(QStringLiteral("karta.pdf")).startsWith("%PDF"));
 }
 
+// Without identifiers the printout covers what the year's list shows with the list's filter,
+// in the order of --sort.
+TEST_F(ReportCliTest, WithoutIdentifiersTheAssetsOfTheFilteredList)
+{
+    const QString csv = tool.dir() + QStringLiteral("/karta.csv");
+    const auto done =
+        cli({QStringLiteral("--kind"), QStringLiteral("B"), QStringLiteral("--states"),
+             QStringLiteral("P"), QStringLiteral("--sort"), QStringLiteral("OKRESLENIE"),
+             QStringLiteral("--csv"), csv});
+    ASSERT_EQ(done.exitCode, 0) << done.err.toStdString();
+    EXPECT_FALSE(done.err.contains(QStringLiteral("nie został przyjety")))
+        << done.err.toStdString();
+    const QStringList lines = QString::fromUtf8(read(QStringLiteral("karta.csv")).mid(3))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Budynek biurowy ul. Polna 5;")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Kserokopiarka wielofunkcyjna;")));
+
+    // A filter that lists nothing prints nothing.
+    const auto none =
+        cli({QStringLiteral("--kind"), QStringLiteral("B"), QStringLiteral("--states"),
+             QStringLiteral("S"), QStringLiteral("--csv"), csv});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(
+        none.err.contains(QStringLiteral("Brak środków trwałych spełniających warunki wydruku.")))
+        << none.err.toStdString();
+}
+
 TEST_F(ReportCliTest, RefusalsAndCommandLinesItDoesNotUnderstand)
 {
     const QString file = tool.dir() + QStringLiteral("/x.pdf");
@@ -102,7 +130,14 @@ TEST_F(ReportCliTest, RefusalsAndCommandLinesItDoesNotUnderstand)
         {{QStringLiteral("9"), kind, QStringLiteral("B"), QStringLiteral("--pdf"), file},
          2,
          "Nie ma środka o identyfikatorze 9."},
-        {{kind, QStringLiteral("B"), QStringLiteral("--pdf"), file}, 2, "podaj identyfikatory"},
+        {{kind, QStringLiteral("B"), QStringLiteral("--pdf"), file, QStringLiteral("--sort"),
+          QStringLiteral("HASLO")},
+         1,
+         "Sortowanie według tej kolumny jest niemożliwe."},
+        {{kind, QStringLiteral("B"), QStringLiteral("--pdf"), file, QStringLiteral("--place"),
+          QStringLiteral("999")},
+         1,
+         "Wybrany węzeł drzewa nie istnieje."},
         {{QStringLiteral("1"), kind, QStringLiteral("X"), QStringLiteral("--pdf"), file},
          2,
          "--kind"},

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "ScenarioDump.h"
+#include "ScenarioJpk.h"
 #include "ScenarioScript.h"
 #include "ScenarioWholeLifePlan.h"
 #include "common/Row.h"
@@ -77,6 +78,34 @@ std::string Differences(const QString& expected, const QString& actual)
     return out;
 }
 
+// A file a step writes where its arguments say "golden:NAME": the run writes it into the test's
+// folder and it is compared whole with the scenario's golden file NAME.
+struct GoldenFile
+{
+    QString name;
+    QString path;
+};
+
+QStringList WithGoldenPaths(const QStringList& arguments, const QString& folder,
+                            QList<GoldenFile>& written)
+{
+    const QString prefix = QStringLiteral("golden:");
+    QStringList out;
+    for (const QString& a : arguments) {
+        if (!a.startsWith(prefix)) {
+            out << a;
+            continue;
+        }
+        const GoldenFile file{a.mid(prefix.size()), folder + QStringLiteral("/golden-") +
+                                                        QString::number(written.size()) +
+                                                        QLatin1Char('-') + a.mid(prefix.size())};
+        QFile::remove(file.path);
+        written << file;
+        out << file.path;
+    }
+    return out;
+}
+
 class ScenarioTest : public ::testing::TestWithParam<std::string>
 {
 protected:
@@ -93,18 +122,46 @@ protected:
         return RunCli(tool, QStringList{"--firm", "1"} + args, input);
     }
 
-    // One run of a step (`round` of its repeats); false stops the scenario.
+    // One run of a step (`round` of its repeats); false stops the scenario. The files a step
+    // writes in place of its "golden:" words are compared with the scenario's golden files.
     bool runStep(const ScenarioStep& step, int round)
     {
-        const ToolResult r = step.program == QLatin1String("cli")
-                                 ? cli(step.arguments, step.input)
-                                 : tool.run(step.arguments, step.input);
+        QList<GoldenFile> written;
+        const QStringList args = WithGoldenPaths(step.arguments, tool.dir(), written);
+        const ToolResult r = step.program == QLatin1String("cli") ? cli(args, step.input)
+                                                                  : tool.run(args, step.input);
         const int wanted = step.mustFail ? 1 : 0;
         EXPECT_EQ(r.exitCode, wanted) << "line " << step.line << " (run " << round << " of "
                                       << step.times << "): " << step.program.toStdString() << ' '
                                       << step.arguments.join(QLatin1Char(' ')).toStdString() << "\n"
                                       << r.out.toStdString() << r.err.toStdString();
+        if (r.exitCode == wanted)
+            for (const GoldenFile& file : std::as_const(written))
+                compareGolden(file, step.line);
         return r.exitCode == wanted;
+    }
+
+    // The scenario's golden file NAME is "<scenario>.golden/NAME" beside it.
+    void compareGolden(const GoldenFile& file, int line) const
+    {
+        const QFileInfo scenario(QString::fromStdString(GetParam()));
+        const QString golden = scenario.path() + QLatin1Char('/') + scenario.completeBaseName() +
+                               QStringLiteral(".golden/") + file.name;
+        const QString actual = ReadText(file.path);
+        if (qEnvironmentVariable("VORN_SCENARIO_REWRITE") == QLatin1String("1")) {
+            QDir().mkpath(QFileInfo(golden).path());
+            QFile f(golden);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << golden.toStdString();
+            f.write(actual.toUtf8());
+            std::cout << "rewritten: " << golden.toStdString() << "\n";
+            return;
+        }
+        const QString expected = ReadText(golden);
+        ASSERT_FALSE(expected.isEmpty())
+            << "line " << line << ": no golden file " << golden.toStdString();
+        EXPECT_EQ(Differences(expected, actual), "")
+            << "line " << line << ": " << file.name.toStdString() << " differs from "
+            << golden.toStdString();
     }
 
     // Reads the scenario and runs its steps, each followed by `afterStep`; false when a step
@@ -202,7 +259,8 @@ private:
 // determination (and again after a correction of its plan), foretells the write-offs the
 // scenario then makes, fiscal year by fiscal year to the grosz, ending at the value to
 // depreciate. The figures are the scenario's own events, checked by hand in its header and its
-// expected file.
+// expected file. The same firm then makes the control file JPK_ST_KR of each year it wrote
+// off, which must be valid and carry those events.
 TEST_P(ScenarioTest, EndsAsItsExpectedFileSaysAndAsTheWholeLifePlanForetold)
 {
     WholeLifePlans plans;
@@ -229,6 +287,10 @@ TEST_P(ScenarioTest, EndsAsItsExpectedFileSaysAndAsTheWholeLifePlanForetold)
     ASSERT_FALSE(expected.isEmpty()) << "no expected file " << expectedPath.toStdString();
     EXPECT_EQ(Differences(expected, actual), "")
         << "to take the run's layout on purpose: VORN_SCENARIO_REWRITE=1, then read the diff";
+
+    // The control file JPK_ST_KR of each year written off is valid and holds the year's events.
+    for (const int year : YearsWrittenOff(*firm))
+        EXPECT_EQ(JpkStKrAgainstEvents(tool, year), "") << "year " << year;
 }
 
 std::string ScenarioName(const ::testing::TestParamInfo<std::string>& info)

@@ -184,6 +184,14 @@ TEST(GlobalPlan, OneOffAssetHasNoProjection)
     EXPECT_TRUE(plan.fiscalYears.isEmpty());
 }
 
+TEST(GlobalPlan, AssetWithoutAStartOfDepreciationHasNoProjection)
+{
+    const GlobalPlan plan =
+        ComputeGlobalPlan(InputOf(AssetBuilder().gross(1200.0).rate(10.0).start(QDate())));
+    EXPECT_TRUE(plan.months.isEmpty());
+    EXPECT_TRUE(plan.fiscalYears.isEmpty());
+}
+
 TEST(GlobalPlan, ProjectedYearsContinueTheLastDefinedYear)
 {
     // A fiscal year from July to June: 2026 is the last defined one, July 2026 .. June 2027;

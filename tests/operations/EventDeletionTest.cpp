@@ -337,6 +337,60 @@ TEST_P(EventUndo, DeletingTheEventsRestoresTheFirmExactly)
 INSTANTIATE_TEST_SUITE_P(EveryType, EventUndo, ::testing::ValuesIn(UndoCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An operation whose event may carry the details of its printed document, and their table.
+struct DocumentUndoCase
+{
+    UndoCase operation;
+    QString detailTable;
+};
+
+void PrintTo(const DocumentUndoCase& c, std::ostream* os)
+{
+    *os << c.operation.name;
+}
+
+std::vector<DocumentUndoCase> DocumentUndoCases()
+{
+    const QHash<QString, QString> tables{
+        {QStringLiteral("Acceptance"), QStringLiteral("F00019st")},
+        {QStringLiteral("Liquidation"), QStringLiteral("F00020st")},
+        {QStringLiteral("PlaceChange"), QStringLiteral("F00021st")}};
+    std::vector<DocumentUndoCase> cases;
+    for (const UndoCase& c : UndoCases())
+        if (tables.contains(QString::fromLatin1(c.name)))
+            cases.push_back({c, tables.value(QString::fromLatin1(c.name))});
+    return cases;
+}
+
+class DocumentDetailsUndo : public EventDeletionTest,
+                            public ::testing::WithParamInterface<DocumentUndoCase>
+{
+};
+
+// The details typed for the event's document go with the event; those of other events stay.
+TEST_P(DocumentDetailsUndo, DeletingTheEventDeletesItsDetailRow)
+{
+    const DocumentUndoCase& c = GetParam();
+    const qint64 a = c.operation.asset(*this);
+    const QList<qint64> earlier = eventsOf(a);
+    c.operation.operation(*this, a);
+    const QList<qint64> written = this->written(a, earlier);
+    ASSERT_EQ(written.size(), 1);
+    InsertRow(firm(), c.detailTable, {{"ID", 1}, {"ID_WYD", 9999}});
+    InsertRow(firm(), c.detailTable, {{"ID", 2}, {"ID_WYD", written.first()}});
+    messages.clear();
+    messages.answerForAll(AnswerForAll::Yes);
+    ASSERT_TRUE(EventDeletion(place).DeleteCurrent(written.first())) << told().toStdString();
+    QList<qint64> left;
+    for (const Row& r : firm().rows(QStringLiteral("SELECT ID_WYD FROM %1").arg(c.detailTable)))
+        left << r.integer(QStringLiteral("ID_WYD"));
+    EXPECT_EQ(left, QList<qint64>{9999});
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentTypes, DocumentDetailsUndo,
+                         ::testing::ValuesIn(DocumentUndoCases()),
+                         [](const auto& info) { return std::string(info.param.operation.name); });
+
 // The confirmation of the plans and write-offs, whose questions depend on the partner.
 TEST(DeletionQuestion, PairsAreAskedForOnceAndTheSingleTaxPlanWithItsBlank)
 {

@@ -3,6 +3,7 @@
 #include "common/Domain.h"
 #include "common/Errors.h"
 #include "operations/PlanRespread.h"
+#include "operations/PlanRespreadRows.h"
 #include "operations/PlanRespreadValueChange.h"
 #include "store/FirmFiscalYears.h"
 #include "store/RowSet.h"

@@ -1,8 +1,10 @@
 #include "CardFixture.h"
 
 #include "common/Domain.h"
+#include "common/Errors.h"
 #include "register/AssetCard.h"
 #include "register/AssetCardViews.h"
+#include "register/AssetTaxFileData.h"
 #include "store/SaveOperation.h"
 #include "support/StoreTestEnv.h"
 
@@ -688,11 +690,11 @@ TEST_F(AssetCardTest, CancelAsksOnlyWithChangesAndReleasesTheLock)
 TEST_F(AssetCardTest, RightsToEnterAndToEdit)
 {
     const qint64 id = storeAsset(enteredAsset());
-    rights.missing = {kRightNewAsset};
+    rights.missing = {kRightNewRecord};
     EXPECT_FALSE(openNew());
     EXPECT_EQ(messages.texts(), QStringList{"Brak uprawnień"});
     EXPECT_TRUE(openEdit(id));
-    rights.missing = {kRightEditAsset};
+    rights.missing = {kRightEditRecord};
     EXPECT_FALSE(openEdit(id));
     CardOpening view;
     view.mode = CardMode::View;
@@ -781,6 +783,55 @@ TEST_F(AssetCardTest, YearPlanAndEventsAsTheTabsShowThem)
     EXPECT_FALSE(lines[1].tax.has_value());
     EXPECT_FALSE(lines[2].booked); // plans are never booked
     EXPECT_FALSE(lines[3].book.has_value());
+}
+
+} // namespace
+
+namespace {
+
+// The data for the tax office's control file are the card's: set on it and checked, read
+// back when it opens, kept by its save and dropped when it is closed unsaved.
+TEST_F(AssetCardTest, ControlFileDataAreSavedWithTheCard)
+{
+    const qint64 id = storeAsset(CardFixture::enteredAsset());
+    auto card = openEdit(id);
+    EXPECT_THROW(card->setTaxFile("RODZAJ_NAB", "Z"), ValidationError);
+    EXPECT_THROW(card->setTaxFile("OKRESLENIE", "Tokarka"), ValidationError);
+    EXPECT_FALSE(card->changed());
+    card->setTaxFile("WNIP", "t");
+    card->setTaxFile("RODZAJ_NAB", "w");
+    card->setTaxFile("NKUP_PROC", 25.0);
+    EXPECT_TRUE(card->changed());
+    const CardSaveResult saved = card->save();
+    ASSERT_TRUE(saved.saved) << (saved.refusal ? saved.refusal->message.toStdString() : "");
+
+    auto again = openEdit(id);
+    EXPECT_EQ(again->taxFile().str("WNIP"), "T");
+    EXPECT_EQ(again->taxFile().str("RODZAJ_NAB"), "W");
+    again->setTaxFile("RODZAJ_NAB", "F");
+    again->close();
+    const AssetTaxFileData stored = LoadTaxFileData(*firm, id);
+    EXPECT_TRUE(stored.intangible);
+    EXPECT_EQ(stored.acquisitionKind, "W");
+    EXPECT_EQ(stored.nonCostShare.value_or(0), 25.0);
+}
+
+// The asset and its data for the control file are one write: when the latter fails (here its
+// table refuses an intangible), the new asset is not stored either and the card stays open.
+TEST_F(AssetCardTest, FailedWriteOfTheControlFileDataKeepsNoAsset)
+{
+    firm->exec("DROP TABLE F00023ST");
+    firm->exec("CREATE TABLE F00023ST (ID INTEGER NOT NULL PRIMARY KEY, WNIP VARCHAR(1) "
+               "CHECK (WNIP <> 'T'), RODZAJ_NAB VARCHAR(1), PRZYCZYNA_WYKR VARCHAR(1), "
+               "NR_KSEF VARCHAR(36), NKUP_PROC DOUBLE PRECISION)");
+    auto card = openNew();
+    TypeDrill(*card, "ST/9", "FV 9/24");
+    card->setTaxFile("WNIP", "T");
+    EXPECT_FALSE(card->save().saved);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00004ST"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00018ST"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM F00023ST"), 0);
+    EXPECT_TRUE(card->changed());
 }
 
 } // namespace

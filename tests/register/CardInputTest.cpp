@@ -387,7 +387,7 @@ TEST_F(ImportTest, NumberStoredElsewhereWhileTheFileIsReadRefusesTheFile)
         bool HasFirmRight(int n, UserMessages* tell) const override
         {
             // The import's own check, the first row's card, the second row's card.
-            if (n == kRightNewAsset && ++newAssetChecks == 3)
+            if (n == kRightNewRecord && ++newAssetChecks == 3)
                 otherSaves();
             return RightsWithout::HasFirmRight(n, tell);
         }

@@ -304,12 +304,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KstTable, RightsOfTheButtons)
 {
-    NoRights noNew({kRightKstNew});
+    NoRights noNew({kRightNewRecord});
     EXPECT_THROW(entries(noNew).Prepare(KstEntryMode::NewSubgroup, 1), DataError);
     EXPECT_NO_THROW(entries(noNew).Prepare(KstEntryMode::Edit, 1));
-    NoRights noEdit({kRightKstEdit});
+    NoRights noEdit({kRightEditRecord});
     EXPECT_THROW(entries(noEdit).Prepare(KstEntryMode::Edit, 1), DataError);
-    NoRights noDelete({kRightKstDelete});
+    NoRights noDelete({kRightDeleteRecord});
     EXPECT_FALSE(entries(noDelete).Delete(7).deleted);
     EXPECT_EQ(messages.texts(), QStringList{"Brak uprawnień"});
 }

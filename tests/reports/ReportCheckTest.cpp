@@ -139,6 +139,29 @@ TEST_F(ReportCheckTest, MarkedAssetsAreRefusedByTheirFirstFailingTest)
     }
 }
 
+// A plan of the year is one dated from the year's first day to its last, whatever the hour;
+// identifiers far apart and one the register does not hold are checked like the others.
+TEST_F(ReportCheckTest, APlanCountsFromTheYearsFirstDayToItsLast)
+{
+    const QList<QPair<qint64, QDateTime>> plans{
+        {101, QDateTime(QDate(2024, 1, 1), QTime(0, 0))},
+        {102, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))},
+        {103, QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))},
+        {50000, QDateTime(QDate(2025, 1, 1), QTime(0, 0))}};
+    for (const auto& [id, day] : plans) {
+        fx.asset(id, QStringLiteral("Środek %1").arg(id));
+        fx.event(id, 1, QDate(2022, 1, 10));
+        fx.event(id, 2, day.date(), {{"DATA1", day}});
+    }
+    const ReportCheckResult r =
+        run(marked({50000, 103, 102, 101, 900000}), ReportCheckOptions{Kind::Book, true});
+    EXPECT_EQ(r.passed, (QList<qint64>{101, 102}));
+    EXPECT_EQ(r.lines, (QStringList{QStringLiteral("Środek 103- brak planu amortyzacji księgowej"),
+                                    QStringLiteral("Środek 50000- brak planu amortyzacji "
+                                                   "księgowej"),
+                                    QStringLiteral("- środek nie został przyjety")}));
+}
+
 TEST_F(ReportCheckTest, AnAssetOutsideTheListIsLeftOutSilently)
 {
     test::RecordingProgress progress;

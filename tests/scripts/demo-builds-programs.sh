@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What scripts/demo.sh asks the build for: the three programs it runs, not the tests and
+# What scripts/demo.sh asks the build for: the four programs it runs, not the tests and
 # benchmarks; scripts/setup.sh alone (as scripts/test.sh runs it) still builds everything.
 # cmake and dpkg-query are stand-ins that write down their arguments, so nothing is installed
 # or built; the demo then runs on the programs already built, with no display.
@@ -35,7 +35,7 @@ stubbed() {
 }
 
 demo=$(DEMO_DIR="$work/demo" stubbed "$source_dir/scripts/demo.sh")
-[ "$demo" = "--build $build_dir --target vornst vornst-cli vornst-admin" ] ||
+[ "$demo" = "--build $build_dir --target vornst vornst-cli vornst-admin vornst-administrator" ] ||
   fail "the demo builds: '$demo'"
 [ -d "$work/demo/root" ] || fail "the demo made no installation"
 everything=$(stubbed "$source_dir/scripts/setup.sh")

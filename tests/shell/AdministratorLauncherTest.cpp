@@ -91,6 +91,13 @@ TEST_F(LauncherTest, StartsTheToolWithTheSwitches)
     EXPECT_EQ(starter.started[0], launcher.programPath() + QStringLiteral("|/F,/ST"));
 }
 
+TEST_F(LauncherTest, HandsOverToTheDesktopAdministratorOfTheInstallation)
+{
+    ScriptedMessages m;
+    AdministratorLauncher launcher(*registry, m, starter);
+    EXPECT_EQ(launcher.programPath(), root + QStringLiteral("/BIN/AD/vornst-administrator"));
+}
+
 TEST_F(LauncherTest, RunningAdministratorIsRefusedAfterTheWindowClosed)
 {
     installProgram();
@@ -106,6 +113,41 @@ TEST_F(LauncherTest, RunningAdministratorIsRefusedAfterTheWindowClosed)
         m.messages()[0].text,
         QStringLiteral("Program VORN 2000 Administrator jest już uruchomiony na tym stanowisku."));
 }
+
+#ifdef Q_OS_UNIX
+// A lock folder that cannot be used is told, and nothing is started that could not tell
+// whether another administrator runs.
+TEST_F(LauncherTest, UnusableLockFolderIsToldAndNothingStarts)
+{
+    installProgram();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qunsetenv("VORN_LOCK_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString temp = vorn::test::FreshDir(QStringLiteral("launcher-tmp"));
+    qputenv("TMPDIR", temp.toUtf8());
+    const QString open = temp + QStringLiteral("/vorn-%1").arg(::geteuid());
+    ASSERT_TRUE(QDir().mkpath(open));
+    ::chmod(open.toLocal8Bit().constData(), 0777); // opened to others: refused
+    QString folderError;
+    try {
+        LockFolder();
+    } catch (const DataError& e) {
+        folderError = e.message();
+    }
+    ScriptedMessages m;
+    AdministratorLauncher launcher(*registry, m, starter);
+    const bool started = launcher.StartAdministrator(QStringLiteral("/ARCH"), closeWindow, false);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("TMPDIR", tmp);
+    ASSERT_FALSE(folderError.isEmpty());
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(starter.started.isEmpty());
+    ASSERT_EQ(m.messages().size(), 1);
+    EXPECT_EQ(m.messages()[0].kind, ScriptedMessages::Kind::Error);
+    EXPECT_EQ(m.messages()[0].text, folderError);
+}
+#endif
 
 TEST_F(LauncherTest, MissingProgramIsNamed)
 {

@@ -4,10 +4,12 @@
 #include "shell/PasswordHash.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -306,6 +308,39 @@ TEST_F(LoginPresenceTest, KeeperRefreshesAndRestoresItsRow)
     const int stopped = keeper.refreshes();
     QThread::msleep(100);
     EXPECT_EQ(keeper.refreshes(), stopped);
+}
+
+// Refreshes that keep failing are told to the user, once, before the row can go stale; the
+// keeper goes on trying.
+TEST_F(LoginPresenceTest, KeeperTellsTheUserWhenRefreshesKeepFailing)
+{
+    LoginRecord own;
+    own.module = QStringLiteral("ST");
+    own.user = QStringLiteral("JAN");
+    own.computer = QStringLiteral("STACJA1");
+    own.ip = QStringLiteral("10.0.0.1");
+    ScriptedMessages told;
+    LoginKeeper keeper(ad().folder(), own, 20, &told);
+    const auto waitUntil = [&](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        QCoreApplication::processEvents();
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return keeper.refreshes() >= 1; }));
+    EXPECT_TRUE(told.messages().isEmpty());
+
+    ad().exec(QStringLiteral("DROP TABLE D00011AD"));
+    ASSERT_TRUE(waitUntil([&] { return keeper.failures() >= kRefreshFailuresToTell + 2; }));
+    ASSERT_EQ(told.messages().size(), 1);
+    EXPECT_EQ(told.messages().first().kind, ScriptedMessages::Kind::Warning);
+    EXPECT_TRUE(told.messages().first().text.startsWith(
+        QStringLiteral("Nie udało się odświeżyć rejestracji użytkownika \"JAN\"")))
+        << told.messages().first().text.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "store/Scope.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -346,6 +347,64 @@ TEST_F(LoginTest, LastYearIsKeptPerUser)
     EXPECT_EQ(login->LastYear(ModuleST, jan), -1);
     EXPECT_TRUE(login->SaveLastYear(ModuleST, jan, 2026));
     EXPECT_EQ(login->LastYear(ModuleST, jan), 2026);
+}
+
+// Reading or storing what only serves the user's convenience stops nothing, but a failure is
+// told instead of passing unnoticed.
+TEST_F(LoginTest, FailuresOfTheConveniencesAreTold)
+{
+    addUserWithLastFirm(QStringLiteral("JAN"));
+    TV2User user;
+    TV2Firm chosen;
+    ASSERT_EQ(logIn(user, chosen), kLoginOk);
+    struct Case
+    {
+        const char* table;
+        std::function<void()> act;
+        QString told;
+    };
+    const QList<Case> cases{
+        {"D00001AD", [&] { EXPECT_FALSE(login->LogOut(ModuleST, user, false, true, chosen)); },
+         QStringLiteral("Nie udało się odczytać daty archiwizacji danych firmy \"Firma\" w "
+                        "module ST:")},
+        {"D00012AD", [&] { EXPECT_EQ(login->LastYear(ModuleST, user.ID), -1); },
+         QStringLiteral("Nie udało się odczytać ostatnio wybranego roku obrachunkowego:")},
+        {"D00012AD", [&] { EXPECT_FALSE(login->SaveLastYear(ModuleST, user.ID, 2026)); },
+         QStringLiteral("Nie udało się zapisać wybranego roku obrachunkowego:")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        ad().exec(QStringLiteral("ALTER TABLE %1 RENAME TO GONE").arg(QLatin1String(c.table)));
+        messages.clear();
+        c.act();
+        const auto warnings = messages.ofKind(Kind::Warning);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].text.startsWith(c.told)) << warnings[0].text.toStdString();
+        ad().exec(QStringLiteral("ALTER TABLE GONE RENAME TO %1").arg(QLatin1String(c.table)));
+    }
+}
+
+// The firm the user works on is only noted in the login row: a failed note stops nothing and
+// is told.
+TEST_F(LoginTest, FirmNotNotedInTheRegistrationIsTold)
+{
+    const qint64 jan = addUserWithLastFirm(QStringLiteral("JAN"));
+    grantFirm(jan, addFirm(2, QStringLiteral("Druga")));
+    TV2User user;
+    TV2Firm firm;
+    ASSERT_EQ(logIn(user, firm), kLoginOk);
+    ad().exec(QStringLiteral("ALTER TABLE D00011AD RENAME TO GONE"));
+    picker.script.push_back(2);
+    messages.clear();
+    EXPECT_TRUE(login->ChangeFirm(ModuleST, user, false, false, firm));
+    EXPECT_EQ(firm.Numer, 2);
+    const auto warnings = messages.ofKind(Kind::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].text.startsWith(
+        QStringLiteral("Nie udało się zapisać w rejestracji użytkownika \"JAN\" firmy, na "
+                       "której pracuje:")))
+        << warnings[0].text.toStdString();
+    ad().exec(QStringLiteral("ALTER TABLE GONE RENAME TO D00011AD"));
 }
 
 TEST(Rights, UnionAndRangeRules)

@@ -1,4 +1,5 @@
 #include "shell/Profiles.h"
+#include "register/ClassificationVersions.h"
 #include "register/KstIni.h"
 #include "shell/Modules.h"
 #include "support/TestEnv.h"
@@ -39,19 +40,19 @@ TEST(KstIni, ChoiceOfClassificationTable)
     KstIni ini(root, 7);
     EXPECT_EQ(QDir::fromNativeSeparators(ini.fileName()),
               root + QStringLiteral("/DATA/F00007/ST/KST.Ini"));
-    EXPECT_EQ(ini.tableName(), QStringLiteral("D00001ST")); // nothing written yet
+    EXPECT_EQ(ChosenClassificationTable(ini), QStringLiteral("D00001ST")); // nothing written yet
     EXPECT_EQ(ini.noticeFlag(), QString());
     EXPECT_FALSE(ini.noticeSuppressed());
     ini.setTableChoice(KstIni::kTable2002);
     ini.setNoticeSuppressed(false);
     KstIni again(root, 7);
     EXPECT_EQ(again.tableChoice(), QStringLiteral("Tabela 2002"));
-    EXPECT_EQ(again.tableName(), QStringLiteral("D00005ST"));
+    EXPECT_EQ(ChosenClassificationTable(again), QStringLiteral("D00005ST"));
     EXPECT_EQ(again.noticeFlag(), QStringLiteral("0"));
     again.setNoticeSuppressed(true);
     EXPECT_TRUE(again.noticeSuppressed());
     again.setTableChoice(QStringLiteral("Tabela 1999"));
-    EXPECT_EQ(again.tableName(), QStringLiteral("D00001ST"));
+    EXPECT_EQ(ChosenClassificationTable(again), QStringLiteral("D00001ST"));
 
     QFile f(ini.fileName());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -129,6 +129,18 @@ TEST_F(SessionTest, GivesServicesAWorkplaceOfTheOpenFirm)
 }
 
 // A program of ADMIN that died left its locks; his start clears them, and only his.
+// Whether others work on the firm decides a deletion: a failed read is a failure for the
+// caller to tell, not an answer.
+TEST_F(SessionTest, OthersOnTheFirmUnreadableIsAFailure)
+{
+    auto session = makeSession();
+    ASSERT_TRUE(session->Start());
+    EXPECT_FALSE(session->othersWorkOnFirm());
+    ad().exec(QStringLiteral("ALTER TABLE D00011AD RENAME TO GONE"));
+    EXPECT_THROW(session->othersWorkOnFirm(), VornError);
+    ad().exec(QStringLiteral("ALTER TABLE GONE RENAME TO D00011AD"));
+}
+
 TEST_F(SessionTest, LocksLeftByTheUsersProgramThatDiedGoAsHeStarts)
 {
     {

@@ -1,7 +1,9 @@
 #include "support/StoreTestEnv.h"
 
+#include "common/Errors.h"
 #include "store/Counters.h"
 #include "store/KeyCheck.h"
+#include "store/WriteTransaction.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
@@ -207,6 +209,19 @@ TEST(CheckPrimaryKeys, RaisesCountersBelowTheirTablesAndReportsThem)
     const CheckReport clean = CheckPrimaryKeys(*db, header);
     EXPECT_EQ(clean.texts().last(), "Wszystkie wartości kluczy głównych są poprawne.");
     EXPECT_EQ(clean.lines.last().style, ReportStyle::Good);
+}
+
+// Only a table that cannot be read is passed over: any other failure reaches the caller
+// instead of a report saying every key is correct.
+TEST(CheckPrimaryKeys, AFailureOtherThanATableReachesTheCaller)
+{
+    auto db = OpenScope(Scope::Firm, FreshDir(QStringLiteral("keys-open")), TestOptions(true));
+    db->exec(QStringLiteral("UPDATE F00013ST SET NUMER = 0 WHERE ID = 1"));
+    InsertRow(*db, QStringLiteral("F00004ST"), {{"ID", 5}});
+    WriteTransaction open(*db); // the check cannot take its own transactions
+    EXPECT_THROW(CheckPrimaryKeys(*db, ReportHeader{}), DataError);
+    open.rollback();
+    EXPECT_EQ(CheckPrimaryKeys(*db, ReportHeader{}).texts().last(), "\"Środki trwałe\"    0 > 5");
 }
 
 TEST(CheckReport, RtfCarriesStylesAndPolishLetters)

@@ -4,6 +4,7 @@
 #include "store/SaveOperation.h"
 #include "store/SchemaContents.h"
 #include "store/ServerPlacement.h"
+#include "support/ServerSchemaPool.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -200,7 +201,12 @@ TEST(Schema, NumbersAndIdentifiersAreUnique)
 std::unique_ptr<Database> firstLayout(Scope scope)
 {
     const QString folder = FreshDir(QStringLiteral("layout1"));
-    PlaceNewScope(scope, folder); // on the engine of the run
+    // On the engine of the run; on a server a schema of its own, made empty (the schema of a
+    // new database may come laid out, ServerSchemaPool.h).
+    if (TestOnServer())
+        WriteServerPlacement(scope, folder, {TestServer(), NewTestSchemaName()});
+    else
+        PlaceNewScope(scope, folder);
     // The database made, with none of the layout (on a server, its empty schema).
     auto db =
         std::make_unique<Database>(scope, folder, ScopeDialect(scope, folder), TestOptions(true));
@@ -280,6 +286,19 @@ TEST(Schema, UpgradeMakesFirmNumbersAndIdentifiersUniqueLosingNothing)
     EXPECT_EQ(StoredSchemaVersion(*db), LatestSchemaVersion(Scope::Admin));
     EXPECT_EQ(ids(*db, QStringLiteral("D00002AD")), (QList<int>{1, 3}));
     EXPECT_EQ(ids(*db, QStringLiteral("D00013AD")), (QList<int>{1, 3}));
+}
+
+// A firm of an older layout gets the table of the assets' data for the control file.
+TEST(Schema, UpgradeAddsTheAssetsControlFileTable)
+{
+    auto db = firstLayout(Scope::Firm);
+    ASSERT_FALSE(db->hasTable(QStringLiteral("F00023ST")));
+    UpgradeScopeSchema(*db);
+    EXPECT_TRUE(db->hasTable(QStringLiteral("F00023ST")));
+    InsertRow(*db, QStringLiteral("F00023ST"),
+              {{"ID", 7}, {"WNIP", "T"}, {"RODZAJ_NAB", "F"}, {"NKUP_PROC", 12.5}});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NKUP_PROC FROM F00023ST WHERE ID = 7")).toDouble(),
+              12.5);
 }
 
 TEST(Schema, FirmVersionRecordAndSchemaVersion)

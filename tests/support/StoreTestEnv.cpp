@@ -1,5 +1,6 @@
 #include "support/StoreTestEnv.h"
 
+#include "support/ServerSchemaPool.h"
 #include "support/TestEnv.h"
 
 #include <QRandomGenerator>
@@ -21,6 +22,7 @@ struct ServerRun
     QStringList databases;
     int next = 0;
     QString prefix;
+    std::shared_ptr<ServerSchemaPool> pool;
 };
 
 ServerRun& serverRun()
@@ -40,6 +42,15 @@ QString uniqueName(const QString& kind)
 }
 
 } // namespace
+
+QString NewTestSchemaName()
+{
+    const QString schema = uniqueName(QStringLiteral("t"));
+    ServerRun& run = serverRun();
+    const std::lock_guard<std::mutex> lock(run.mutex);
+    run.schemas << schema;
+    return schema;
+}
 
 bool TestOnServer()
 {
@@ -62,15 +73,12 @@ void UseTestEngine()
         return;
     }
     const ServerAddress server = TestServer();
-    SetNewScopePlacement([server](Scope, const QString&) -> std::optional<ServerPlacement> {
-        const QString schema = uniqueName(QStringLiteral("t"));
-        {
-            ServerRun& run = serverRun();
-            const std::lock_guard<std::mutex> lock(run.mutex);
-            run.schemas << schema;
-        }
-        return ServerPlacement{server, schema};
-    });
+    auto pool = std::make_shared<ServerSchemaPool>(server, NewTestSchemaName);
+    serverRun().pool = pool;
+    SetNewScopePlacement(
+        [server, pool](Scope scope, const QString&) -> std::optional<ServerPlacement> {
+            return ServerPlacement{server, pool->take(scope, ServerSchemaPool::RunningTest())};
+        });
 }
 
 QString NewTestDatabaseName()
@@ -86,6 +94,9 @@ void DropTestDatabases()
 {
     if (!TestOnServer())
         return;
+    // The pool's connection goes first: nothing of the run stays connected.
+    SetNewScopePlacement(nullptr);
+    serverRun().pool.reset();
     ServerRun& run = serverRun();
     const std::lock_guard<std::mutex> lock(run.mutex);
     if (run.schemas.isEmpty() && run.databases.isEmpty())

@@ -1,7 +1,7 @@
 #include "AdminProgram.h"
 
 #include "AdministratorCheck.h"
-#include "Installation.h"
+#include "administrator/Installation.h"
 #include "shell/ConfigStore.h"
 #include "store/Database.h"
 

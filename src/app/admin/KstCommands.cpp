@@ -1,7 +1,7 @@
 #include "AdminProgram.h"
 
-#include "ClassificationCsv.h"
-#include "Installation.h"
+#include "administrator/ClassificationCsv.h"
+#include "administrator/Installation.h"
 #include "common/Errors.h"
 #include "register/ClassificationVersions.h"
 #include "store/Database.h"

@@ -1,7 +1,7 @@
 #include "AdminProgram.h"
 
-#include "Installation.h"
-#include "Maintenance.h"
+#include "administrator/Installation.h"
+#include "administrator/Maintenance.h"
 
 namespace vorn::admin {
 

@@ -1,11 +1,11 @@
 #include "AdminProgram.h"
 
 #include "AdministratorCheck.h"
-#include "FirmRegister.h"
-#include "Installation.h"
-#include "Maintenance.h"
-#include "RightsString.h"
-#include "UserRegister.h"
+#include "administrator/FirmRegister.h"
+#include "administrator/Installation.h"
+#include "administrator/Maintenance.h"
+#include "administrator/RightsString.h"
+#include "administrator/UserRegister.h"
 #include "app/cmdline/Passwords.h"
 #include "common/Errors.h"
 #include "shell/Modules.h"
@@ -100,6 +100,37 @@ int addUser(const Invocation& inv)
     return ExitOk;
 }
 
+int editUser(const Invocation& inv)
+{
+    const QString id = inv.argument(0, QStringLiteral("IDENTYFIKATOR"));
+    inv.expectAtMost(1);
+    if (inv.flag(QStringLiteral("admin")) && inv.flag(QStringLiteral("no-admin")))
+        throw UsageError(QStringLiteral("opcje --admin i --no-admin wykluczają się"));
+    auto admin = InstallationOf(inv).openAdmin();
+    RequireAdministrator(inv, *admin);
+    UserRegister users(*admin);
+    const auto stored = users.findUser(id);
+    if (!stored)
+        throw VornError(QStringLiteral("Nie znaleziono użytkownika o identyfikatorze \"%1\".")
+                            .arg(NormalizedIdentifier(id)));
+    // What is not given stays as it is.
+    NewUser edited{
+        id,
+        inv.value(QStringLiteral("name"), stored->str(QStringLiteral("NAZWA"))),
+        {},
+        IsAdministrator(*stored),
+        rightsOption(inv, RightsString::FromStored(stored->str(QStringLiteral("OPCJEAD"))))};
+    if (inv.flag(QStringLiteral("admin")) || inv.flag(QStringLiteral("no-admin")))
+        edited.administrator = inv.flag(QStringLiteral("admin"));
+    users.editUser(edited);
+    inv.print(QStringLiteral("Zmieniono dane użytkownika %1 (%2, administrator: %3); uprawnienia "
+                             "modułów: %4.")
+                  .arg(NormalizedIdentifier(id), edited.name.trimmed(),
+                       edited.administrator ? QStringLiteral("tak") : QStringLiteral("nie"),
+                       RightsString::ToList(edited.moduleRights)));
+    return ExitOk;
+}
+
 int setPassword(const Invocation& inv)
 {
     const QString id = inv.argument(0, QStringLiteral("IDENTYFIKATOR"));
@@ -155,6 +186,34 @@ int joinGroup(const Invocation& inv)
     return ExitOk;
 }
 
+int leaveGroup(const Invocation& inv)
+{
+    const QString id = inv.argument(0, QStringLiteral("IDENTYFIKATOR"));
+    const int group = groupNumber(inv.argument(1, QStringLiteral("NUMER")));
+    inv.expectAtMost(2);
+    auto admin = InstallationOf(inv).openAdmin();
+    RequireAdministrator(inv, *admin);
+    UserRegister(*admin).removeMember(id, group);
+    inv.print(QStringLiteral("Użytkownik %1 nie należy do grupy nr %2.")
+                  .arg(NormalizedIdentifier(id))
+                  .arg(group));
+    return ExitOk;
+}
+
+int setGroupRights(const Invocation& inv)
+{
+    const int group = groupNumber(inv.argument(0, QStringLiteral("NUMER")));
+    inv.expectAtMost(1);
+    const QString rights = rightsOption(inv, QString());
+    auto admin = InstallationOf(inv).openAdmin();
+    RequireAdministrator(inv, *admin);
+    UserRegister(*admin).setGroupRights(group, rights);
+    inv.print(QStringLiteral("Grupa nr %1: uprawnienia modułów: %2.")
+                  .arg(group)
+                  .arg(RightsString::ToList(rights)));
+    return ExitOk;
+}
+
 int grant(const Invocation& inv)
 {
     inv.expectAtMost(0);
@@ -205,6 +264,16 @@ cmdline::CommandGroup UserCommands(const AdminContext& context)
           kRights,
           kRightsString},
          addUser},
+        {{QStringLiteral("user"), QStringLiteral("edit")},
+         QStringLiteral("IDENTYFIKATOR [--name NAZWA] [--admin | --no-admin] [--rights LISTA | "
+                        "--rights-string CIĄG]"),
+         QStringLiteral("zmiana danych użytkownika (czego nie podano, pozostaje)"),
+         {{QStringLiteral("name"), QStringLiteral("NAZWA"), QStringLiteral("nazwa użytkownika")},
+          {QStringLiteral("admin"), {}, QStringLiteral("administrator systemu")},
+          {QStringLiteral("no-admin"), {}, QStringLiteral("nie administrator systemu")},
+          kRights,
+          kRightsString},
+         editUser},
         {{QStringLiteral("user"), QStringLiteral("list")},
          {},
          QStringLiteral("użytkownicy z uprawnieniami"),
@@ -234,6 +303,16 @@ cmdline::CommandGroup UserCommands(const AdminContext& context)
          QStringLiteral("przyłączenie użytkownika do grupy"),
          {},
          joinGroup},
+        {{QStringLiteral("group"), QStringLiteral("leave")},
+         QStringLiteral("IDENTYFIKATOR NUMER"),
+         QStringLiteral("odłączenie użytkownika od grupy"),
+         {},
+         leaveGroup},
+        {{QStringLiteral("group"), QStringLiteral("set-rights")},
+         QStringLiteral("NUMER (--rights LISTA | --rights-string CIĄG)"),
+         QStringLiteral("uprawnienia modułów grupy (zastępują poprzednie)"),
+         {kRights, kRightsString},
+         setGroupRights},
         {{QStringLiteral("grant")},
          QStringLiteral("(--user IDENTYFIKATOR | --group NUMER) --firm NUMER (--rights LISTA | "
                         "--rights-string CIĄG) [--module KOD]"),

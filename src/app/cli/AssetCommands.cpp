@@ -9,8 +9,10 @@
 #include "register/AssetCard.h"
 #include "register/AssetCardInput.h"
 #include "register/AssetImport.h"
+#include "register/AssetTaxFileData.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
+#include "store/TaxFileTable.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -41,14 +43,34 @@ qint64 assetArgument(const Invocation& inv)
                                 QStringLiteral("ID środka"), 1, std::numeric_limits<int>::max());
 }
 
-Row rowOnInput(const Invocation& inv)
+// The columns given for an asset: those of its card, and those kept beside it for the tax
+// office's control file (checked at once, before the card opens).
+struct AssetInput
 {
-    return JsonInput::row(JsonInput::parseObject(inv.in()->readAll()), tables::Assets, kAsset);
+    Row card;
+    Row taxFile;
+};
+
+AssetInput rowOnInput(const Invocation& inv)
+{
+    QJsonObject cardObject = JsonInput::parseObject(inv.in()->readAll());
+    QJsonObject taxObject;
+    for (const QString& column : AssetTaxFileColumns())
+        if (cardObject.contains(column))
+            taxObject.insert(column, cardObject.take(column));
+    AssetInput input{JsonInput::row(cardObject, tables::Assets, kAsset),
+                     JsonInput::row(taxObject, tables::AssetTaxFileData, kAsset)};
+    CheckTaxFileColumns(input.taxFile);
+    return input;
 }
 
-// The card takes the columns and saves; a refusal is told as the card tells it.
-int fillAndSave(const Invocation& inv, CliSession& cli, AssetCard& card, const Row& given)
+// The card takes the columns, those for the control file with them, and saves them in one
+// write; a refusal is told as the card tells it.
+int fillAndSave(const Invocation& inv, CliSession& cli, AssetCard& card, const AssetInput& input)
 {
+    const Row& given = input.card;
+    if (!input.taxFile.columns().isEmpty())
+        card.setTaxFileColumns(input.taxFile);
     if (const auto refusal = ApplyCardColumns(card, given)) {
         // The field at fault is named, as the import names it, unless the message does.
         QString text = refusal->message;
@@ -78,7 +100,7 @@ int addAsset(const Invocation& inv)
     inv.expectAtMost(0);
     CardOpening opening;
     opening.group = inv.number(QStringLiteral("group"), 0, std::numeric_limits<int>::max());
-    const Row given = rowOnInput(inv);
+    const AssetInput given = rowOnInput(inv);
     CliSession cli(inv, true);
     if (!cli.open())
         return ExitFailure;
@@ -95,7 +117,7 @@ int editAsset(const Invocation& inv)
     CardOpening opening;
     opening.mode = CardMode::Edit;
     opening.assetId = assetArgument(inv);
-    const Row given = rowOnInput(inv);
+    const AssetInput given = rowOnInput(inv);
     CliSession cli(inv, true);
     if (!cli.open())
         return ExitFailure;
@@ -148,16 +170,23 @@ int showAsset(const Invocation& inv)
     Workplace workplace = cli.workplace();
     auto card = AssetCard::Open(workplace, opening);
     const TableDef* layout = FindTable(tables::Assets);
+    const TableDef* taxLayout = FindTable(tables::AssetTaxFileData);
+    const Row taxFile = StoredTaxFileColumns(workplace.firm, opening.assetId).value_or(Row{});
     if (inv.flag(QStringLiteral("json"))) {
         QJsonObject object;
         for (const ColumnDef& c : layout->columns)
             object.insert(c.name, jsonValue(c, card->stored().value(c.name)));
+        for (const QString& column : AssetTaxFileColumns())
+            object.insert(column, jsonValue(*taxLayout->column(column), taxFile.value(column)));
         inv.out()->write(QJsonDocument(object).toJson(QJsonDocument::Indented));
         return ExitOk;
     }
     QStringList lines;
     for (const ColumnDef& c : layout->columns)
         lines << c.name + QStringLiteral(": ") + plainValue(c, card->stored().value(c.name));
+    for (const QString& column : AssetTaxFileColumns())
+        lines << column + QStringLiteral(": ") +
+                     plainValue(*taxLayout->column(column), taxFile.value(column));
     inv.print(lines);
     return ExitOk;
 }

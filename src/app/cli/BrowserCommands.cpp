@@ -1,5 +1,6 @@
 #include "app/cli/BrowserCommands.h"
 
+#include "app/cli/AssetListOptions.h"
 #include "app/cli/CliArguments.h"
 #include "app/cli/CliSession.h"
 #include "app/cmdline/Invocation.h"
@@ -39,75 +40,6 @@ QList<qint64> idArguments(const Invocation& inv, int from, const QString& what)
     for (const QString& a : inv.arguments().mid(from))
         ids << cmdline::ParseNumber(a, QStringLiteral("identyfikator środka"), 1, kMaxId);
     return ids;
-}
-
-// The tree node of --kind, --place or --group (at most one); none lists the whole year.
-std::optional<AssetListNode> nodeOption(const Invocation& inv)
-{
-    std::optional<AssetListNode> node;
-    const std::pair<const char*, TreeKind> trees[] = {
-        {"kind", TreeKind::Kinds}, {"place", TreeKind::Places}, {"group", TreeKind::Groups}};
-    for (const auto& [name, tree] : trees) {
-        if (const auto id = inv.number(QString::fromLatin1(name), 0, kMaxId)) {
-            if (node)
-                throw cmdline::UsageError(
-                    QStringLiteral("podaj tylko jedną z opcji --kind, --place, --group"));
-            node = AssetListNode{tree, *id, inv.flag(QStringLiteral("subtree"))};
-        }
-    }
-    return node;
-}
-
-// A date of the filter; a text that is no date is refused as the filter dialog refuses it.
-QDate filterDate(const Invocation& inv, const QString& name, const QDate& open)
-{
-    const auto text = inv.value(name);
-    if (!text)
-        return open;
-    const QDate d = ParseDate(*text);
-    if (!d.isValid())
-        throw ValidationError(QStringLiteral("--%1: ").arg(name) + kBadDateText);
-    return d;
-}
-
-// The settings of "FILTR ŚRODKÓW" from the options.
-AssetListFilter filterOptions(const Invocation& inv)
-{
-    AssetListFilter f;
-    if (const auto symbol = inv.value(QStringLiteral("symbol"))) {
-        f.allSymbols = false;
-        f.symbol = *symbol;
-        f.subSymbols = inv.flag(QStringLiteral("subgroups"));
-    }
-    if (const auto states = inv.value(QStringLiteral("states"))) {
-        f.allStates = false;
-        const QStringList codes = states->toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString& c : codes)
-            if (!QStringList{"P", "N", "S", "L"}.contains(c.trimmed()))
-                throw cmdline::UsageError(
-                    QStringLiteral("--states: oczekiwano liter P, N, S, L po przecinku"));
-        const auto has = [&](const char* c) { return codes.contains(QString::fromLatin1(c)); };
-        f.accepted = has("P");
-        f.notAccepted = has("N");
-        f.sold = has("S");
-        f.liquidated = has("L");
-    }
-    if (const auto plans = inv.value(QStringLiteral("plans"))) {
-        if (*plans != QLatin1String("with") && *plans != QLatin1String("without"))
-            throw cmdline::UsageError(QStringLiteral("--plans: oczekiwano with albo without"));
-        f.allStates = false;
-        f.withPlans = *plans == QLatin1String("with");
-        f.withoutPlans = !f.withPlans;
-    }
-    f.showDepreciated = !inv.flag(QStringLiteral("hide-depreciated"));
-    if (inv.has(QStringLiteral("from")) || inv.has(QStringLiteral("to"))) {
-        f.allDates = false;
-        f.from = filterDate(inv, QStringLiteral("from"), QDate(1900, 1, 1));
-        f.to = filterDate(inv, QStringLiteral("to"), QDate(9999, 12, 30));
-    }
-    if (const auto refusal = CheckAssetListFilter(f))
-        throw DataError(*refusal);
-    return f;
 }
 
 QJsonValue jsonValue(const QVariant& v)
@@ -156,22 +88,13 @@ QJsonObject jsonRow(const AssetListRow& r)
 int listAssets(const Invocation& inv)
 {
     inv.expectAtMost(0);
-    const std::optional<AssetListNode> node = nodeOption(inv);
-    const AssetListFilter filter = filterOptions(inv);
+    const std::optional<AssetListNode> node = NodeOption(inv, QStringLiteral("kind"));
+    const AssetListFilter filter = FilterOptions(inv);
     CliSession cli(inv, true);
     if (!cli.open())
         return ExitFailure;
     Workplace place = cli.workplace();
-    AssetListQuery query(place.year);
-    if (node) {
-        const QList<qint64> ids = AssetListNodeIds(place.firm, *node);
-        if (ids.isEmpty())
-            throw DataError(QStringLiteral("Wybrany węzeł drzewa nie istnieje."));
-        query.setNode(*node, ids);
-    }
-    query.setFilter(filter);
-    if (const auto sort = inv.value(QStringLiteral("sort")); sort && !query.setSortField(*sort))
-        throw DataError(QStringLiteral("Sortowanie według tej kolumny jest niemożliwe."));
+    const AssetListQuery query = ListQuery(place, node, filter, inv.value(QStringLiteral("sort")));
     const bool json = inv.flag(QStringLiteral("json"));
     AssetListReader reader(place.firm);
     QJsonArray array;
@@ -280,15 +203,7 @@ cmdline::CommandGroup BrowserCommands()
                         "[--states P,N,S,L] [--plans with|without] [--hide-depreciated] "
                         "[--from dd-mm-rrrr] [--to dd-mm-rrrr] [--sort POLE]"),
          QStringLiteral("lista środków roku jak w menadżerze środków trwałych"),
-         {opt("kind", "ID", "rodzaj księgowy"), opt("place", "ID", "miejsce użytkowania"),
-          opt("group", "ID", "grupa użytkownika"), opt("subtree", "", "z węzłami podrzędnymi"),
-          opt("symbol", "KŚT", "symbol wg KŚT"), opt("subgroups", "", "z grupami podrzędnymi KŚT"),
-          opt("states", "P,N,S,L", "przyjęte, nieprzyjęte, sprzedane, zlikwidowane"),
-          opt("plans", "with|without", "przyjęte z planami albo bez planów roku"),
-          opt("hide-depreciated", "", "bez środków umorzonych"),
-          opt("from", "dd-mm-rrrr", "data przyjęcia od"),
-          opt("to", "dd-mm-rrrr", "data przyjęcia do"),
-          opt("sort", "POLE", "pole sortowania (domyślnie OKRESLENIE)")},
+         ListOptions(QStringLiteral("kind")),
          listAssets},
         {{QStringLiteral("asset"), QStringLiteral("delete")},
          QStringLiteral("ID... --yes"),

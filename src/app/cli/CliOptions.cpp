@@ -1,20 +1,29 @@
 #include "app/cli/CliOptions.h"
 
+#include "app/cli/AnnualPlanReportCommand.h"
 #include "app/cli/AssetCommands.h"
+#include "app/cli/AssetListsReportCommand.h"
 #include "app/cli/BrowserCommands.h"
+#include "app/cli/ChangesReportCommand.h"
 #include "app/cli/ClassificationCommands.h"
 #include "app/cli/CliSession.h"
 #include "app/cli/DisposalCommands.h"
+#include "app/cli/DocumentReportCommand.h"
 #include "app/cli/EventCommands.h"
 #include "app/cli/EventDeleteCommands.h"
+#include "app/cli/InventoryReportCommand.h"
+#include "app/cli/JpkCommands.h"
+#include "app/cli/KpirReportCommand.h"
 #include "app/cli/MonthCommands.h"
 #include "app/cli/OperationCommands.h"
 #include "app/cli/OrderCommands.h"
+#include "app/cli/PeriodReportCommand.h"
 #include "app/cli/PlaceChangeCommands.h"
 #include "app/cli/PlanCommands.h"
 #include "app/cli/PlanComputeCommand.h"
 #include "app/cli/PlanGlobalCommand.h"
 #include "app/cli/PostingCommands.h"
+#include "app/cli/RegisterReportCommand.h"
 #include "app/cli/ReportCommands.h"
 #include "app/cli/RevaluationCommands.h"
 #include "app/cli/RevaluationTableCommands.h"
@@ -65,6 +74,15 @@ cmdline::Program CliProgram()
     program.add(EventDeleteCommands());
     program.add(OrderCommands());
     program.add(ReportCommands());
+    program.add(JpkCommands());
+    program.add(RegisterReportCommands());
+    program.add(AnnualPlanReportCommands());
+    program.add(KpirReportCommands());
+    program.add(AssetListsReportCommands());
+    program.add(ChangesReportCommand());
+    program.add(DocumentReportCommands());
+    program.add(PeriodReportCommands());
+    program.add(InventoryReportCommands());
     program.add(TreeCommands());
     program.add(ClassificationCommands());
     program.add(RevaluationTableCommands());

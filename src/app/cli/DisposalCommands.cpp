@@ -54,7 +54,9 @@ int liquidate(const Invocation& inv)
     liquidation.run().SetOrderAnswers(face.Answers(place.firm));
     if (!liquidation.Begin(ids.first()))
         return ExitFailure;
-    const DisposalOutcome out = liquidation.Confirm({date, typed});
+    LiquidationInput input{date, typed};
+    input.removalReason = inv.value(QStringLiteral("reason"), QString());
+    const DisposalOutcome out = liquidation.Confirm(input);
     if (!out.saved)
         return ExitFailure;
     if (inv.flag(QStringLiteral("json"))) {
@@ -83,7 +85,10 @@ int sell(const Invocation& inv)
     sale.run().SetOrderAnswers(face.Answers(place.firm));
     if (!sale.Begin(ids.first()))
         return ExitFailure;
-    const DisposalOutcome out = sale.Confirm({date, invoice});
+    SaleInput input{date, invoice};
+    input.removalReason = inv.value(QStringLiteral("reason"), QString());
+    input.ksefNumber = inv.value(QStringLiteral("ksef"), QString());
+    const DisposalOutcome out = sale.Confirm(input);
     if (!out.saved)
         return ExitFailure;
     printOrder(inv, out, {QStringLiteral("Dokonano sprzedaży (wydarzenie %1).").arg(out.event)});
@@ -96,23 +101,31 @@ cmdline::CommandGroup DisposalCommands()
 {
     const cmdline::Option date{QStringLiteral("date"), QStringLiteral("dd-mm-rrrr"),
                                QStringLiteral("data operacji")};
+    const cmdline::Option reason{QStringLiteral("reason"), QStringLiteral("KOD"),
+                                 QStringLiteral("przyczyna wykreślenia do pliku JPK_ST_KR (A, S, "
+                                                "X, K, D, N, I)")};
     QList<cmdline::Option> liquidation{
         date,
         {QStringLiteral("number"), QStringLiteral("N"),
-         QStringLiteral("numer dokumentu LT przy numeracji ręcznej")}};
+         QStringLiteral("numer dokumentu LT przy numeracji ręcznej")},
+        reason};
     liquidation += OrderOfferOptions();
     QList<cmdline::Option> sale{date,
                                 {QStringLiteral("invoice"), QStringLiteral("TEKST"),
-                                 QStringLiteral("numer faktury sprzedaży")}};
+                                 QStringLiteral("numer faktury sprzedaży")},
+                                reason,
+                                {QStringLiteral("ksef"), QStringLiteral("NUMER"),
+                                 QStringLiteral("numer KSeF faktury sprzedaży")}};
     sale += OrderOfferOptions();
     return {
         {{QStringLiteral("asset"), QStringLiteral("liquidate")},
-         QStringLiteral("ID --date dd-mm-rrrr [--number N] [--order-scheme NAZWA]"),
+         QStringLiteral("ID --date dd-mm-rrrr [--number N] [--reason KOD] [--order-scheme NAZWA]"),
          QStringLiteral("likwidacja środka (prawo 17) z dokumentem LT; wypisuje jego numer"),
          liquidation,
          liquidate},
         {{QStringLiteral("asset"), QStringLiteral("sell")},
-         QStringLiteral("ID --date dd-mm-rrrr [--invoice TEKST] [--order-scheme NAZWA]"),
+         QStringLiteral("ID --date dd-mm-rrrr [--invoice TEKST] [--reason KOD] [--ksef NUMER] "
+                        "[--order-scheme NAZWA]"),
          QStringLiteral("sprzedaż środka (prawo 18) z numerem faktury"),
          sale,
          sell},

@@ -25,22 +25,6 @@ namespace {
 
 const QString kNothingWritten = QStringLiteral("Nie dokonano żadnego umorzenia.");
 
-// Every asset accepted by the end of the working year and neither liquidated nor sold.
-QList<qint64> AcceptedAssets(Database& firm, const FiscalYearContext& year)
-{
-    QList<qint64> ids;
-    const QList<Row> rows = firm.rows(
-        QStringLiteral("SELECT ID FROM %1 a WHERE KOD = :p AND EXISTS (SELECT 1 FROM %2 e "
-                       "WHERE e.ID_SRODKA = a.ID AND e.TYP = :t AND e.DATA1 <= :end) ORDER BY ID")
-            .arg(tables::Assets, tables::Events),
-        {{QStringLiteral("p"), QString(kAssetAccepted)},
-         {QStringLiteral("t"), EventType::Acceptance},
-         {QStringLiteral("end"), year.EndDate}});
-    for (const Row& r : rows)
-        ids << r.integer(QStringLiteral("ID"));
-    return ids;
-}
-
 void printList(const Invocation& inv, const QList<WriteOffRow>& rows)
 {
     if (inv.flag(QStringLiteral("json"))) {
@@ -79,7 +63,7 @@ int writeOff(const Invocation& inv)
         return ExitFailure;
     Workplace place = cli.workplace();
     if (all)
-        ids = AcceptedAssets(place.firm, place.year);
+        ids = AssetsAcceptedByYearEnd(place.firm, place.year);
     else
         RequireAssets(place.firm, ids);
     if (ids.isEmpty()) {

@@ -6,11 +6,10 @@
 #include "shell/Session.h"
 #include "ui/PolishApplication.h"
 #include "ui/QtMessages.h"
+#include "ui/host/MainWindow.h"
 #include "ui/main/MainCommands.h"
-#include "ui/main/MainWindow.h"
 #include "ui/main/TerminationSignals.h"
 #include "ui/reports/CheckReportWindow.h"
-#include "ui/reports/ReportCommands.h"
 #include "ui/session/FirmDialog.h"
 #include "ui/session/LoginDialog.h"
 #include "ui/session/SplashWindow.h"
@@ -37,6 +36,9 @@ int main(int argc, char** argv)
                                       QStringLiteral("katalog"));
     parser.addOption(registryOption);
     parser.process(app);
+    // The Administrator the program hands over to works on the same configuration.
+    if (parser.isSet(registryOption))
+        qputenv("VORN_REGISTRY_DIR", vorn::ConfigDirectory(parser.value(registryOption)).toUtf8());
 
     vorn::QtMessages messages;
     vorn::TfrmLogin login(messages);
@@ -71,7 +73,6 @@ int main(int argc, char** argv)
                                              QStringLiteral(VORN_STR(PROJECT_VERSION_FULL))});
     // From here the shutdown releases the window, in its place after the logout.
     session.adoptMainWindow(std::move(owned));
-    new vorn::ReportCommands(window, [&session] { return session.firmDb(); });
     window.showSession();
     // Without a window manager maximizing does nothing; the window takes the screen itself.
     window.resize(window.screen()->availableSize());

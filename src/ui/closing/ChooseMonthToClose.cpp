@@ -5,7 +5,7 @@
 #include "ui/grid/ExportGridToText.h"
 #include "ui/grid/RowListModel.h"
 #include "ui/grid/TDBGridSel.h"
-#include "ui/main/HelpWindow.h"
+#include "ui/host/HelpWindow.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 #include "shell/Session.h"
 #include "store/Workplace.h"
 #include "ui/closing/ChooseMonthToClose.h"
-#include "ui/main/MainWindow.h"
+#include "ui/host/MainWindow.h"
 
 namespace vorn {
 

@@ -10,11 +10,12 @@
 #include "store/KeyCheck.h"
 #include "store/RepairChecks.h"
 #include "ui/closing/MonthClosingCommand.h"
-#include "ui/main/CommandBinder.h"
-#include "ui/main/DesktopTools.h"
-#include "ui/main/HelpWindow.h"
-#include "ui/main/InfoBands.h"
-#include "ui/main/MainWindow.h"
+#include "ui/grid/ProgressBox.h"
+#include "ui/host/CommandBinder.h"
+#include "ui/host/DesktopTools.h"
+#include "ui/host/HelpWindow.h"
+#include "ui/host/InfoBands.h"
+#include "ui/host/MainWindow.h"
 #include "ui/main/SmallDialogs.h"
 #include "ui/operations/AcceptanceCommand.h"
 #include "ui/operations/DisposalCommand.h"
@@ -25,7 +26,11 @@
 #include "ui/plans/PlanCommands.h"
 #include "ui/postings/PostingCommands.h"
 #include "ui/register/RegisterCommands.h"
-#include "ui/reports/ProgressBox.h"
+#include "ui/reports/AssetDocumentCommands.h"
+#include "ui/reports/ChangeStatementCommands.h"
+#include "ui/reports/JpkStKrCommand.h"
+#include "ui/reports/PeriodInventoryCommands.h"
+#include "ui/reports/ReportCommands.h"
 #include "ui/writeoff/WriteOffCommand.h"
 
 #include <QDateTime>
@@ -43,20 +48,47 @@ MainCommands::MainCommands(TfrmMainST& window, Services services)
     bindSessionChanges();
     bindAdministrator();
     bindChecks();
-    if (m_services.session)
-        m_register = new RegisterCommands(m_window, *this, *m_services.session);
+    if (m_services.session) {
+        m_register = new RegisterCommands(m_window, *m_services.session);
+        RegisterCommands* chooser = m_register;
+        setClassificationTableDialog([chooser] { chooser->chooseClassificationTable(); });
+    }
     bindPostings();
     if (m_services.session) {
-        BindOperationCommands(m_window, *m_services.session);
+        Session* session = m_services.session;
+        auto* documents =
+            new AssetDocumentCommands(m_window, [session] { return session->firmDb(); });
+        BindOperationCommands(m_window, *session, [documents](Workplace&, qint64 asset) {
+            documents->printForAsset(AssetDocument::Acceptance, asset);
+        });
         BindRevaluationCommand(m_window, *m_services.session);
-        BindDisposalCommands(m_window, *m_services.session);
-        BindPlaceChangeCommand(m_window, *m_services.session,
-                               [this] { return m_register->windowEnv(); });
+        BindDisposalCommands(m_window, *session, [documents](Workplace&, qint64 document) {
+            documents->printLiquidationDocument(document);
+        });
+        BindPlaceChangeCommand(
+            m_window, *session, [this] { return m_register->windowEnv(); },
+            [documents](Workplace&, const QList<qint64>& events) {
+                documents->printForEvents(AssetDocument::HandOver, events);
+            });
+        new ChangeStatementCommands(m_window, [this] { return m_register->windowEnv(); });
         BindPlanCommands(m_window, *m_services.session);
         BindWriteOffCommand(m_window, *m_services.session);
         BindMonthClosingCommand(m_window, *m_services.session);
         m_events = new EventsBrowserCommand(m_window, *m_services.session);
+        m_events->printAcceptanceDocument = [documents](qint64 event) {
+            documents->printForEvents(AssetDocument::Acceptance, {event});
+        };
+        m_events->printLiquidationDocument = [documents](qint64 event) {
+            documents->printForEvents(AssetDocument::Liquidation, {event});
+        };
         BindEventDeletion(*m_events, m_window, *m_services.session);
+        new PeriodInventoryCommands(m_window, [this] { return m_register->windowEnv(); });
+        BindJpkStKrCommand(m_window, *session);
+        new ReportCommands(m_window, [session, this]() -> std::optional<Workplace> {
+            if (!session->firmDb())
+                return std::nullopt;
+            return session->workplace(m_window.messages());
+        });
     }
 }
 

@@ -6,8 +6,9 @@
 #include "shell/PeriodicRefresh.h"
 #include "shell/Session.h"
 #include "store/Workplace.h"
-#include "ui/main/ChildWindows.h"
-#include "ui/main/MainWindow.h"
+#include "ui/grid/ProgressBox.h"
+#include "ui/host/ChildWindows.h"
+#include "ui/host/MainWindow.h"
 #include "ui/operations/AssetOperationCommand.h"
 #include "ui/operations/TfrmDataPrzyjecia.h"
 #include "ui/operations/TfrmDlgData.h"
@@ -16,10 +17,12 @@
 #include "ui/operations/WriteDownCommand.h"
 #include "ui/postings/OrderPrintout.h"
 #include "ui/postings/TfrmPolecenieKs.h"
-#include "ui/reports/ProgressBox.h"
 
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
+#include <utility>
 
 namespace vorn {
 
@@ -42,14 +45,17 @@ std::optional<IssuedOrder> acceptMarked(Workplace& place, const QList<qint64>& m
 }
 
 std::optional<IssuedOrder> acceptCurrent(Workplace& place, qint64 current, QWidget* parent,
-                                         const OrderAnswers& orders)
+                                         const OrderAnswers& orders, bool* printDocument)
 {
     SingleAcceptance acceptance(place);
     acceptance.run().SetOrderAnswers(orders);
     if (!acceptance.Begin(current))
         return std::nullopt;
     TfrmDataPrzyjecia dialog(acceptance, parent);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (printDocument)
+        *printDocument =
+            accepted && dialog.printBox()->isEnabled() && dialog.printBox()->isChecked();
     return acceptance.order();
 }
 
@@ -57,7 +63,7 @@ std::optional<IssuedOrder> acceptCurrent(Workplace& place, qint64 current, QWidg
 
 std::optional<IssuedOrder> RunAcceptanceCommand(Workplace& place, qint64 current,
                                                 const QList<qint64>& marked, QWidget* parent,
-                                                const OrderAnswers& orders)
+                                                const OrderAnswers& orders, bool* printDocument)
 {
     // The once-a-minute refresh waits until the acceptance ends.
     BusyScope busy;
@@ -65,20 +71,32 @@ std::optional<IssuedOrder> RunAcceptanceCommand(Workplace& place, qint64 current
         if (!marked.isEmpty())
             return acceptMarked(place, marked, parent, orders);
         if (current > 0)
-            return acceptCurrent(place, current, parent, orders);
+            return acceptCurrent(place, current, parent, orders, printDocument);
     } catch (const VornError& e) {
         place.messages.error(e);
     }
     return std::nullopt;
 }
 
-void BindOperationCommands(TfrmMainST& window, Session& session)
+void BindOperationCommands(TfrmMainST& window, Session& session,
+                           AcceptanceDocumentPrint printDocument)
 {
+    // The asset accepted by the last command whose document is to be printed; 0: none.
+    auto printed = std::make_shared<qint64>(0);
     BindAssetOperation(
         window, session, QStringLiteral("przyjecie"),
-        [&window](Workplace& place, AssetListWindow& browser, const OrderAnswers& orders) {
-            return RunAcceptanceCommand(place, browser.currentAssetId(), browser.markedAssetIds(),
-                                        &window, orders);
+        [&window, printed](Workplace& place, AssetListWindow& browser, const OrderAnswers& orders) {
+            bool print = false;
+            const qint64 current = browser.currentAssetId();
+            const std::optional<IssuedOrder> order = RunAcceptanceCommand(
+                place, current, browser.markedAssetIds(), &window, orders, &print);
+            *printed = print ? current : 0;
+            return order;
+        },
+        [printed, printDocument](Workplace& place) {
+            const qint64 asset = std::exchange(*printed, 0);
+            if (printDocument && asset > 0)
+                printDocument(place, asset);
         });
     BindValueChangeCommand(window, session);
     BindWriteDownCommands(window, session);

@@ -4,8 +4,8 @@
 #include "common/Messages.h"
 #include "shell/Session.h"
 #include "store/Workplace.h"
-#include "ui/main/ChildWindows.h"
-#include "ui/main/MainWindow.h"
+#include "ui/host/ChildWindows.h"
+#include "ui/host/MainWindow.h"
 #include "ui/postings/OrderPrintout.h"
 #include "ui/postings/TfrmPolecenieKs.h"
 

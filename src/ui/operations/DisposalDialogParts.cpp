@@ -1,14 +1,25 @@
 #include "ui/operations/DisposalDialogParts.h"
 
 #include "operations/AssetFacts.h"
+#include "register/AssetTaxFileData.h"
 #include "ui/grid/DateField.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace vorn {
+
+QComboBox* RemovalReasonField()
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(QStringLiteral("cmbPrzyczyna"));
+    for (const TaxFileChoice& choice : TaxFileChoices(QStringLiteral("PRZYCZYNA_WYKR")))
+        combo->addItem(choice.name, choice.code);
+    return combo;
+}
 
 QLabel* ShownText(const QString& name)
 {

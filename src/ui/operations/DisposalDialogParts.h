@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QWidget;
@@ -20,6 +21,10 @@ QLabel* ShownText(const QString& name);
 
 // The date field of a disposal dialog with its calendar.
 DateField* DisposalDateField(const QString& calendarTitle);
+
+// "Przyczyna wykreślenia :" for the control file JPK_ST_KR: the reasons with their names
+// (the register's list), nothing chosen first; the chosen code is the item's data.
+QComboBox* RemovalReasonField();
 
 // Puts the focus on the field a refusal names.
 void FocusField(QWidget* field);

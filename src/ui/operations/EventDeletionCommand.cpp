@@ -6,10 +6,10 @@
 #include "shell/PeriodicRefresh.h"
 #include "shell/Session.h"
 #include "store/Workplace.h"
-#include "ui/main/MainWindow.h"
+#include "ui/grid/ProgressBox.h"
+#include "ui/host/MainWindow.h"
 #include "ui/operations/EventsBrowserCommand.h"
 #include "ui/operations/TfrmWydarzenia.h"
-#include "ui/reports/ProgressBox.h"
 
 namespace vorn {
 

@@ -4,10 +4,10 @@
 #include "shell/Modules.h"
 #include "shell/Profiles.h"
 #include "shell/Session.h"
-#include "ui/main/CommandBinder.h"
-#include "ui/main/HelpWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowHelpers.h"
+#include "ui/host/CommandBinder.h"
+#include "ui/host/HelpWindow.h"
+#include "ui/host/MainWindow.h"
+#include "ui/host/WindowHelpers.h"
 #include "ui/operations/TfrmWydarzenia.h"
 #include "ui/postings/OrderPrintout.h"
 
@@ -41,6 +41,8 @@ void EventsBrowserCommand::bindHooks(TfrmWydarzenia& w)
         w.deleteEvents = [this, &w](const QList<qint64>& marked, std::optional<qint64> current) {
             deleteEvents(w, marked, current);
         };
+    w.printAcceptanceDocument = printAcceptanceDocument;
+    w.printLiquidationDocument = printLiquidationDocument;
     w.orderIssued = [this](const IssuedOrder& order) {
         if (order.print)
             if (Database* firm = m_session.firmDb())

@@ -27,6 +27,9 @@ public:
     std::function<void(TfrmWydarzenia& window, const QList<qint64>& marked,
                        std::optional<qint64> current)>
         deleteEvents;
+    // "Dowód przyjęcia" and "Dowód likwidacji" of the current event, given likewise.
+    std::function<void(qint64 event)> printAcceptanceDocument;
+    std::function<void(qint64 event)> printLiquidationDocument;
 
     void open();
     TfrmWydarzenia* window() const;

@@ -5,13 +5,16 @@
 #include "operations/PlaceChange.h"
 #include "shell/PeriodicRefresh.h"
 #include "store/Workplace.h"
-#include "ui/main/ChildWindows.h"
-#include "ui/main/MainWindow.h"
+#include "ui/grid/ProgressBox.h"
+#include "ui/host/ChildWindows.h"
+#include "ui/host/MainWindow.h"
 #include "ui/operations/AssetOperationCommand.h"
 #include "ui/operations/TfrmDlgData.h"
 #include "ui/register/RegisterWindowEnv.h"
 #include "ui/register/TfrmWyborMiejsca.h"
-#include "ui/reports/ProgressBox.h"
+
+#include <memory>
+#include <utility>
 
 namespace vorn {
 
@@ -68,20 +71,25 @@ PlaceChangeResult RunPlaceChangeCommand(Workplace& place, const RegisterWindowEn
 }
 
 void BindPlaceChangeCommand(TfrmMainST& window, Session& session,
-                            std::function<RegisterWindowEnv()> env)
+                            std::function<RegisterWindowEnv()> env, HandOverPrint printHandOver)
 {
-    BindAssetOperation(window, session, QStringLiteral("zmianaMiejsca"),
-                       [&window, env = std::move(env)](Workplace& place, AssetListWindow& browser,
-                                                       const OrderAnswers& orders) {
-                           const PlaceChangeResult result =
-                               RunPlaceChangeCommand(place, env(), browser.currentAssetId(),
-                                                     browser.markedAssetIds(), &window, orders);
-                           browser.unmarkAssets(result.moved);
-                           // The hand-over protocol of result.handOver is printed here once the
-                           // asset documents have it; until then the events stay chosen for it
-                           // only.
-                           return result.order;
-                       });
+    // The events of the last change whose protocol is still to be printed.
+    auto handOver = std::make_shared<QList<qint64>>();
+    BindAssetOperation(
+        window, session, QStringLiteral("zmianaMiejsca"),
+        [&window, env = std::move(env), handOver](Workplace& place, AssetListWindow& browser,
+                                                  const OrderAnswers& orders) {
+            const PlaceChangeResult result = RunPlaceChangeCommand(
+                place, env(), browser.currentAssetId(), browser.markedAssetIds(), &window, orders);
+            browser.unmarkAssets(result.moved);
+            *handOver = result.handOver;
+            return result.order;
+        },
+        [handOver, printHandOver](Workplace& place) {
+            const QList<qint64> events = std::exchange(*handOver, {});
+            if (printHandOver && !events.isEmpty())
+                printHandOver(place, events);
+        });
 }
 
 } // namespace vorn

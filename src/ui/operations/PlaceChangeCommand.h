@@ -33,9 +33,14 @@ PlaceChangeResult RunPlaceChangeCommand(Workplace& place, const RegisterWindowEn
                                         qint64 current, const QList<qint64>& marked,
                                         QWidget* parent, const OrderAnswers& orders = {});
 
+// Prints the hand-over protocol of the change-of-place events the user asked it for in the
+// date dialog ("Drukuj protokół zdawczo-odbiorczy"), after the accounting order's printout.
+using HandOverPrint = std::function<void(Workplace& place, const QList<qint64>& events)>;
+
 // Binds "Zmiana miejsca użytkowania" of the main window to the active asset browser; the
-// places window works on what `env` gives.
+// places window works on what `env` gives. Without `printHandOver` no protocol is printed.
 void BindPlaceChangeCommand(TfrmMainST& window, Session& session,
-                            std::function<RegisterWindowEnv()> env);
+                            std::function<RegisterWindowEnv()> env,
+                            HandOverPrint printHandOver = {});
 
 } // namespace vorn

@@ -6,13 +6,13 @@
 #include "shell/PeriodicRefresh.h"
 #include "shell/Session.h"
 #include "store/Workplace.h"
-#include "ui/main/ChildWindows.h"
-#include "ui/main/MainWindow.h"
+#include "ui/grid/ProgressBox.h"
+#include "ui/host/ChildWindows.h"
+#include "ui/host/MainWindow.h"
 #include "ui/operations/AssetOperationCommand.h"
 #include "ui/operations/TfrmAktualizacja.h"
 #include "ui/postings/OrderPrintout.h"
 #include "ui/postings/TfrmPolecenieKs.h"
-#include "ui/reports/ProgressBox.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -8,6 +8,7 @@
 #include "ui/operations/DisposalDialogParts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@ TfrmLikwidacja::TfrmLikwidacja(Liquidation& liquidation, QWidget* parent)
     lblNumerDok = ShownText(QStringLiteral("lblNumerDok"));
     cbxDrukuj = new QCheckBox(QStringLiteral("Drukuj dokument likwidacji"));
     cbxDrukuj->setObjectName(QStringLiteral("cbxDrukuj"));
+    cmbPrzyczyna = RemovalReasonField();
 
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(edtNumer);
@@ -40,6 +42,7 @@ TfrmLikwidacja::TfrmLikwidacja(Liquidation& liquidation, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(FieldLabel(QStringLiteral("Data likwidacji :"), detData), detData);
     form->addRow(FieldLabel(QStringLiteral("Numer dokumentu :"), edtNumer), numberRow);
+    form->addRow(FieldLabel(QStringLiteral("Przyczyna wykreślenia :"), cmbPrzyczyna), cmbPrzyczyna);
     form->addRow(QString(), cbxDrukuj);
 
     const DialogButtons buttons = MakeDialogButtons(this);
@@ -81,6 +84,7 @@ void TfrmLikwidacja::confirm()
     input.date = detData->date();
     input.typedNumber = edtNumer->text().toLongLong();
     input.printDocument = cbxDrukuj->isEnabled() && cbxDrukuj->isChecked();
+    input.removalReason = cmbPrzyczyna->currentData().toString();
     try {
         m_outcome = m_liquidation.Confirm(input);
         if (m_outcome.saved) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -28,6 +29,7 @@ public:
     QLineEdit* numberEdit() const { return edtNumer; }
     QLabel* documentNumberLabel() const { return lblNumerDok; }
     QCheckBox* printBox() const { return cbxDrukuj; }
+    QComboBox* reasonBox() const { return cmbPrzyczyna; }
 
 private:
     void updateNumber();
@@ -38,6 +40,7 @@ private:
     QLineEdit* edtNumer;
     QLabel* lblNumerDok;
     QCheckBox* cbxDrukuj;
+    QComboBox* cmbPrzyczyna;
 };
 
 } // namespace vorn

@@ -7,6 +7,7 @@
 #include "ui/grid/FocusLabels.h"
 #include "ui/operations/DisposalDialogParts.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -19,6 +20,8 @@ namespace {
 
 // The event keeps the invoice number in DOKUMENT, thirty characters long.
 constexpr int kInvoiceLength = 30;
+// The KSeF number of an invoice: NIP-RRRRMMDD-XXXXXX-XXXXXX-XX.
+constexpr int kKsefLength = 36;
 
 } // namespace
 
@@ -35,10 +38,17 @@ TfrmSprzedazSrodka::TfrmSprzedazSrodka(AssetSale& sale, QWidget* parent)
     edtNumerFaktury->setMinimumWidth(
         edtNumerFaktury->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
 
+    cmbPrzyczyna = RemovalReasonField();
+    edtNumerKsef = new QLineEdit;
+    edtNumerKsef->setObjectName(QStringLiteral("edtNumerKsef"));
+    edtNumerKsef->setMaxLength(kKsefLength);
+
     auto* form = new QFormLayout;
     form->addRow(FieldLabel(QStringLiteral("Data sprzedaży :"), detData), detData);
     form->addRow(FieldLabel(QStringLiteral("Numer faktury sprzedaży :"), edtNumerFaktury),
                  edtNumerFaktury);
+    form->addRow(FieldLabel(QStringLiteral("Przyczyna wykreślenia :"), cmbPrzyczyna), cmbPrzyczyna);
+    form->addRow(FieldLabel(QStringLiteral("Numer KSeF faktury :"), edtNumerKsef), edtNumerKsef);
 
     const DialogButtons buttons = MakeDialogButtons(this);
     connect(buttons.confirm, &QPushButton::clicked, this, &TfrmSprzedazSrodka::confirm);
@@ -55,7 +65,10 @@ TfrmSprzedazSrodka::TfrmSprzedazSrodka(AssetSale& sale, QWidget* parent)
 void TfrmSprzedazSrodka::confirm()
 {
     try {
-        m_outcome = m_sale.Confirm({detData->date(), edtNumerFaktury->text().trimmed()});
+        SaleInput input{detData->date(), edtNumerFaktury->text().trimmed()};
+        input.removalReason = cmbPrzyczyna->currentData().toString();
+        input.ksefNumber = edtNumerKsef->text().trimmed();
+        m_outcome = m_sale.Confirm(input);
         if (m_outcome.saved) {
             QDialog::accept();
             return;
@@ -64,8 +77,9 @@ void TfrmSprzedazSrodka::confirm()
         m_sale.run().messages().error(e);
         return;
     }
-    // Every refusal of a sale is about its date.
-    FocusField(detData);
+    // A refusal of a sale is about its date, or about its KSeF number when the date passed.
+    FocusField(m_outcome.focus == DisposalField::Date ? static_cast<QWidget*>(detData)
+                                                      : static_cast<QWidget*>(edtNumerKsef));
 }
 
 } // namespace vorn

@@ -4,7 +4,7 @@
 #include "store/BitSelect.h"
 #include "store/Workplace.h"
 #include "ui/grid/ExportGridToText.h"
-#include "ui/main/ChildWindows.h"
+#include "ui/host/ChildWindows.h"
 
 #include <QWidget>
 #include <functional>
@@ -74,9 +74,9 @@ public:
     int eventCount() const override;
     int currentEventType() const override;
     qint64 currentEventLong4() const override;
-    std::optional<qint64> currentEvent() const;
+    std::optional<qint64> currentEvent() const override;
     void selectEvent(qint64 id);
-    QList<qint64> markedEvents() const;
+    QList<qint64> markedEvents() const override;
     void clearMarks();
     // The events gone from the list lose their marks.
     void unmarkEvents(const QList<qint64>& ids);

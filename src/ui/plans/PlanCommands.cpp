@@ -6,11 +6,11 @@
 #include "shell/PeriodicRefresh.h"
 #include "shell/Session.h"
 #include "store/Workplace.h"
-#include "ui/main/ChildWindows.h"
-#include "ui/main/MainWindow.h"
+#include "ui/grid/ProgressBox.h"
+#include "ui/host/ChildWindows.h"
+#include "ui/host/MainWindow.h"
 #include "ui/operations/TfrmDlgData.h"
 #include "ui/plans/TfrmPlany.h"
-#include "ui/reports/ProgressBox.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

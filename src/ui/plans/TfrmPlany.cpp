@@ -6,7 +6,7 @@
 #include "ui/grid/ExportGridToText.h"
 #include "ui/grid/TDBGridSel.h"
 #include "ui/grid/TGridSearch.h"
-#include "ui/main/HelpWindow.h"
+#include "ui/host/HelpWindow.h"
 #include "ui/plans/PlanSheetModel.h"
 #include "ui/plans/TfrmEdPlanAmort.h"
 

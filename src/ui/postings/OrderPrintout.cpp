@@ -2,9 +2,10 @@
 
 #include "common/Messages.h"
 #include "reports/AccountingOrderReport.h"
+#include "reports/ReportRows.h"
 #include "shell/SessionState.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowHelpers.h"
+#include "ui/host/MainWindow.h"
+#include "ui/host/WindowHelpers.h"
 #include "ui/reports/PreviewWindow.h"
 
 #include <QDateTime>
@@ -26,7 +27,7 @@ TV2Preview1* ShowOrderPrintout(TfrmMainST& window, Database& firm, qint64 order)
         window.windows().ShowChild(preview);
         return preview;
     } catch (const std::exception&) {
-        window.messages().error(QStringLiteral("Błąd podczas tworzenia zestawienia."));
+        window.messages().error(kReportFailedText);
         return nullptr;
     }
 }

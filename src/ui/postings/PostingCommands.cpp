@@ -6,8 +6,8 @@
 #include "shell/Modules.h"
 #include "shell/Profiles.h"
 #include "shell/Session.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowHelpers.h"
+#include "ui/host/MainWindow.h"
+#include "ui/host/WindowHelpers.h"
 
 #include "ui/postings/OrderPrintout.h"
 #include "ui/postings/TfrmBrowsePK.h"

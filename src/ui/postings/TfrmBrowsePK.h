@@ -2,7 +2,7 @@
 
 #include "postings/OrderRegister.h"
 #include "store/Workplace.h"
-#include "ui/main/ChildWindows.h"
+#include "ui/host/ChildWindows.h"
 
 #include <QWidget>
 #include <functional>

@@ -7,9 +7,9 @@
 #include "ui/DialogButtons.h"
 #include "ui/grid/DataEntryDialog.h"
 #include "ui/grid/FocusLabels.h"
+#include "ui/grid/ProgressBox.h"
 #include "ui/postings/MaskLegend.h"
 #include "ui/postings/TfrmDlgMaski.h"
-#include "ui/reports/ProgressBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

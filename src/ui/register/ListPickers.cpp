@@ -1,5 +1,6 @@
 #include "ui/register/ListPickers.h"
 
+#include "register/Trees.h"
 #include "store/Database.h"
 #include "store/Tables.h"
 #include "ui/DialogButtons.h"
@@ -55,11 +56,7 @@ std::optional<qint64> ListPickers::choosePlace(QWidget* parent, qint64 current)
 {
     const auto key = chooseFrom(
         parent, QStringLiteral("MIEJSCA UŻYTKOWANIA"),
-        linesOf(m_firm.rows(QStringLiteral("SELECT ID, NAZWA FROM %1 WHERE USUNIETA = 'N' "
-                                           "ORDER BY NAZWA")
-                                .arg(tables::Places)),
-                QStringLiteral("ID"), QStringLiteral("NAZWA")),
-        current);
+        linesOf(PlacesNotDeleted(m_firm), QStringLiteral("ID"), QStringLiteral("NAZWA")), current);
     return key ? std::optional<qint64>(key->toLongLong()) : std::nullopt;
 }
 

@@ -6,10 +6,9 @@
 #include "shell/Modules.h"
 #include "shell/Profiles.h"
 #include "shell/Session.h"
-#include "ui/main/CommandBinder.h"
-#include "ui/main/MainCommands.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowHelpers.h"
+#include "ui/host/CommandBinder.h"
+#include "ui/host/MainWindow.h"
+#include "ui/host/WindowHelpers.h"
 #include "ui/register/TfrmSrodkiKart.h"
 #include "ui/register/TfrmStawki.h"
 #include "ui/register/TfrmTabeleAkt.h"
@@ -20,14 +19,13 @@
 
 namespace vorn {
 
-RegisterCommands::RegisterCommands(TfrmMainST& window, MainCommands& commands, Session& session)
+RegisterCommands::RegisterCommands(TfrmMainST& window, Session& session)
     : QObject(&window), m_window(window), m_session(session)
 {
     m_window.dispatcher().bind(QStringLiteral("kst"), [this] { openClassification(); });
     m_window.dispatcher().bind(QStringLiteral("srodkiTrwale"), [this] { openAssetBrowser(); });
     m_window.dispatcher().bind(QStringLiteral("tabeleAktualizacji"),
                                [this] { openRevaluationTables(); });
-    commands.setClassificationTableDialog([this] { chooseClassificationTable(); });
     m_window.installEventFilter(this);
 }
 

@@ -7,7 +7,6 @@
 
 namespace vorn {
 
-class MainCommands;
 class Session;
 class TfrmMainST;
 
@@ -19,7 +18,7 @@ class RegisterCommands : public QObject
 {
     Q_OBJECT
 public:
-    RegisterCommands(TfrmMainST& window, MainCommands& commands, Session& session);
+    RegisterCommands(TfrmMainST& window, Session& session);
     ~RegisterCommands() override;
 
     // After a firm was chosen: the notice, then the firm's version in force.
@@ -31,6 +30,8 @@ public:
     // "Środki trwałe": the asset browser, one at most.
     void openAssetBrowser();
     QWidget* assetBrowser() const { return m_browser; }
+    // "Wybór tabeli KŚT": the version dialog, bound by the main window's own commands.
+    void chooseClassificationTable();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,7 +39,6 @@ protected:
 private:
     void openClassification();
     void openRevaluationTables();
-    void chooseClassificationTable();
 
     TfrmMainST& m_window;
     Session& m_session;

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,16 +33,15 @@ TfrmDlgGrupyRodzaje::TfrmDlgGrupyRodzaje(RegisterWindowEnv env, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmDlgGrupyRodzaje"));
     setWindowTitle(QStringLiteral("WYBÓR GRUPY LUB RODZAJU ŚRODKÓW"));
+    // Both trees in name order.
     m_groups = new TreeModel(TreeFields{}, this);
-    TreeFields kinds;
-    kinds.sort = SpecOf(TreeKind::Kinds).sortField;
-    m_kinds = new TreeModel(kinds, this);
+    m_kinds = new TreeModel(TreeFields{}, this);
     m_groupsTree = treeOver(m_groups, QStringLiteral("tvwGrupy"));
     m_kindsTree = treeOver(m_kinds, QStringLiteral("tvwRodzaje"));
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("pgcDrzewa"));
-    m_tabs->addTab(m_groupsTree, QStringLiteral("&Grupy "));
     m_tabs->addTab(m_kindsTree, QStringLiteral("&Rodzaje"));
+    m_tabs->addTab(m_groupsTree, QStringLiteral("&Grupy "));
 
     cbxAnalityka = new QCheckBox(QStringLiteral("Pokazuj numer ana&lityki rodzaju"));
     cbxAnalityka->setObjectName(QStringLiteral("cbxAnalityka"));
@@ -55,17 +55,19 @@ TfrmDlgGrupyRodzaje::TfrmDlgGrupyRodzaje(RegisterWindowEnv env, QWidget* parent)
 
     btnWybierz = new QPushButton(QStringLiteral("Wy&bierz"));
     btnWybierz->setObjectName(QStringLiteral("btnWybierz"));
-    auto* close = new QPushButton(QStringLiteral("Za&mknij"));
-    close->setObjectName(QStringLiteral("btnZamknij"));
+    btnZamknij = new QPushButton(QStringLiteral("Za&mknij"));
+    btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
     connect(btnWybierz, &QPushButton::clicked, this, &TfrmDlgGrupyRodzaje::choose);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    for (TDBTreeViewTQW* tree : {m_groupsTree, m_kindsTree})
+    connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    for (TDBTreeViewTQW* tree : {m_groupsTree, m_kindsTree}) {
         connect(tree, &QAbstractItemView::doubleClicked, this, &TfrmDlgGrupyRodzaje::choose);
+        tree->installEventFilter(this);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnWybierz);
-    buttons->addWidget(close);
+    buttons->addWidget(btnZamknij);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(cbxAnalityka);
@@ -103,9 +105,27 @@ void TfrmDlgGrupyRodzaje::showExpanded(bool on)
     }
 }
 
+bool TfrmDlgGrupyRodzaje::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool tree = watched == m_groupsTree || watched == m_kindsTree;
+    if (tree && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->key() == Qt::Key_Escape) {
+            btnZamknij->setFocus();
+            return true;
+        }
+        if (enter && key->modifiers().testFlag(Qt::ControlModifier)) {
+            btnWybierz->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TfrmDlgGrupyRodzaje::choose()
 {
-    const bool groups = m_tabs->currentIndex() == 0;
+    const bool groups = m_tabs->currentWidget() == m_groupsTree;
     TDBTreeViewTQW* tree = groups ? m_groupsTree : m_kindsTree;
     TreeModel* model = groups ? m_groups : m_kinds;
     const auto key = tree->currentKey();

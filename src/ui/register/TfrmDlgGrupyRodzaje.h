@@ -23,8 +23,8 @@ struct GroupOrKindChoice
     QString name; // NAZWA
 };
 
-// "WYBÓR GRUPY LUB RODZAJU ŚRODKÓW": the groups and the kinds, a tab each. The option boxes
-// are kept per user.
+// "WYBÓR GRUPY LUB RODZAJU ŚRODKÓW": the kinds and the groups, a tab each, the kinds shown
+// first, both in name order. The option boxes are kept per user.
 class TfrmDlgGrupyRodzaje : public QDialog
 {
     Q_OBJECT
@@ -41,6 +41,10 @@ public:
     QCheckBox* analyticsBox() const { return cbxAnalityka; }
     QCheckBox* expandedBox() const { return cbxRozwin; }
 
+protected:
+    // Ctrl+Enter in a tree goes to "Wy&bierz", Esc to "Za&mknij".
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showExpanded(bool on);
 
@@ -53,6 +57,7 @@ private:
     QCheckBox* cbxAnalityka;
     QCheckBox* cbxRozwin;
     QPushButton* btnWybierz;
+    QPushButton* btnZamknij;
     TAutoPropertiesStore* m_store;
     std::optional<GroupOrKindChoice> m_choice;
 };

@@ -18,6 +18,7 @@
 #include "ui/grid/TFloatEdit.h"
 #include "ui/register/CardPickers.h"
 #include "ui/register/CardPlanPanel.h"
+#include "ui/register/CardTaxFilePanel.h"
 #include "ui/register/CardWidgets.h"
 #include "ui/register/GlobalPlanPanel.h"
 #include "ui/register/PurchaseDocumentsDialog.h"
@@ -127,6 +128,8 @@ TfrmPrzyjecieSrodka::TfrmPrzyjecieSrodka(Workplace& workplace, AssetCard& card,
     // Last, so that the tabs before it keep their places.
     m_globalTab = buildGlobalPlan();
     pgcKarta->addTab(m_globalTab, QStringLiteral("Globalny plan amortyzacji"));
+    m_taxFileTab = new CardTaxFilePanel(card, workplace.messages);
+    pgcKarta->addTab(m_taxFileTab, QStringLiteral("Dane do JPK_ST_KR"));
 
     const DialogButtons buttons =
         MakeDialogButtons(this, QStringLiteral("&Zapisz"), QStringLiteral("&Anuluj"));
@@ -584,6 +587,7 @@ void TfrmPrzyjecieSrodka::showCard()
     pgcKarta->setTabVisible(pgcKarta->indexOf(m_planTab), m_card.access().yearPlanTab);
     pgcKarta->setTabVisible(pgcKarta->indexOf(m_eventsTab), m_card.access().eventsTab);
     pgcKarta->setTabVisible(pgcKarta->indexOf(m_globalTab), m_card.globalPlanTab());
+    m_taxFileTab->showCard();
     m_save->setEnabled(!m_card.readOnly());
     setWindowTitle(m_card.caption());
 }

@@ -24,6 +24,7 @@ namespace vorn {
 class AssetCard;
 class CardPickers;
 class CardPlanPanel;
+class CardTaxFilePanel;
 class GlobalPlanPanel;
 struct CardOpening;
 struct Workplace;
@@ -47,6 +48,8 @@ public:
     QCheckBox* taxSwitch() const { return cbxPodatkowa; }
     QPushButton* saveButton() const { return m_save; }
     QTableView* eventsGrid() const { return grdWydarzenia; }
+    // The tab "Dane do JPK_ST_KR".
+    CardTaxFilePanel* taxFilePanel() const { return m_taxFileTab; }
 
     void save();
     void reject() override;
@@ -113,6 +116,7 @@ private:
     QWidget* m_planTab = nullptr;
     QWidget* m_globalTab = nullptr;
     QWidget* m_eventsTab = nullptr;
+    CardTaxFilePanel* m_taxFileTab = nullptr;
     QLineEdit* m_place = nullptr;
     QLineEdit* m_kindName = nullptr;
     QLineEdit* m_kstVersion = nullptr;

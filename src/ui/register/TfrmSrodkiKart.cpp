@@ -3,9 +3,11 @@
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "common/OperationRights.h"
 #include "common/UserRights.h"
 #include "operations/AssetDeletion.h"
 #include "register/AssetCard.h"
+#include "register/RecordRights.h"
 #include "register/TreeDeletion.h"
 #include "register/TreeModel.h"
 #include "register/TreeNodeEditor.h"
@@ -45,9 +47,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int kRightNew = 1;
-constexpr int kRightEdit = 2;
-constexpr int kRightDelete = 3;
 constexpr int kTabCaptionWidth = 208;
 
 const QString kDeletedMeanwhile =
@@ -89,17 +88,17 @@ struct PopupOperation
 };
 
 const PopupOperation kOperations[] = {
-    {"przyjecie", "Przyjęcie do programu", 11},
-    {"planWyznaczenie", "Wyznaczanie planu amortyzacji", 12},
-    {"planKorekta", "Korekta planu amortyzacji", 13},
-    {"umorzenie", "Umorzenie miesięczne", 14},
-    {"aktualizacja", "Aktualizacja wartości", 15},
-    {"zmianaWartosci", "Zmiana wartości początkowej", 16},
+    {"przyjecie", "Przyjęcie do programu", OperationRight::Acceptance},
+    {"planWyznaczenie", "Wyznaczanie planu amortyzacji", OperationRight::Plan},
+    {"planKorekta", "Korekta planu amortyzacji", OperationRight::PlanCorrection},
+    {"umorzenie", "Umorzenie miesięczne", OperationRight::WriteOff},
+    {"aktualizacja", "Aktualizacja wartości", OperationRight::Revaluation},
+    {"zmianaWartosci", "Zmiana wartości początkowej", OperationRight::ValueChange},
     {"acnOdpisAkt", "Odpis aktualizujący", 0},
     {"acnStornoOdp", "Storno odpisu", 0},
-    {"likwidacja", "Likwidacja środka", 17},
-    {"sprzedaz", "Sprzedaż środka", 18},
-    {"zmianaMiejsca", "Zmiana miejsca użytkowania", 19},
+    {"likwidacja", "Likwidacja środka", OperationRight::Liquidation},
+    {"sprzedaz", "Sprzedaż środka", OperationRight::Sale},
+    {"zmianaMiejsca", "Zmiana miejsca użytkowania", OperationRight::PlaceChange},
 };
 
 QPushButton* pushButton(const QString& name, const QString& text, const QString& hint = {})
@@ -632,9 +631,9 @@ void TfrmSrodkiKart::updateActions()
     const TreeModel* model = m_treeModels.at(int(kind));
     const bool root =
         !node || !model->parentKeyOf(*node) || (kind != TreeKind::Kinds && *node == 0);
-    btnNowy->setEnabled(hasRight(kRightNew));
-    btnEdycja->setEnabled(any && hasRight(kRightEdit));
-    btnUsun->setEnabled(any && hasRight(kRightDelete));
+    btnNowy->setEnabled(hasRight(kRightNewRecord));
+    btnEdycja->setEnabled(any && hasRight(kRightEditRecord));
+    btnUsun->setEnabled(any && hasRight(kRightDeleteRecord));
     for (QToolButton* b : m_markButtons)
         b->setEnabled(any);
     for (int i = 0; i < m_treeButtons.size(); ++i)
@@ -644,8 +643,8 @@ void TfrmSrodkiKart::updateActions()
     const bool groups = kind == TreeKind::Groups;
     btnDolacz->setVisible(groups);
     btnOdlacz->setVisible(groups);
-    btnDolacz->setEnabled(groups && !root && hasRight(kRightNew));
-    btnOdlacz->setEnabled(groups && !root && any && hasRight(kRightDelete));
+    btnDolacz->setEnabled(groups && !root && hasRight(kRightNewRecord));
+    btnOdlacz->setEnabled(groups && !root && any && hasRight(kRightDeleteRecord));
     if (m_env.stateChanged)
         m_env.stateChanged();
 }
@@ -684,6 +683,17 @@ void TfrmSrodkiKart::unmarkAssets(const QList<qint64>& ids)
 QString TfrmSrodkiKart::sortField() const
 {
     return m_model->query().sortField();
+}
+
+std::optional<AssetListWindow::TreeNodeShown> TfrmSrodkiKart::treeNodeShown() const
+{
+    const TreeKind kind = activeTree();
+    const auto node = activeNode();
+    if (!node)
+        return std::nullopt;
+    const auto row = m_treeModels.at(int(kind))->rowOfKey(*node);
+    const bool top = row && row->integer(QStringLiteral("ID_PARENT"), kNoParent) == kNoParent;
+    return TreeNodeShown{kind, *node, top};
 }
 
 bool TfrmSrodkiKart::isListed(qint64 id) const

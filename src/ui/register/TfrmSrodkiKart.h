@@ -4,7 +4,7 @@
 #include "register/ClassificationVersions.h"
 #include "store/BitSelect.h"
 #include "store/Workplace.h"
-#include "ui/main/ChildWindows.h"
+#include "ui/host/ChildWindows.h"
 #include "ui/register/RegisterWindowEnv.h"
 
 #include <QWidget>
@@ -72,6 +72,7 @@ public:
     void unmarkAssets(const QList<qint64>& ids) override;
     QString sortField() const override;
     bool isListed(qint64 id) const override;
+    std::optional<TreeNodeShown> treeNodeShown() const override;
     void refreshData() override { refilter(); }
     // The tree-node data change: the list of the chosen node again, the current asset kept.
     void refilter();

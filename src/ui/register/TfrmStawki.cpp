@@ -5,7 +5,7 @@
 #include "common/UserRights.h"
 #include "register/TreeModel.h"
 #include "ui/grid/DialogKeys.h"
-#include "ui/main/HelpWindow.h"
+#include "ui/host/HelpWindow.h"
 #include "ui/register/TDBTreeViewTQW.h"
 #include "ui/register/TfrmEdPozKRST.h"
 
@@ -156,10 +156,10 @@ void TfrmStawki::updateStates()
 {
     const bool current = m_tree->currentKey().has_value();
     const UserRights& rights = *m_env.rights;
-    btnEdycja->setEnabled(current && rights.HasFirmRight(kRightKstEdit));
-    btnGrupa->setEnabled(rights.HasFirmRight(kRightKstNew) && (current || m_model->isEmpty()));
-    btnPodgrupa->setEnabled(current && rights.HasFirmRight(kRightKstNew));
-    btnUsun->setEnabled(current && rights.HasFirmRight(kRightKstDelete));
+    btnEdycja->setEnabled(current && rights.HasFirmRight(kRightEditRecord));
+    btnGrupa->setEnabled(rights.HasFirmRight(kRightNewRecord) && (current || m_model->isEmpty()));
+    btnPodgrupa->setEnabled(current && rights.HasFirmRight(kRightNewRecord));
+    btnUsun->setEnabled(current && rights.HasFirmRight(kRightDeleteRecord));
     btnWybierz->setEnabled(current);
     for (const auto& [action, target] : m_popup)
         action->setEnabled(target->isEnabled());

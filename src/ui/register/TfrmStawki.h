@@ -1,7 +1,7 @@
 #pragma once
 
 #include "register/ClassificationEntries.h"
-#include "ui/main/ChildWindows.h"
+#include "ui/host/ChildWindows.h"
 #include "ui/register/RegisterWindowEnv.h"
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "register/ClassificationVersions.h"
 #include "register/RevaluationTables.h"
 #include "store/BitSelect.h"
-#include "ui/main/ChildWindows.h"
+#include "ui/host/ChildWindows.h"
 #include "ui/register/RegisterWindowEnv.h"
 #include "ui/register/RevaluationEditors.h"
 

@@ -5,7 +5,7 @@
 #include "ui/DialogButtons.h"
 #include "ui/grid/DataEntryDialog.h"
 #include "ui/grid/FocusLabels.h"
-#include "ui/main/DesktopTools.h"
+#include "ui/host/DesktopTools.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -5,7 +5,7 @@
 #include "register/TreeModel.h"
 #include "store/Database.h"
 #include "ui/grid/TAutoPropertiesStore.h"
-#include "ui/main/HelpWindow.h"
+#include "ui/host/HelpWindow.h"
 #include "ui/register/TDBTreeViewTQW.h"
 #include "ui/register/TfrmObslugaDrzewaGrupy.h"
 

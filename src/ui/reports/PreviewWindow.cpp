@@ -5,6 +5,7 @@
 #include "reports/PageFile.h"
 #include "reports/ReportExport.h"
 #include "reports/ReportRender.h"
+#include "reports/ReportRows.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -30,7 +31,6 @@ namespace vorn {
 namespace {
 
 const QString kNoPrinter = QStringLiteral("Brak zdefiniowanej bieżącej drukarki.");
-const QString kReportFailed = QStringLiteral("Błąd podczas tworzenia zestawienia.");
 constexpr int kSliceMs = 40;  // layout work per turn of the event loop
 constexpr int kPaperGap = 12; // pixels of grey around the page
 
@@ -245,7 +245,7 @@ void TV2Preview1::failed()
 {
     m_timer->stop();
     m_paginator.reset();
-    m_messages.error(kReportFailed);
+    m_messages.error(kReportFailedText);
     m_closed = true; // nothing left to ask
     if (onClosed)
         onClosed();
@@ -409,7 +409,7 @@ void TV2Preview1::saveReport()
         default: {
             const ExportFormat formats[] = {ExportFormat::Text, ExportFormat::Csv,
                                             ExportFormat::Html, ExportFormat::Xlsx};
-            ExportReport(m_report->table, formats[index - 2], path);
+            ExportReport(*m_report, formats[index - 2], path);
         }
         }
     } catch (const VornError& e) {

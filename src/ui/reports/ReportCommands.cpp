@@ -2,23 +2,24 @@
 
 #include "common/Errors.h"
 #include "common/Messages.h"
+#include "reports/AnnualPlanReport.h"
 #include "reports/AssetCard.h"
 #include "reports/AssetCardReport.h"
+#include "reports/AssetHistoryReport.h"
+#include "reports/AssetListReport.h"
 #include "reports/GlobalPlansReport.h"
+#include "reports/KpirRegisterReport.h"
+#include "reports/OperationalRegister.h"
+#include "shell/SessionReportFrame.h"
 #include "shell/SessionState.h"
-#include "store/Database.h"
-#include "store/OperationLocks.h"
 #include "store/Workplace.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowHelpers.h"
+#include "ui/host/MainWindow.h"
 #include "ui/reports/PreviewWindow.h"
-#include "ui/reports/ProgressBox.h"
+#include "ui/reports/TfrmDlgWydrukPlanu.h"
 #include "ui/reports/TfrmWyborLat.h"
 
-#include "ui/main/ChildWindows.h"
+#include "ui/host/ChildWindows.h"
 
-#include <QApplication>
-#include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -26,25 +27,11 @@ namespace vorn {
 
 namespace {
 
-const QString kReportFailed = QStringLiteral("Błąd podczas tworzenia zestawienia.");
-
-// The hourglass while a report's rows are read.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 // What the asset browser works on: its marked assets, its list, its current asset and its
 // sort column. None without a browser.
 std::optional<ReportSelection> browserSelection(QMdiArea& area)
 {
-    const AssetListWindow* browser = nullptr;
-    if (QMdiSubWindow* active = area.activeSubWindow())
-        browser = dynamic_cast<const AssetListWindow*>(active->widget());
-    for (QMdiSubWindow* sub : area.subWindowList())
-        if (!browser)
-            browser = dynamic_cast<const AssetListWindow*>(sub->widget());
+    const AssetListWindow* browser = ReportAssetBrowser(area);
     if (!browser)
         return std::nullopt;
     ReportSelection s;
@@ -55,17 +42,11 @@ std::optional<ReportSelection> browserSelection(QMdiArea& area)
     return s;
 }
 
-ReportFrame frameOf(const SessionState& state)
-{
-    return ReportFrame{state.firm.NazwaPelna, FirmAddressText(state.firm.data),
-                       state.user.Identyfikator, state.user.Nazwa, QDateTime::currentDateTime()};
-}
-
 } // namespace
 
-ReportCommands::ReportCommands(TfrmMainST& window, std::function<Database*()> firm)
-    : QObject(&window), chooseYears(&TfrmWyborLat::Choose), m_window(window),
-      m_firm(std::move(firm))
+ReportCommands::ReportCommands(TfrmMainST& window, WorkplaceSource workplace)
+    : QObject(&window), chooseYears(&TfrmWyborLat::Choose),
+      chooseTotals(&TfrmDlgWydrukPlanu::Choose), m_window(window), m_workplace(std::move(workplace))
 {
     setObjectName(QStringLiteral("ReportCommands"));
     CommandDispatcher& d = window.dispatcher();
@@ -75,6 +56,20 @@ ReportCommands::ReportCommands(TfrmMainST& window, std::function<Database*()> fi
     d.bind(QStringLiteral("planGlobalnyP"), [this] { printGlobalPlans(Kind::Tax, false); });
     d.bind(QStringLiteral("planGlobalnyBW"), [this] { printGlobalPlans(Kind::Book, true); });
     d.bind(QStringLiteral("planGlobalnyPW"), [this] { printGlobalPlans(Kind::Tax, true); });
+    d.bind(QStringLiteral("ewidencjaB"), [this] { printRegister(Kind::Book); });
+    d.bind(QStringLiteral("ewidencjaP"), [this] { printRegister(Kind::Tax); });
+    d.bind(QStringLiteral("ewidencjaFinB"), [this] { printFinancialRegister(Kind::Book); });
+    d.bind(QStringLiteral("ewidencjaFinP"), [this] { printFinancialRegister(Kind::Tax); });
+    bindPlanPrintCommands();
+    d.bind(QStringLiteral("historia"), [this] { printAssetHistory(); });
+    d.bind(QStringLiteral("listaB"), [this] { printAssetList(Kind::Book); });
+    d.bind(QStringLiteral("listaP"), [this] { printAssetList(Kind::Tax); });
+    d.bind(QStringLiteral("ewidencjaOper"), [this] { printOperationalRegister(); });
+}
+
+ReportFrame ReportCommands::frame() const
+{
+    return ReportFrameOf(m_window.state());
 }
 
 void ReportCommands::setAssetSelection(std::function<ReportSelection()> selection)
@@ -91,7 +86,7 @@ TV2Preview1* ReportCommands::printAssetCard(Kind kind)
             return AssetCardReport(BuildAssetCard(workplace, kind, check.passed,
                                                   selection.sortColumn, selection.sortDescending,
                                                   progress),
-                                   frameOf(m_window.state()));
+                                   ReportFrameOf(m_window.state()));
         });
 }
 
@@ -109,49 +104,113 @@ TV2Preview1* ReportCommands::printGlobalPlans(Kind kind, bool made)
                                                                  check.passed, selection.sortColumn,
                                                                  selection.sortDescending,
                                                                  progress),
-                                                frameOf(m_window.state()));
+                                                ReportFrameOf(m_window.state()));
                    });
 }
 
-TV2Preview1* ReportCommands::preview(const ReportCheckOptions& options,
-                                     const std::function<bool()>& ask, const Builder& build)
+void ReportCommands::bindPlanPrintCommands()
 {
-    Database* db = m_firm ? m_firm() : nullptr;
+    CommandDispatcher& d = m_window.dispatcher();
+    d.bind(QStringLiteral("planRocznyB"), [this] { printAnnualPlan(Kind::Book, false); });
+    d.bind(QStringLiteral("planRocznyP"), [this] { printAnnualPlan(Kind::Tax, false); });
+    d.bind(QStringLiteral("planRocznyBW"), [this] { printAnnualPlan(Kind::Book, true); });
+    d.bind(QStringLiteral("planRocznyPW"), [this] { printAnnualPlan(Kind::Tax, true); });
+    d.bind(QStringLiteral("ewidencjaKpirB"), [this] { printKpirRegister(Kind::Book); });
+    d.bind(QStringLiteral("ewidencjaKpirP"), [this] { printKpirRegister(Kind::Tax); });
+}
+
+TV2Preview1* ReportCommands::printAnnualPlan(Kind kind, bool made)
+{
+    // The dialog's modes: 0 and 1 the book and tax plans, 2 and 3 the depreciation made.
+    const int mode = (made ? 2 : 0) + (kind == Kind::Tax ? 1 : 0);
+    std::optional<bool> eachPage;
+    const auto ask = [this, &eachPage, mode] {
+        eachPage = chooseTotals(&m_window, mode);
+        return eachPage.has_value();
+    };
+    return preview({kind, true, false, false}, ask,
+                   [&](Workplace& workplace, const ReportCheckResult& check,
+                       const ReportSelection& selection, ProgressSink* progress) {
+                       return AnnualPlanReport(BuildAnnualPlan(workplace, {kind, made},
+                                                               check.passed, selection.sortColumn,
+                                                               selection.sortDescending, progress),
+                                               *eachPage, ReportFrameOf(m_window.state()));
+                   });
+}
+
+TV2Preview1* ReportCommands::printKpirRegister(Kind kind)
+{
+    // Modes 4 and 5 of the dialog: the register of the book and of the tax kind.
+    const int mode = kind == Kind::Tax ? 5 : 4;
+    std::optional<bool> eachPage;
+    const auto ask = [this, &eachPage, mode] {
+        eachPage = chooseTotals(&m_window, mode);
+        return eachPage.has_value();
+    };
+    return preview({kind}, ask,
+                   [&](Workplace& workplace, const ReportCheckResult& check,
+                       const ReportSelection& selection, ProgressSink* progress) {
+                       return KpirRegisterReport(
+                           BuildKpirRegister(workplace, kind, check.passed, selection.sortColumn,
+                                             selection.sortDescending, progress),
+                           *eachPage, ReportFrameOf(m_window.state()));
+                   });
+}
+
+TV2Preview1* ReportCommands::printAssetHistory()
+{
+    return preview(
+        {}, [] { return true; },
+        [this](Workplace& workplace, const ReportCheckResult& check,
+               const ReportSelection& selection, ProgressSink* progress) {
+            return AssetHistoryReport(BuildAssetHistory(workplace, check.passed,
+                                                        selection.sortColumn,
+                                                        selection.sortDescending, progress),
+                                      ReportFrameOf(m_window.state()));
+        });
+}
+
+TV2Preview1* ReportCommands::printAssetList(Kind kind)
+{
+    return preview(
+        {kind}, [] { return true; },
+        [this, kind](Workplace& workplace, const ReportCheckResult& check,
+                     const ReportSelection& selection, ProgressSink* progress) {
+            return AssetListReport(BuildAssetList(workplace, kind, check.passed,
+                                                  selection.sortColumn, selection.sortDescending,
+                                                  progress),
+                                   ReportFrameOf(m_window.state()));
+        });
+}
+
+TV2Preview1* ReportCommands::printOperationalRegister()
+{
+    return preview(
+        {}, [] { return true; },
+        [this](Workplace& workplace, const ReportCheckResult& check,
+               const ReportSelection& selection, ProgressSink* progress) {
+            return OperationalRegisterReport(
+                BuildOperationalRegister(workplace, check.passed, selection.sortColumn,
+                                         selection.sortDescending, progress),
+                ReportFrameOf(m_window.state()));
+        });
+}
+
+TV2Preview1* ReportCommands::preview(const ReportCheckOptions& options,
+                                     const std::function<bool()>& ask, const ReportBuild& build)
+{
+    std::optional<Workplace> workplace = m_workplace ? m_workplace() : std::nullopt;
     std::optional<ReportSelection> chosen = m_selection
                                                 ? std::optional<ReportSelection>(m_selection())
                                                 : browserSelection(m_window.area());
-    if (!db || !chosen)
+    if (!workplace || !chosen)
         return nullptr;
-    SessionState& state = m_window.state();
-    UserMessages& messages = m_window.messages();
-    const LockOwner owner{state.user.Identyfikator, state.user.Nazwa};
-    Workplace workplace{
-        *db, nullptr, state.year, owner, state.user, messages, &state.lastOperationDate};
     try {
-        ReportCheckResult check;
-        {
-            WaitCursor wait;
-            ProgressBox progress(&m_window);
-            check = CheckReportAssets(workplace, *chosen, options, &progress);
-        }
-        if (!check.ok || !ask())
-            return nullptr;
-        std::optional<Report> report;
-        {
-            WaitCursor wait;
-            ProgressBox progress(&m_window);
-            report = build(workplace, check, *chosen, &progress);
-        }
-        auto* preview = new TV2Preview1(std::move(*report), messages);
-        // Closing the report gives up every lock the user holds.
-        preview->onClosed = [firm = m_firm, owner, &messages] {
-            if (Database* open = firm())
-                OperationLocks(*open, owner).ReleaseLocks(-1, QLatin1Char('W'), messages);
-        };
-        m_window.windows().ShowChild(preview);
-        return preview;
+        std::optional<Report> report =
+            RunReport(*workplace, *chosen, options, ask, build, ReportProgressOver(&m_window));
+        return report ? ShowReportPreview(m_window, std::move(*report), m_workplace) : nullptr;
     } catch (const std::exception&) {
-        messages.error(kReportFailed);
+        workplace->messages.error(kReportFailedText);
         return nullptr;
     }
 }

@@ -20,9 +20,11 @@ TfrmLogin::TfrmLogin(UserMessages& messages, QWidget* parent)
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("IDENTYFIKACJA UŻYTKOWNIKA"));
     auto* module = new QLabel(QStringLiteral("Ewidencja i Amortyzacja Środków Trwałych"));
+    module->setObjectName(QStringLiteral("lblModul"));
     QFont bold = module->font();
     bold.setBold(true);
     module->setFont(bold);
+    m_module = module;
 
     edtIdentyfikator = new QLineEdit;
     edtIdentyfikator->setObjectName(QStringLiteral("edtIdentyfikator"));
@@ -68,6 +70,11 @@ void TfrmLogin::confirm()
         return;
     }
     accept();
+}
+
+void TfrmLogin::setModuleName(const QString& name)
+{
+    m_module->setText(name);
 }
 
 bool TfrmLogin::ask(QString* identifier, QString* password)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -23,6 +24,8 @@ public:
 
     bool ask(QString* identifier, QString* password) override;
 
+    // The module named above the fields (this program's, unless another program logs in).
+    void setModuleName(const QString& name);
     // Prepares the dialog as shown (fields emptied, focus on the identifier).
     void prepare();
     // "&Zatwierdź": an empty identifier is refused and the dialog stays open.
@@ -32,6 +35,7 @@ public:
 
 private:
     UserMessages& m_messages;
+    QLabel* m_module;
     QLineEdit* edtIdentyfikator;
     QLineEdit* edtHaslo;
     QPushButton* btnZatwierdz;

@@ -1,6 +1,7 @@
 #include "ui/session/YearChooserDialog.h"
 
 #include "common/Dates.h"
+#include "common/Errors.h"
 #include "common/Messages.h"
 #include "shell/Modules.h"
 #include "shell/Profiles.h"
@@ -188,7 +189,11 @@ void TfrmGetRok::deleteYear()
     const auto rok = currentRok();
     if (!rok)
         return;
-    m_session.fiscalYears()->DeleteYear(*rok, m_session.othersWorkOnFirm());
+    try {
+        m_session.fiscalYears()->DeleteYear(*rok, m_session.othersWorkOnFirm());
+    } catch (const VornError& failure) {
+        m_messages.error(failure);
+    }
     reload();
 }
 

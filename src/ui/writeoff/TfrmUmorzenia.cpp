@@ -7,7 +7,7 @@
 #include "ui/grid/DataEntryDialog.h"
 #include "ui/grid/RowListModel.h"
 #include "ui/grid/TDBGridSel.h"
-#include "ui/main/HelpWindow.h"
+#include "ui/host/HelpWindow.h"
 
 #include <QAction>
 #include <QHBoxLayout>

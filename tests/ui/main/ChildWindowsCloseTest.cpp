@@ -5,10 +5,10 @@
 #include "store/Schema.h"
 #include "store/Scope.h"
 #include "support/TestEnv.h"
-#include "ui/main/CommandBinder.h"
+#include "ui/host/CommandBinder.h"
+#include "ui/host/MainWindow.h"
+#include "ui/host/WindowHelpers.h"
 #include "ui/main/MainCommands.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowHelpers.h"
 #include "ui/reports/PreviewWindow.h"
 
 #include <QAbstractButton>

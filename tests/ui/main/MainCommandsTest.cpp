@@ -7,9 +7,9 @@
 #include "store/Schema.h"
 #include "store/Scope.h"
 #include "support/TestEnv.h"
-#include "ui/main/CommandBinder.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowHelpers.h"
+#include "ui/host/CommandBinder.h"
+#include "ui/host/MainWindow.h"
+#include "ui/host/WindowHelpers.h"
 #include "ui/session/YearChooserDialog.h"
 
 #include <QAction>
@@ -243,4 +243,34 @@ TEST_F(MainCommandsTest, ShutdownReleasesTheMainWindowBeforeTheDatabases)
     EXPECT_TRUE(seen.flagHeld);
     EXPECT_EQ(session->firmDb(), nullptr);
     EXPECT_FALSE(SingleInstance::IsHeldElsewhere(Session::kInstanceName));
+}
+
+// Every item of "Zestawienia" has its handler once the main window's commands are made, so it
+// lights up where its rule allows: in the asset browser with one asset, or for the protocol
+// in the events browser on an acceptance.
+TEST_F(MainCommandsTest, EveryReportsCommandIsBoundOnceTheMainWindowIsBuilt)
+{
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    &reports, QStringLiteral("0.1.0")});
+    CommandContext assets;
+    assets.yearLabel = QStringLiteral("2026");
+    assets.anyChildOpen = assets.assetBrowserExists = true;
+    assets.active = ActiveWindow::AssetBrowser;
+    assets.assetCount = 1;
+    CommandContext events = assets;
+    events.active = ActiveWindow::EventsBrowser;
+    events.eventCount = 1;
+    events.currentEventType = 1;
+    events.currentEventLong4 = 5;
+    const TV2User& user = session->state().user;
+    QStringList disabled;
+    for (const CommandDef& c : CommandTable())
+        if (c.menuPath.section(QLatin1Char('|'), 0, 0) == QStringLiteral("Zestawienia") &&
+            !window.dispatcher().enabled(c, assets, user) &&
+            !window.dispatcher().enabled(c, events, user))
+            disabled << c.id;
+    EXPECT_TRUE(disabled.isEmpty()) << qPrintable(disabled.join(QStringLiteral(", ")));
 }

@@ -1,16 +1,16 @@
-#include "ui/main/MainWindow.h"
+#include "ui/host/MainWindow.h"
 #include "shell/AdministratorLauncher.h"
 #include "shell/MemoryConfigStore.h"
 #include "shell/Registry.h"
 #include "shell/SessionState.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
-#include "ui/main/Background.h"
-#include "ui/main/ChildWindows.h"
-#include "ui/main/CommandBinder.h"
-#include "ui/main/InfoBands.h"
+#include "ui/host/Background.h"
+#include "ui/host/ChildWindows.h"
+#include "ui/host/CommandBinder.h"
+#include "ui/host/InfoBands.h"
+#include "ui/host/WindowHelpers.h"
 #include "ui/main/MainCommands.h"
-#include "ui/main/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -225,6 +226,55 @@ TEST_F(DisposalWindowTest, SaleRefusalKeepsTheDialogOpenOnTheDate)
                          {{QStringLiteral("a"), a}})
                   .toString(),
               QStringLiteral("FV 12/2010"));
+}
+
+// The reason chosen for a liquidation (a theft here) goes beside the card for the control file.
+TEST_F(DisposalWindowTest, LiquidationKeepsTheReasonOfTheRemoval)
+{
+    numbering('A');
+    const qint64 a = disposable();
+    Liquidation liquidation(place);
+    ASSERT_TRUE(liquidation.Begin(a));
+    TfrmLikwidacja dialog(liquidation);
+    EXPECT_EQ(dialog.reasonBox()->currentData().toString(), QString());
+    dialog.reasonBox()->setCurrentIndex(dialog.reasonBox()->findData(QStringLiteral("K")));
+    dialog.dateEdit()->setText(QStringLiteral("15-02-2010"));
+    dialog.confirm();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT PRZYCZYNA_WYKR FROM F00023ST WHERE ID = :a"),
+                         {{QStringLiteral("a"), a}})
+                  .toString(),
+              QStringLiteral("K"));
+}
+
+// The sale's reason of removal and KSeF number go beside the card for the control file; a KSeF
+// number not written as KSeF writes it refuses the sale, the focus on it.
+TEST_F(DisposalWindowTest, SaleKeepsTheReasonAndTheKsefNumber)
+{
+    const qint64 a = disposable();
+    AssetSale sale(place);
+    ASSERT_TRUE(sale.Begin(a));
+    TfrmSprzedazSrodka dialog(sale);
+    dialog.show();
+    dialog.dateEdit()->setText(QStringLiteral("25-02-2010"));
+    dialog.reasonBox()->setCurrentIndex(dialog.reasonBox()->findData(QStringLiteral("D")));
+    dialog.ksefEdit()->setText(QStringLiteral("FV 12/2010"));
+    messages.clear();
+    dialog.confirm();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("NR_KSEF"))) << lastMessage().toStdString();
+    EXPECT_EQ(dialog.focusWidget(), dialog.ksefEdit());
+    EXPECT_EQ(kod(a), QStringLiteral("P"));
+
+    dialog.ksefEdit()->setText(QStringLiteral("1234563218-20240225-0A1B2C-3D4E5F-7A"));
+    dialog.confirm();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.texts().join('|').toStdString();
+    const auto stored =
+        db->firstRow(QStringLiteral("SELECT PRZYCZYNA_WYKR, NR_KSEF FROM F00023ST WHERE ID = :a"),
+                     {{QStringLiteral("a"), a}});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->str(QStringLiteral("PRZYCZYNA_WYKR")), QStringLiteral("D"));
+    EXPECT_EQ(stored->str(QStringLiteral("NR_KSEF")),
+              QStringLiteral("1234563218-20240225-0A1B2C-3D4E5F-7A"));
 }
 
 // "Sprzedaż środka" left with "Anuluj": the asset was locked "S" and the periodic refresh held

@@ -6,16 +6,22 @@
 #include "store/Schema.h"
 #include "store/Scope.h"
 #include "support/TestEnv.h"
-#include "ui/main/CommandBinder.h"
+#include "ui/host/CommandBinder.h"
+#include "ui/host/MainWindow.h"
 #include "ui/main/MainCommands.h"
-#include "ui/main/MainWindow.h"
 #include "ui/operations/EventsBrowserCommand.h"
 #include "ui/operations/TfrmWydarzenia.h"
+#include "ui/reports/PreviewWindow.h"
+#include "ui/reports/TfrmEdDaneLT.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -89,6 +95,55 @@ TEST_F(EventsCommandTest, OpensTheBrowserOnceAsTheEventsContextWithTheDeletionBo
     ASSERT_TRUE(browser->deleteButton()->isEnabled());
     browser->deleteButton()->click();
     EXPECT_EQ(deleted, QList<qint64>{10});
+}
+
+// "Dowód likwidacji środka trwałego" of the main window on the events browser's current
+// liquidation: "DOWÓD LIKWIDACJI" asks for the details, stored for the event, and the document
+// opens in the preview; the browser's own item is bound to the same printout.
+TEST_F(EventsCommandTest, LiquidationDocumentOfTheCurrentEvent)
+{
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.showSession();
+    window.commands().action(QStringLiteral("wydarzenia"))->trigger();
+    auto* browser = qobject_cast<TfrmWydarzenia*>(window.area().subWindowList().first()->widget());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->printAcceptanceDocument);
+    EXPECT_TRUE(browser->printLiquidationDocument);
+    window.commands().updateStates();
+    QAction* document = window.commands().action(QStringLiteral("dowodLikwidacji"));
+    ASSERT_TRUE(document->isEnabled());
+
+    QStringList answered;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* details = qobject_cast<TfrmEdDaneLT*>(QApplication::activeModalWidget());
+        if (!details)
+            return;
+        answered << details->windowTitle();
+        static_cast<QLineEdit*>(details->field(QStringLiteral("SPOSOB")))
+            ->setText(QStringLiteral("Złomowanie"));
+        details->confirmButton()->click();
+        if (details->isVisible())
+            details->reject();
+    });
+    answer.start();
+    document->trigger();
+    answer.stop();
+    EXPECT_EQ(answered, QStringList{QStringLiteral("DOWÓD LIKWIDACJI")})
+        << userMessages.texts().join('|').toStdString();
+    EXPECT_EQ(session->firmDb()
+                  ->scalar(QStringLiteral("SELECT SPOSOB FROM F00020st WHERE ID_WYD = 10"))
+                  .toString(),
+              QStringLiteral("Złomowanie"));
+    TV2Preview1* preview = window.findChild<TV2Preview1*>();
+    ASSERT_TRUE(preview);
+    QTRY_VERIFY(!preview->generating());
+    window.closeAllChildren();
 }
 
 // "Usuń" bound by the main window deletes the current event through the deletion service: the

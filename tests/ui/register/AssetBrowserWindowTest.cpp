@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -122,6 +123,26 @@ TEST_F(AssetBrowserWindowTest, TreeNodesChooseTheList)
     EXPECT_FALSE(browser->valueLabel()->isVisible());
 }
 
+// What the inventory list proposes from: the tree shown and its node, the top one told apart.
+TEST_F(AssetBrowserWindowTest, TheTreeNodeShownAndWhetherItIsTheTop)
+{
+    const struct
+    {
+        TreeKind tree;
+        qint64 node;
+        bool top;
+    } cases[] = {
+        {TreeKind::Places, 0, true}, {TreeKind::Places, 1, false}, {TreeKind::Groups, 2, false}};
+    for (const auto& c : cases) {
+        choose(c.tree, c.node);
+        const auto shown = browser->treeNodeShown();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->tree, c.tree);
+        EXPECT_EQ(shown->id, c.node);
+        EXPECT_EQ(shown->top, c.top) << c.node;
+    }
+}
+
 // The locked asset is blue, the lock's mode and holder shown; the labels show the current
 // asset's amounts.
 TEST_F(AssetBrowserWindowTest, LockedRowInBlueAndLabels)
@@ -224,6 +245,29 @@ TEST_F(AssetBrowserWindowTest, LayoutAndFilterKept)
     EXPECT_EQ(again->model().query().filter(), f);
     auto otherFirm = open(2);
     EXPECT_EQ(otherFirm->model().query().filter(), AssetListFilter{});
+}
+
+// Opening the window reads the list's first page once, with the layout stored or without.
+TEST_F(AssetBrowserWindowTest, OpeningReadsTheFirstPageOnce)
+{
+    const QString file = FreshDir(QStringLiteral("browser-reads")) + QStringLiteral("/Br.ini");
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "layout stored" : "first opening");
+        AssetBrowserEnv e;
+        e.tree = env();
+        e.year = year;
+        e.firmNumber = 1;
+        e.browsersProfile = file;
+        auto b = std::make_unique<TfrmSrodkiKart>(e);
+        QSignalSpy reads(&b->model(), &QAbstractItemModel::modelReset);
+        b->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reads.count(), 1);
+        EXPECT_EQ(b->model().rowCount(), 3);
+        b->sortBy("WART_ZAKT");
+        b->treeTabs()->setCurrentIndex(int(TreeKind::Groups));
+        b->close();
+    }
 }
 
 TEST_F(AssetBrowserWindowTest, FilterDialogRefusals)

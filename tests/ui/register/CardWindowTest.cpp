@@ -1,7 +1,9 @@
 #include "CardFixture.h"
 
 #include "register/AssetCard.h"
+#include "register/AssetTaxFileData.h"
 #include "ui/register/CardPickers.h"
+#include "ui/register/CardTaxFilePanel.h"
 #include "ui/register/CardWidgets.h"
 #include "ui/register/PurchaseDocumentsDialog.h"
 #include "ui/register/TfrmPrzyjecieSrodka.h"
@@ -152,6 +154,8 @@ TEST_F(CardWindowTest, CardInUseCannotBeSaved)
     EXPECT_FALSE(w.field("OKRESLENIE")->isEnabled());
     EXPECT_FALSE(w.field("STAWKA")->isEnabled());
     EXPECT_FALSE(w.taxSwitch()->isEnabled());
+    EXPECT_FALSE(w.taxFilePanel()->field("RODZAJ_NAB")->isEnabled());
+    EXPECT_FALSE(w.taxFilePanel()->field("NR_KSEF")->isEnabled());
 }
 
 TEST_F(CardWindowTest, AcceptedAssetShowsItsPlanAndEvents)
@@ -257,6 +261,46 @@ TEST_F(CardWindowTest, CancellingUnsavedChangesAsks)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(messages.questions().size(), 2);
     EXPECT_TRUE(storedAsset(id).isNull("UWAGI"));
+}
+
+// The tab "Dane do JPK_ST_KR" hands each choice to the card and "&Zapisz" saves them with the
+// asset; a KSeF number not written as KSeF writes it is told and the field shows the card's
+// value again.
+TEST_F(CardWindowTest, ControlFileTabSavesItsChoicesWithTheCard)
+{
+    const qint64 id = storeAsset(enteredAsset());
+    auto card = openEdit(id);
+    auto w = show(*card);
+    CardTaxFilePanel* tab = w->taxFilePanel();
+    const auto choose = [&](const char* column, const char* code) {
+        auto* combo = qobject_cast<QComboBox*>(tab->field(column));
+        ASSERT_TRUE(combo) << column;
+        const int i = combo->findData(QString::fromLatin1(code));
+        ASSERT_GE(i, 0) << code;
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    };
+    const auto type = [&](const char* column, const QString& text) {
+        auto* edit = qobject_cast<QLineEdit*>(tab->field(column));
+        edit->setText(text);
+        emit edit->editingFinished();
+    };
+    EXPECT_EQ(qobject_cast<QComboBox*>(tab->field("WNIP"))->currentText(), "Środek trwały");
+    choose("WNIP", "T");
+    choose("RODZAJ_NAB", "W");
+    type("NKUP_PROC", "25,5");
+    type("NR_KSEF", "FV/1/2024");
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages().first().text.contains("NR_KSEF"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(tab->field("NR_KSEF"))->text(), "");
+    EXPECT_EQ(card->taxFile().str("RODZAJ_NAB"), "W");
+
+    w->save();
+    const AssetTaxFileData stored = LoadTaxFileData(*firm, id);
+    EXPECT_TRUE(stored.intangible);
+    EXPECT_EQ(stored.acquisitionKind, "W");
+    EXPECT_EQ(stored.nonCostShare.value_or(0), 25.5);
+    EXPECT_TRUE(stored.ksefNumber.isEmpty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "register/AssetListQuery.h"
 #include "register/ClassificationVersions.h"
 #include "register/KstIni.h"
+#include "register/TreeModel.h"
 #include "shell/AdministratorLauncher.h"
 #include "shell/PeriodicRefresh.h"
 #include "shell/Session.h"
@@ -11,23 +12,32 @@
 #include "support/StoreTestEnv.h"
 #include "support/TestEnv.h"
 #include "ui/grid/TDBGridSel.h"
-#include "ui/main/CommandBinder.h"
+#include "ui/host/CommandBinder.h"
+#include "ui/host/MainWindow.h"
 #include "ui/main/MainCommands.h"
-#include "ui/main/MainWindow.h"
 #include "ui/operations/DisposalCommand.h"
+#include "ui/operations/TfrmDataPrzyjecia.h"
+#include "ui/operations/TfrmDlgData.h"
 #include "ui/operations/TfrmLikwidacja.h"
 #include "ui/register/RegisterCommands.h"
+#include "ui/register/TDBTreeViewTQW.h"
 #include "ui/register/TfrmSrodkiKart.h"
 #include "ui/register/TfrmStawki.h"
 #include "ui/register/TfrmTabeleAkt.h"
+#include "ui/register/TfrmWyborMiejsca.h"
+#include "ui/reports/PreviewWindow.h"
+#include "ui/reports/TfrmEdDaneOT.h"
+#include "ui/reports/TfrmEdDaneZO.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -298,6 +308,164 @@ TEST_F(RegisterCommandsTest, ConfirmedLiquidationLeavesTheBrowsersView)
     EXPECT_FALSE(BusyScope::busy());
     EXPECT_EQ(locks(), 0);
     EXPECT_EQ(browser->assetCount(), 0);
+    window.closeAllChildren();
+    window.setTag(1);
+    window.close();
+}
+
+// "Przyjęcie" of the browser's current asset with "Drukuj dokument przyjęcia" ticked: once the
+// asset is accepted, "DOWÓD PRZYJĘCIA" asks for the document's details, which are stored for
+// the acceptance event, and the document opens in the preview.
+TEST_F(RegisterCommandsTest, AcceptanceWithItsDocumentAsksForTheDetailsAndPrintsIt)
+{
+    {
+        auto firm = OpenScope(Scope::Firm, FirmFolder(root, 1));
+        InsertRow(*firm, "F00004ST",
+                  {{"ID", 1},
+                   {"OKRESLENIE", "Biurko"},
+                   {"IDUZYT", 1},
+                   {"DATA_NABYCIA", QDate(2026, 2, 1)},
+                   {"DATA_PRZYJ", QDate(2026, 2, 2)},
+                   {"POCZ_AMORTYZACJI", QDate(2026, 3, 1)},
+                   {"METODA_AMORT", "L"},
+                   {"STAWKA", 0.0},
+                   {"WARTOSC_POCZ", 900.0},
+                   {"WART_ZAKT", 900.0},
+                   {"POD_METODA_AMORT", ""}});
+        InsertRow(*firm, "F00015ST",
+                  {{"ID", 6},
+                   {"SYMBOL", "OT"},
+                   {"NAZWA", "OT"},
+                   {"NUMERSTARTOWY", 1},
+                   {"MASKADOKUMENTU", "$$$$/OT/####"},
+                   {"NUMERAUTO", "A"},
+                   {"NUMERNARAST", "N"}});
+    }
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.show();
+    QTest::qWait(20);
+    window.commands().updateStates();
+    QStringList answered;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* acceptance = qobject_cast<TfrmDataPrzyjecia*>(modal)) {
+            answered << acceptance->windowTitle();
+            acceptance->dateEdit()->setText(QStringLiteral("02-02-2026"));
+            acceptance->printBox()->setChecked(true);
+            acceptance->confirm();
+            if (acceptance->isVisible())
+                acceptance->reject();
+        } else if (auto* details = qobject_cast<TfrmEdDaneOT*>(modal)) {
+            answered << details->windowTitle();
+            static_cast<QLineEdit*>(details->field(QStringLiteral("OSOBA")))
+                ->setText(QStringLiteral("Anna Lis"));
+            details->confirmButton()->click();
+            if (details->isVisible())
+                details->reject();
+        }
+    });
+    answer.start();
+    userMessages.clear();
+    window.commands().action(QStringLiteral("przyjecie"))->trigger();
+    answer.stop();
+    EXPECT_EQ(answered, (QStringList{QStringLiteral("PRZYJĘCIE ŚRODKA TRWAŁEGO DO PROGRAMU"),
+                                     QStringLiteral("DOWÓD PRZYJĘCIA")}))
+        << userMessages.texts().join('|').toStdString();
+    Database& firm = *session->firmDb();
+    EXPECT_EQ(firm.scalar(QStringLiteral("SELECT OSOBA FROM F00019st WHERE ID_WYD = (SELECT ID "
+                                         "FROM F00007ST WHERE TYP = 1)"))
+                  .toString(),
+              QStringLiteral("Anna Lis"));
+    TV2Preview1* preview = window.findChild<TV2Preview1*>();
+    ASSERT_TRUE(preview);
+    QTRY_VERIFY(!preview->generating());
+    window.closeAllChildren();
+    window.setTag(1);
+    window.close();
+}
+
+// "Zmiana miejsca użytkowania" with "Drukuj protokół zdawczo-odbiorczy" ticked: once the asset
+// has moved, "PROTOKÓŁ ZDAWCZO-ODBIORCZY" asks for the protocol's details of its new event and
+// the protocol opens in the preview.
+TEST_F(RegisterCommandsTest, ChangeOfPlaceWithItsProtocolAsksForTheDetailsAndPrintsIt)
+{
+    {
+        auto firm = OpenScope(Scope::Firm, FirmFolder(root, 1));
+        InsertRow(*firm, "F00003ST",
+                  {{"ID", 0}, {"ID_PARENT", -1}, {"NAZWA", "MIEJSCA UŻYTKOWANIA"}});
+        InsertRow(*firm, "F00003ST", {{"ID", 1}, {"ID_PARENT", 0}, {"NAZWA", "Biuro"}});
+        InsertRow(*firm, "F00003ST", {{"ID", 2}, {"ID_PARENT", 0}, {"NAZWA", "Magazyn"}});
+        firm->exec(QStringLiteral("UPDATE F00003ST SET USUNIETA = 'N'"));
+        InsertRow(*firm, "F00004ST",
+                  {{"ID", 1},
+                   {"OKRESLENIE", "Biurko"},
+                   {"KOD", "P"},
+                   {"IDUZYT", 1},
+                   {"DATA_NABYCIA", QDate(2026, 2, 1)},
+                   {"POCZ_AMORTYZACJI", QDate(2026, 12, 1)},
+                   {"METODA_AMORT", "L"},
+                   {"STAWKA", 0.0},
+                   {"WARTOSC_POCZ", 900.0},
+                   {"WART_ZAKT", 900.0},
+                   {"POD_METODA_AMORT", ""}});
+        InsertRow(*firm, "F00007ST",
+                  {{"ID", 1}, {"ID_SRODKA", 1}, {"TYP", 1}, {"DATA1", QDate(2026, 2, 2)}});
+    }
+    ASSERT_TRUE(session->Start());
+    TfrmMainST window(
+        MainWindowEnv{userMessages, session->state(), base, QStringLiteral(" - 0.1"), {}});
+    MainCommands own(window, MainCommands::Services{session.get(), session->launcher(), &chooser,
+                                                    nullptr, QStringLiteral("0.1.0")});
+    window.show();
+    QTest::qWait(20);
+    window.commands().updateStates();
+    QStringList answered;
+    QWidget* last = nullptr;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last)
+            return;
+        last = modal;
+        answered << modal->windowTitle();
+        if (auto* date = qobject_cast<TfrmDlgData*>(modal)) {
+            date->dateEdit()->setText(QStringLiteral("20-02-2026"));
+            date->protocolBox()->setChecked(true);
+            date->confirm();
+        } else if (auto* places = qobject_cast<TfrmWyborMiejsca*>(modal)) {
+            places->tree()->setCurrentIndex(places->model()->indexOfKey(2));
+            places->choose();
+        } else if (auto* details = qobject_cast<TfrmEdDaneZO*>(modal)) {
+            static_cast<QLineEdit*>(details->field(QStringLiteral("NUMER")))
+                ->setText(QStringLiteral("ZO/1"));
+            details->confirmButton()->click();
+        }
+        if (modal->isVisible())
+            static_cast<QDialog*>(modal)->reject();
+    });
+    answer.start();
+    userMessages.clear();
+    window.commands().action(QStringLiteral("zmianaMiejsca"))->trigger();
+    answer.stop();
+    EXPECT_EQ(answered, (QStringList{QStringLiteral("ZMIANA MIEJSCA UŻYTKOWANIA"),
+                                     QStringLiteral("MIEJSCA UŻYTKOWANIA"),
+                                     QStringLiteral("PROTOKÓŁ ZDAWCZO-ODBIORCZY")}))
+        << userMessages.texts().join('|').toStdString();
+    Database& firm = *session->firmDb();
+    EXPECT_EQ(firm.scalar(QStringLiteral("SELECT NUMER FROM F00021st WHERE ID_WYD = (SELECT ID "
+                                         "FROM F00007ST WHERE TYP = 11)"))
+                  .toString(),
+              QStringLiteral("ZO/1"));
+    TV2Preview1* preview = window.findChild<TV2Preview1*>();
+    ASSERT_TRUE(preview);
+    QTRY_VERIFY(!preview->generating());
     window.closeAllChildren();
     window.setTag(1);
     window.close();

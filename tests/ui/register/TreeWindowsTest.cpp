@@ -7,10 +7,12 @@
 #include "ui/register/TfrmObslugaDrzewaGrupy.h"
 #include "ui/register/TfrmWyborMiejsca.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 
@@ -226,7 +228,7 @@ TEST_F(RegisterFixture, GroupOrKindAnswersTheActiveTab)
 {
     TfrmDlgGrupyRodzaje dialog(env());
     dialog.show();
-    EXPECT_EQ(dialog.tabs()->tabText(0), "&Grupy ");
+    dialog.tabs()->setCurrentWidget(dialog.groupsTree());
     dialog.groupsTree()->selectKey(2);
     dialog.choose();
     ASSERT_TRUE(dialog.choice());
@@ -235,12 +237,58 @@ TEST_F(RegisterFixture, GroupOrKindAnswersTheActiveTab)
 
     dialog.analyticsBox()->setChecked(true);
     EXPECT_EQ(dialog.kindsModel()->textOfKey(4), "Budynki - 11");
-    dialog.tabs()->setCurrentIndex(1);
+    dialog.tabs()->setCurrentWidget(dialog.kindsTree());
     dialog.kindsTree()->selectKey(4);
     dialog.choose();
     EXPECT_FALSE(dialog.choice()->groups);
     EXPECT_EQ(dialog.choice()->id, 4);
     EXPECT_EQ(dialog.choice()->name, "Budynki");
+}
+
+// The kinds come first and are shown first, both trees in name order; Ctrl+Enter in a tree
+// goes to "Wy&bierz" and Esc to "Za&mknij".
+TEST_F(RegisterFixture, GroupOrKindStartsOnTheKindsInNameOrder)
+{
+    InsertRow(*firm, QStringLiteral("F00017ST"),
+              {{"ID", 9}, {"ID_PARENT", 1}, {"NAZWA", "Antyki"}, {"NRANALIT", "12"}});
+    TfrmDlgGrupyRodzaje dialog(env());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(dialog.tabs()->tabText(0), "&Rodzaje");
+    EXPECT_EQ(dialog.tabs()->tabText(1), "&Grupy ");
+    EXPECT_EQ(dialog.tabs()->currentWidget(), dialog.kindsTree());
+    const QModelIndex tangible = dialog.kindsModel()->indexOfKey(1);
+    EXPECT_EQ(dialog.kindsModel()->keyOf(dialog.kindsModel()->index(0, 0, tangible)), 9);
+    EXPECT_EQ(dialog.kindsModel()->keyOf(dialog.kindsModel()->index(1, 0, tangible)), 4);
+
+    dialog.kindsTree()->setFocus();
+    QTest::keyClick(dialog.kindsTree(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "btnWybierz");
+    EXPECT_FALSE(dialog.choice());
+    dialog.kindsTree()->setFocus();
+    QTest::keyClick(dialog.kindsTree(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "btnZamknij");
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// The two option boxes are kept in the user's dialog profile, section "WYBOR_GRUP_RODZAJOW".
+TEST_F(RegisterFixture, GroupOrKindKeepsItsOptionsPerUser)
+{
+    {
+        TfrmDlgGrupyRodzaje dialog(env());
+        dialog.show();
+        dialog.analyticsBox()->setChecked(true);
+        dialog.expandedBox()->setChecked(true);
+        dialog.close();
+    }
+    QSettings ini(profile, QSettings::IniFormat);
+    EXPECT_TRUE(ini.childGroups().contains(QStringLiteral("WYBOR_GRUP_RODZAJOW")));
+    TfrmDlgGrupyRodzaje again(env());
+    again.show();
+    EXPECT_TRUE(again.analyticsBox()->isChecked());
+    EXPECT_TRUE(again.expandedBox()->isChecked());
+    EXPECT_EQ(again.kindsModel()->textOfKey(4), "Budynki - 11");
 }
 
 } // namespace

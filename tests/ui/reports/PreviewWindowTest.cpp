@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -95,6 +96,66 @@ TEST_F(PreviewWindowTest, FirstPageShowsWhileTheRestIsMade)
               QStringLiteral("Strona 1 z %1").arg(pages));
     EXPECT_FALSE(action(*w, "sbnPoprzednia")->isEnabled());
     EXPECT_TRUE(action(*w, "sbnNastepna")->isEnabled());
+    w->close();
+}
+
+// The rows of `lines` given a hundred at a time, counting the batches read.
+class LineBatches : public ReportRows
+{
+public:
+    LineBatches(int rows, std::shared_ptr<int> read) : m_rows(rows), m_read(std::move(read)) {}
+    QList<ReportBlock> next() override
+    {
+        ReportBlock block;
+        for (int i = 0; i < 100 && m_next < m_rows; ++i)
+            block.rows << QVariantList{++m_next * 1.5};
+        if (block.rows.isEmpty())
+            return {};
+        ++*m_read;
+        return {block};
+    }
+
+private:
+    int m_rows;
+    std::shared_ptr<int> m_read;
+    int m_next = 0;
+};
+
+// A report read in batches shows its first page when the first batch is read; the rest is
+// read while the later pages are laid out, and the exports read it again.
+TEST_F(PreviewWindowTest, FirstPageOfRowsReadInBatchesShowsBeforeTheRestIsRead)
+{
+    Report report = lines(0);
+    report.table.blocks.clear();
+    const auto read = std::make_shared<int>(0);
+    report.rows = [read] { return std::make_unique<LineBatches>(2000, read); };
+    QPointer<TV2Preview1> w = new TV2Preview1(std::move(report), messages);
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->pageCount(), 1);
+    EXPECT_EQ(w->currentPage(), 1);
+    EXPECT_TRUE(w->generating());
+    EXPECT_EQ(*read, 1);
+
+    w->finishGeneration();
+    EXPECT_EQ(*read, 20);
+    EXPECT_EQ(w->statusText(), QStringLiteral("Strona 1 z %1").arg(w->pageCount()));
+    // Eight rows to a page: 2 000 rows fill 250 pages, and the signatures find no room on the
+    // last of them.
+    EXPECT_EQ(w->pageCount(), 251);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.csv"));
+    w->askSaveFile = [&](QString* filter) {
+        *filter = TV2Preview1::saveFilters(true)[3];
+        return path;
+    };
+    w->saveReport();
+    QFile csv(path);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    EXPECT_EQ(lines.size(), 2002); // the titles, 2 000 rows and the end of the last line
+    EXPECT_EQ(lines[2000].trimmed(), QByteArray("3000,00"));
     w->close();
 }
 

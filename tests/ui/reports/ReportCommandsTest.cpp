@@ -4,11 +4,12 @@
 #include "shell/SessionState.h"
 #include "support/StoreTestEnv.h"
 #include "support/TestEnv.h"
-#include "ui/main/ChildWindows.h"
-#include "ui/main/CommandBinder.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowHelpers.h"
+#include "ui/host/ChildWindows.h"
+#include "ui/host/CommandBinder.h"
+#include "ui/host/MainWindow.h"
+#include "ui/host/WindowHelpers.h"
 #include "ui/reports/PreviewWindow.h"
+#include "ui/reports/TfrmDlgWydrukPlanu.h"
 #include "ui/reports/TfrmWyborLat.h"
 
 #include <QAction>
@@ -61,7 +62,11 @@ protected:
             MainWindowEnv{fx.messages, state, test::FreshDir(QStringLiteral("repcmd")), {}, {}});
         window->resize(1000, 700);
         window->show();
-        commands = new ReportCommands(*window, [this] { return fx.db.get(); });
+        // The session's workplace: the firm, the year and the user with his rights.
+        commands = new ReportCommands(*window, [this]() -> std::optional<Workplace> {
+            return Workplace{*fx.db,     nullptr,    state.year, {"JANEK", "Jan Kowal"},
+                             state.user, fx.messages};
+        });
         commands->setAssetSelection([] {
             ReportSelection s;
             s.marked = {1, 2};
@@ -189,6 +194,47 @@ TEST_F(ReportCommandsTest, CancelledYearsOrAFailureShowNoGlobalPlans)
               QStringLiteral("Błąd podczas tworzenia zestawienia."));
 }
 
+// "Ewidencja środków trwałych" and the financial register, book or tax, over the assets that
+// pass the report check; a failure while building shows nothing.
+TEST_F(ReportCommandsTest, TheRegistersOpenInThePreview)
+{
+    const struct
+    {
+        const char* command;
+        const char* title;
+        const char* subtitle;
+    } cases[] = {
+        {"ewidencjaB", "EWIDENCJA ŚRODKÓW TRWAŁYCH", "Amortyzacja księgowa na rok 2024"},
+        {"ewidencjaFinP", "EWIDENCJA FINANSOWA MAJĄTKU TRWAŁEGO ",
+         "Amortyzacja podatkowa na rok 2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        window->area().setActiveSubWindow(window->area().subWindowList().value(0));
+        window->commands().updateStates();
+        QAction* command = window->commands().action(QString::fromUtf8(c.command));
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+        QPointer<TV2Preview1> shown = preview();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->windowTitle(), QString::fromUtf8(c.title));
+        QTRY_VERIFY(!shown->generating());
+        const QStringList texts = pageTexts(*shown);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.subtitle)));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Biurko")));
+        EXPECT_FALSE(texts.contains(QStringLiteral("Krzesło")));
+        shown->close();
+        QTRY_VERIFY(shown.isNull());
+    }
+    fx.db->exec(QStringLiteral("DROP TABLE F00003ST"));
+    window->area().setActiveSubWindow(window->area().subWindowList().value(0));
+    window->commands().updateStates();
+    window->commands().action(QStringLiteral("ewidencjaP"))->trigger();
+    EXPECT_EQ(preview(), nullptr);
+    EXPECT_EQ(fx.messages.ofKind(ScriptedMessages::Kind::Error).value(0).text,
+              QStringLiteral("Błąd podczas tworzenia zestawienia."));
+}
+
 // The dialog alone: fiscal years at opening; the choice made is handed back on "&Zatwierdź",
 // nothing on cancel.
 TEST(TfrmWyborLatTest, TheChoiceIsPassedOn)
@@ -223,6 +269,124 @@ TEST(TfrmWyborLatTest, TheChoiceIsPassedOn)
             dialog->findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
         });
         EXPECT_EQ(TfrmWyborLat::Choose(nullptr), c.expected);
+    }
+}
+
+// "&Plan amortyzacji" > "Roczny": the dialog is asked in the mode of the menu item, and the
+// plan of the working year opens in the preview for the assets with a plan of the year. Biurko's
+// book plan has one row of 100,00, written off.
+TEST_F(ReportCommandsTest, TheAnnualPlansAskWhereTheSumsGoAndOpenInThePreview)
+{
+    test::InsertRow(*fx.db, QStringLiteral("F00006ST"),
+                    {{"ID", 1},
+                     {"ID_SRODKA", 1},
+                     {"ROK", 2024},
+                     {"MIESIAC", 1},
+                     {"KWOTA", 100.0},
+                     {"RODZAJ_AMORT", "B"},
+                     {"UMORZENIE", "T"}});
+    QList<int> modes;
+    commands->chooseTotals = [&modes](QWidget*, int mode) {
+        modes << mode;
+        return std::optional<bool>(false);
+    };
+    QAction* made = window->commands().action(QStringLiteral("planRocznyBW"));
+    ASSERT_TRUE(made->isEnabled());
+    made->trigger();
+    EXPECT_EQ(modes, QList<int>{2});
+    EXPECT_EQ(fx.messages.ofKind(ScriptedMessages::Kind::InfoWindow).value(0).window.info,
+              QStringList{QStringLiteral("Krzesło- środek nie został przyjety")});
+    QPointer<TV2Preview1> shown = preview();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("PLANY AMORTYZACJI"));
+    QTRY_VERIFY(!shown->generating());
+    const QStringList texts = pageTexts(*shown);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Amortyzacja księgowa wykonana w roku 2024")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Biurko")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1/2024")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("100,00")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Razem")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Z przeniesienia")));
+    shown->close();
+    QTRY_VERIFY(shown.isNull());
+
+    // The tax items refuse Biurko (no tax plan) before the dialog is asked.
+    EXPECT_EQ(commands->printAnnualPlan(Kind::Tax, false), nullptr);
+    EXPECT_EQ(commands->printAnnualPlan(Kind::Tax, true), nullptr);
+    EXPECT_EQ(modes, QList<int>{2});
+    QPointer<TV2Preview1> plan = commands->printAnnualPlan(Kind::Book, false);
+    EXPECT_EQ(modes, (QList<int>{2, 0}));
+    ASSERT_TRUE(plan);
+    QTRY_VERIFY(!plan->generating());
+    EXPECT_TRUE(
+        pageTexts(*plan).contains(QStringLiteral("Plan amortyzacji księgowej na rok 2024")));
+    plan->close();
+}
+
+TEST_F(ReportCommandsTest, TheKpirRegisterAsksInItsOwnModeAndCancelShowsNothing)
+{
+    QList<int> modes;
+    commands->chooseTotals = [&modes](QWidget*, int mode) {
+        modes << mode;
+        return modes.size() == 1 ? std::optional<bool>() : std::optional<bool>(true);
+    };
+    window->commands().action(QStringLiteral("ewidencjaKpirB"))->trigger();
+    EXPECT_EQ(preview(), nullptr);
+    window->commands().action(QStringLiteral("ewidencjaKpirP"))->trigger();
+    EXPECT_EQ(modes, (QList<int>{4, 5}));
+    QPointer<TV2Preview1> shown = preview();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowTitle(),
+              QStringLiteral("EWIDENCJA PODATKOWEJ KSIĘGI PRZYCHODÓW I ROZCHODÓW"));
+    QTRY_VERIFY(!shown->generating());
+    const QStringList texts = pageTexts(*shown);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Amortyzacja podatkowa na rok 2024")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Biurko")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Z przeniesienia")));
+    shown->close();
+}
+
+// The dialog alone: the caption and help of each mode, sums on every page at opening; the
+// choice made is handed back on "&Zatwierdź", nothing on cancel.
+TEST(TfrmDlgWydrukPlanuTest, TheModesAndTheChoice)
+{
+    for (int mode = 0; mode <= 5; ++mode) {
+        SCOPED_TRACE(mode);
+        TfrmDlgWydrukPlanu dialog(mode);
+        EXPECT_EQ(dialog.windowTitle(),
+                  mode >= 4 ? QStringLiteral("WYDRUK DLA KPiR") : QStringLiteral("WYDRUK PLANU "));
+        EXPECT_EQ(dialog.helpContext(), mode >= 4 ? 38 : 33);
+        EXPECT_EQ(dialog.findChild<QGroupBox*>(QStringLiteral("rgPodsumowanie"))->title(),
+                  QStringLiteral("Podsumowanie"));
+        EXPECT_EQ(dialog.findChild<QRadioButton*>(QStringLiteral("rbKazdaStrona"))->text(),
+                  QStringLiteral("Na każdej stronie"));
+        EXPECT_EQ(dialog.findChild<QRadioButton*>(QStringLiteral("rbOstatniaStrona"))->text(),
+                  QStringLiteral("Na ostatniej stronie"));
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnAnuluj"))->text(),
+                  QStringLiteral("&Anuluj"));
+        EXPECT_TRUE(dialog.totalsEachPage());
+    }
+    const struct
+    {
+        const char* radio;
+        const char* button;
+        std::optional<bool> expected;
+    } cases[] = {
+        {"rbOstatniaStrona", "btnOK", false},
+        {"rbKazdaStrona", "btnOK", true},
+        {nullptr, "btnOK", true},
+        {"rbOstatniaStrona", "btnAnuluj", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QTimer::singleShot(0, [&c] {
+            auto* dialog = qobject_cast<TfrmDlgWydrukPlanu*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            if (c.radio)
+                dialog->findChild<QRadioButton*>(QString::fromLatin1(c.radio))->click();
+            dialog->findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+        });
+        EXPECT_EQ(TfrmDlgWydrukPlanu::Choose(nullptr, 4), c.expected);
     }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "administrator/SuiteSwitches.h"
+#include "ui/admin/AdminPlace.h"
+
+#include <QMainWindow>
+
+class QLabel;
+
+namespace vorn {
+
+inline const QString kAdministratorTitle = QStringLiteral("VORN 2000 - Administrator");
+
+// The main window of the desktop Administrator: its commands in the menu "&Administrator" and
+// as the buttons of the window, each opening its window over the installation.
+class TfrmAdministrator : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // `who`: the administrator logged in (empty when nobody had to).
+    TfrmAdministrator(AdminPlace place, const QString& who, QWidget* parent = nullptr);
+
+    // Opens the window of the command, modal over the main window, and returns when it closes.
+    void open(admin::AdminCommand command);
+
+private:
+    AdminPlace m_place;
+};
+
+} // namespace vorn
