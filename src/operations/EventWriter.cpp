@@ -75,7 +75,7 @@ qint64 EventWriter::AddEvent(RowSet& events, RowSet& assets, qint64 asset, int t
                         Row(),
                         m_selections};
     FillSlots(type, context, event);
-    if (!context.assetChanges.values().isEmpty())
+    if (!context.assetChanges.isEmpty())
         assets.update(assetIndex, context.assetChanges);
 
     events.append(event);

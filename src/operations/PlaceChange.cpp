@@ -144,7 +144,7 @@ PlaceChangeOutcome PlaceChange::ChoosePlace(qint64 placeId)
     RowSet assets(tables::Assets), events(tables::Events);
     for (const AssetFacts& facts : moving) {
         const int i = assets.adopt(facts.row);
-        if (m_single && !m_startChanges.values().isEmpty())
+        if (m_single && !m_startChanges.isEmpty())
             assets.update(i, m_startChanges);
         sources.storedAsset = facts.row;
         out.events << writer.AddEvent(events, assets, facts.id, EventType::PlaceChange, dialog,

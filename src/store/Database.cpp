@@ -5,6 +5,7 @@
 #include <QAtomicInteger>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace vorn {
 
@@ -22,6 +23,14 @@ struct ReadColumn
 {
     QString key;
     const ColumnDef* def = nullptr;
+    qsizetype place = 0; // position among the row's sorted columns
+};
+
+// The columns of a query's result, sorted by key, shared by every row it reads.
+struct ReadShape
+{
+    QList<ReadColumn> columns;
+    QExplicitlySharedDataPointer<RowColumns> names;
 };
 
 QList<ReadColumn> readColumns(const QSqlRecord& record, const TableDef* table)
@@ -49,12 +58,28 @@ QVariant readValue(const SqlDialect& dialect, const QVariant& raw, const ReadCol
     return raw;
 }
 
-Row rowOf(const SqlDialect& dialect, const QSqlQuery& query, const QList<ReadColumn>& columns)
+ReadShape readShape(const QSqlRecord& record, const TableDef* table)
 {
-    Row row;
-    for (int i = 0; i < columns.size(); ++i)
-        row.set(columns.at(i).key, readValue(dialect, query.value(i), columns.at(i)));
-    return row;
+    ReadShape shape{readColumns(record, table),
+                    QExplicitlySharedDataPointer<RowColumns>(new RowColumns)};
+    QStringList& names = shape.names->names;
+    for (const ReadColumn& c : std::as_const(shape.columns))
+        names << c.key;
+    names.sort();
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (ReadColumn& c : shape.columns)
+        c.place = shape.names->find(c.key);
+    return shape;
+}
+
+Row rowOf(const SqlDialect& dialect, const QSqlQuery& query, const ReadShape& shape)
+{
+    QVariantList values(shape.names->names.size());
+    for (int i = 0; i < shape.columns.size(); ++i) {
+        const ReadColumn& c = shape.columns.at(i);
+        values[c.place] = readValue(dialect, query.value(i), c);
+    }
+    return Row(shape.names, std::move(values));
 }
 
 } // namespace
@@ -190,18 +215,18 @@ QSqlQuery Database::run(const QString& sql, const QVariantMap& params)
 
 Row Database::rowFromRecord(const QSqlQuery& query, const TableDef* table) const
 {
-    return rowOf(*m_dialect, query, readColumns(query.record(), table));
+    return rowOf(*m_dialect, query, readShape(query.record(), table));
 }
 
 QList<Row> Database::rows(const QString& sql, const QVariantMap& params, const TableDef* table)
 {
     QSqlQuery q = exec(sql, params);
     QList<Row> out;
-    QList<ReadColumn> columns;
+    ReadShape shape;
     while (q.next()) {
         if (out.isEmpty())
-            columns = readColumns(q.record(), table);
-        out << rowOf(*m_dialect, q, columns);
+            shape = readShape(q.record(), table);
+        out << rowOf(*m_dialect, q, shape);
     }
     return out;
 }

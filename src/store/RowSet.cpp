@@ -103,7 +103,7 @@ std::optional<Row> coercedByName(const TableDef& table, const Row& row)
     QVarLengthArray<std::pair<const QString*, const ColumnDef*>, 8> converted;
     auto column = table.upperNamesSorted.cbegin();
     const auto last = table.upperNamesSorted.cend();
-    const QVariantMap& values = row.values();
+    const Row& values = row;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         int order = -1;
         // Keys made from the table's own names share their text: no comparison needed.
@@ -138,7 +138,7 @@ Row CoerceRow(const TableDef& table, const Row& row)
     if (std::optional<Row> coerced = coercedByName(table, row))
         return *std::move(coerced);
     Row out;
-    for (auto it = row.values().constBegin(); it != row.values().constEnd(); ++it) {
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
         const ColumnDef* c = table.column(it.key());
         if (!c)
             throw DataError(
@@ -200,7 +200,7 @@ const QVariant* RowSet::storedValue(const Entry& e, const QString& key)
 {
     if (auto it = e.saved.constFind(key); it != e.saved.constEnd())
         return &*it;
-    const QVariantMap& read = e.read.values();
+    const Row& read = e.read;
     const auto it = read.constFind(key);
     return it == read.constEnd() ? nullptr : &*it;
 }
@@ -208,7 +208,7 @@ const QVariant* RowSet::storedValue(const Entry& e, const QString& key)
 const QVariant* RowSet::currentValue(const Entry& e, const QString& key)
 {
     if (e.inserted) {
-        const QVariantMap& values = e.current.values();
+        const Row& values = e.current;
         const auto it = values.constFind(key);
         return it == values.constEnd() ? nullptr : &*it;
     }
@@ -289,7 +289,7 @@ void RowSet::update(int i, const Row& row)
 {
     const Row r = CoerceRow(*m_table, row);
     Entry& e = m_rows[i];
-    for (auto it = r.values().constBegin(); it != r.values().constEnd(); ++it)
+    for (auto it = r.constBegin(); it != r.constEnd(); ++it)
         setIn(e, it.key(), it.value());
 }
 
@@ -297,6 +297,9 @@ int RowSet::append(const Row& row)
 {
     Entry e;
     e.current = CoerceRow(*m_table, row);
+    // Rows added one after another mostly have the same columns: they keep their names once.
+    if (!m_rows.isEmpty() && m_rows.constLast().inserted)
+        e.current.shareColumnsWith(m_rows.constLast().current);
     e.state = Entry::Current::Own;
     e.inserted = true;
     e.order = m_nextOrder++;

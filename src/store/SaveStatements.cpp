@@ -54,7 +54,7 @@ RowShape foundShape(const RowSet::Change& c, bool update)
 {
     RowShape s;
     QVarLengthArray<const QVariant*, RowShape::kTypical> found;
-    const QVariantMap& read = c.original.values();
+    const Row& read = c.original;
     auto was = read.constBegin();
     const auto findBy = [&] {
         s.keys.append(&was.key());
@@ -66,7 +66,7 @@ RowShape foundShape(const RowSet::Change& c, bool update)
     if (update) {
         // Both rows keep their keys sorted: one walk over both finds the values that changed
         // and the values the row is found by.
-        const QVariantMap& now = c.current.values();
+        const Row& now = c.current;
         for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
             int order = -1;
             while (was != read.constEnd() && (order = QString::compare(was.key(), it.key())) < 0)
@@ -93,7 +93,7 @@ RowShape foundShape(const RowSet::Change& c, bool update)
 RowShape insertedShape(const RowSet::Change& c)
 {
     RowShape s;
-    const QVariantMap& all = c.current.values();
+    const Row& all = c.current;
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
         if (it.value().isNull())
             continue;
