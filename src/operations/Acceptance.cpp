@@ -102,6 +102,13 @@ public:
     void accept(const Row& stored, const Row& changes, std::optional<qint64> document)
     {
         const qint64 id = stored.integer(QStringLiteral("ID"));
+        accept(stored, changes, document, AssetEventRows(m_run.firm(), id));
+    }
+    // The same with the asset's events already read.
+    void accept(const Row& stored, const Row& changes, std::optional<qint64> document,
+                const QList<Row>& storedEvents)
+    {
+        const qint64 id = stored.integer(QStringLiteral("ID"));
         const int i = assets.adopt(stored);
         Row edited = changes;
         edited.set(QStringLiteral("KOD"), QString(kAssetAccepted));
@@ -113,7 +120,7 @@ public:
         dialog.acceptanceDocument = document;
         EventSources sources;
         sources.storedAsset = stored;
-        sources.assetEvents = AssetEventRows(m_run.firm(), id);
+        sources.assetEvents = storedEvents;
         m_writer.AddEvent(events, assets, id, EventType::Acceptance, dialog, sources);
     }
 
@@ -511,6 +518,7 @@ bool MarkedAcceptance::Accept()
     QHash<qint64, int> assetAt; // asset -> index in m_assets
     for (int i = 0; i < m_assets.size(); ++i)
         assetAt.insert(m_assets.at(i).integer(QStringLiteral("ID")), i);
+    const QHash<qint64, QList<Row>> storedEvents = AssetsEventRows(m_place.firm, assetAt.keys());
     QHash<int, qint64> documents; // row -> F00010ST.ID
     for (int i = 0; i < m_rows.size(); ++i) {
         const AcceptanceRow& r = m_rows[i];
@@ -525,7 +533,7 @@ bool MarkedAcceptance::Accept()
             documents.insert(i, *document);
         }
         if (const auto at = assetAt.constFind(r.asset); at != assetAt.cend())
-            work.accept(m_assets.at(*at), Row(), document);
+            work.accept(m_assets.at(*at), Row(), document, storedEvents.value(r.asset));
     }
     if (m_place.lastOperationDate)
         *m_place.lastOperationDate = date;

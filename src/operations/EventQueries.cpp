@@ -3,6 +3,7 @@
 #include "depreciation/AssetEvents.h"
 #include "depreciation/EventSums.h"
 #include "store/Database.h"
+#include "store/IdLists.h"
 #include "store/TableDef.h"
 #include "store/Tables.h"
 
@@ -117,6 +118,31 @@ QList<Row> AssetEventRows(Database& db, qint64 asset)
 {
     return db.rows(QStringLiteral("SELECT * FROM F00007ST WHERE ID_SRODKA=:Ids ORDER BY ID"),
                    {{QStringLiteral("Ids"), asset}}, FindTable(kEvents));
+}
+
+QHash<qint64, QList<Row>> AssetsEventRows(Database& db, const QList<qint64>& assets)
+{
+    const QList<qint64> ids = InIdOrder(assets);
+    QHash<qint64, QList<Row>> out;
+    out.reserve(ids.size());
+    const QString key = QStringLiteral("ID_SRODKA");
+    for (qsizetype from = 0; from < ids.size(); from += kIdBatch) {
+        const QList<qint64> part = ids.mid(from, kIdBatch);
+        QVariantMap params;
+        const QString where = IdCondition(key, part, &params);
+        const QList<Row> rows =
+            db.rows(QStringLiteral("SELECT * FROM F00007ST WHERE %1 ORDER BY ID").arg(where),
+                    params, FindTable(kEvents));
+        // A range of identifiers reads the events of the assets between those asked for too.
+        for (const Row& r : rows)
+            if (const qint64 id = r.integer(key);
+                std::binary_search(part.cbegin(), part.cend(), id))
+                out[id].append(r);
+    }
+    for (qint64 id : ids)
+        if (!out.contains(id))
+            out.insert(id, {}); // an asset without events has its empty list
+    return out;
 }
 
 double YearWriteOffs(Database& db, Kind kind, qint64 asset, int rok)

@@ -4,6 +4,7 @@
 #include "depreciation/KindParameters.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QVariantMap>
 #include <optional>
@@ -51,6 +52,9 @@ inline EventFilter AnyEventAfter(qint64 asset, const QDate& day)
 
 // The asset's events in ID order.
 QList<Row> AssetEventRows(Database& db, qint64 asset);
+// The events of each of the assets in ID order, read a batch of assets at a time: an operation
+// over many assets asks for them in a few statements, not one per asset.
+QHash<qint64, QList<Row>> AssetsEventRows(Database& db, const QList<qint64>& assets);
 
 // The kind's write-offs of fiscal year `rok` (see the depreciation rules), read from the
 // firm's fiscal years and the asset's events.

@@ -127,4 +127,18 @@ TEST(EventText, CommentOrNothing)
     EXPECT_EQ(EventText(&place).size(), 38);
 }
 
+// Assets 7 and 8 have events; asset 9 none. Asked for 7 and 9, the range read also meets
+// asset 8's event, which belongs to no asset asked for.
+TEST_F(EventQueries, EventsOfSeveralAssetsAreEachAssetsOwnInIdentifierOrder)
+{
+    const QHash<qint64, QList<Row>> read = AssetsEventRows(*db, {9, 7, 7});
+    EXPECT_EQ(read.size(), 2);
+    EXPECT_EQ(Ids(read.value(7)), (QList<qint64>{1, 2, 3, 4, 6, 7}));
+    EXPECT_EQ(Ids(read.value(7)), Ids(AssetEventRows(*db, 7)));
+    EXPECT_TRUE(read.contains(9));
+    EXPECT_TRUE(read.value(9).isEmpty());
+    EXPECT_FALSE(read.contains(8));
+    EXPECT_TRUE(AssetsEventRows(*db, {}).isEmpty());
+}
+
 } // namespace
