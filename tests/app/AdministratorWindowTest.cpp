@@ -240,23 +240,30 @@ TEST_F(AdministratorWindows, FirmsDataForTheTaxOfficeAreEditedInItsWindow)
         const ToolResult r = tool.ok({"firm", "show", "2", "--json"});
         return QJsonDocument::fromJson(r.out.toUtf8()).object();
     };
+    // Each field as typed and as `firm show` then reads it: the NIP as its ten digits.
+    const struct
+    {
+        const char* option;
+        const char* typed;
+        const char* stored;
+    } fields[] = {
+        {"nip", "526-104-08-28", "5261040828"},
+        {"regon", "016385358", "016385358"},
+        {"tax-office", "1435", "1435"},
+        {"province", "mazowieckie", "mazowieckie"},
+        {"county", "warszawski", "warszawski"},
+        {"commune", "Piaseczno", "Piaseczno"},
+        {"city", "Piaseczno", "Piaseczno"},
+        {"street", " Lipowa ", "Lipowa"},
+        {"house", "12A", "12A"},
+        {"flat", "3", "3"},
+        {"postcode", "05-500", "05-500"},
+    };
     {
         TfrmFirma edited(place(), 2);
-        const struct
-        {
-            const char* option;
-            const char* typed;
-        } typed[] = {
-            {"nip", "526-104-08-28"}, {"regon", "016385358"},
-            {"tax-office", "1435"},   {"province", "mazowieckie"},
-            {"county", "warszawski"}, {"commune", "Piaseczno"},
-            {"city", "Piaseczno"},    {"street", "Lipowa"},
-            {"house", "12A"},         {"flat", "3"},
-            {"postcode", "05-500"},
-        };
-        for (const auto& t : typed) {
-            ASSERT_NE(edited.jpkEdit(t.option), nullptr) << t.option;
-            edited.jpkEdit(t.option)->setText(QString::fromUtf8(t.typed));
+        for (const auto& f : fields) {
+            ASSERT_NE(edited.jpkEdit(f.option), nullptr) << f.option;
+            edited.jpkEdit(f.option)->setText(QString::fromUtf8(f.typed));
         }
         EXPECT_EQ(edited.jpkEdit(QStringLiteral("name")), nullptr); // the full name above
         edited.fullNameEdit()->setText(QStringLiteral("Piekarnia Pod Lipą Spółka z o.o."));
@@ -265,14 +272,9 @@ TEST_F(AdministratorWindows, FirmsDataForTheTaxOfficeAreEditedInItsWindow)
     }
     QJsonObject firm = shown();
     EXPECT_EQ(firm.value("name").toString(), QStringLiteral("Piekarnia Pod Lipą Spółka z o.o."));
-    EXPECT_EQ(firm.value("nip").toString(), QStringLiteral("5261040828"));
-    EXPECT_EQ(firm.value("regon").toString(), QStringLiteral("016385358"));
-    EXPECT_EQ(firm.value("tax-office").toString(), QStringLiteral("1435"));
-    EXPECT_EQ(firm.value("county").toString(), QStringLiteral("warszawski"));
-    EXPECT_EQ(firm.value("street").toString(), QStringLiteral("Lipowa"));
-    EXPECT_EQ(firm.value("house").toString(), QStringLiteral("12A"));
-    EXPECT_EQ(firm.value("flat").toString(), QStringLiteral("3"));
-    EXPECT_EQ(firm.value("postcode").toString(), QStringLiteral("05-500"));
+    for (const auto& f : fields)
+        EXPECT_EQ(firm.value(QString::fromLatin1(f.option)).toString(), QString::fromUtf8(f.stored))
+            << f.option;
 
     // Opened again it shows what is stored; a bad NIP is told and nothing of the dialog is
     // saved, not even the new short name.
