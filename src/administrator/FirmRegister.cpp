@@ -6,6 +6,7 @@
 #include "common/Errors.h"
 #include "common/TextChecks.h"
 #include "register/KstIni.h"
+#include "shell/FirmIdentityRecord.h"
 #include "shell/Modules.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
@@ -43,6 +44,16 @@ private:
     QString m_made;
     bool m_kept = false;
 };
+
+// The identity given with the firm's names, as it is stored: the firm's number and full name
+// put in, checked.
+FirmIdentity identityOfFirm(const NewFirm& checked, const FirmIdentity& identity)
+{
+    FirmIdentity firm = identity;
+    firm.number = checked.number;
+    firm.fullName = checked.fullName;
+    return CheckedFirmIdentity(firm);
+}
 
 } // namespace
 
@@ -106,9 +117,12 @@ std::optional<qint64> FirmRegister::registerFirm(const NewFirm& firm)
                             ModulesOfFirm(ModuleST));
 }
 
-qint64 FirmRegister::add(const NewFirm& firm)
+qint64 FirmRegister::add(const NewFirm& firm, const std::optional<FirmIdentity>& identity)
 {
     const NewFirm checked = Checked(firm);
+    std::optional<FirmIdentity> stored;
+    if (identity)
+        stored = identityOfFirm(checked, *identity);
     // The Administrator database is held for writing from the check of the number to the
     // firm's row: a number is taken by one workstation, and an unwritable database is found
     // before any folder is made.
@@ -121,6 +135,8 @@ qint64 FirmRegister::add(const NewFirm& firm)
     const auto id = registerFirm(checked);
     if (!id)
         throw VornError(FirmExistsText(checked.number));
+    if (stored)
+        StoreFirmIdentity(m_admin, *stored);
     // The table is the firm's own file; a firm registered without one reads "Tabela 2000".
     KstIni kst(m_installation.root(), checked.number);
     kst.setTableChoice(firm.classification.isEmpty() ? KstIni::kTable2016 : firm.classification);
@@ -135,6 +151,17 @@ void FirmRegister::rename(int number, const QString& fullName, const QString& sh
     const NewFirm checked = Checked({number, fullName, shortName, {}});
     m_tables.setFirmNames(stored.integer(QStringLiteral("ID")), checked.fullName,
                           checked.shortName);
+}
+
+void FirmRegister::change(const NewFirm& firm, const FirmIdentity& identity)
+{
+    const NewFirm checked = Checked(firm);
+    const FirmIdentity stored = identityOfFirm(checked, identity);
+    WriteTransaction tx(m_admin);
+    const Row row = require(checked.number);
+    m_tables.setFirmNames(row.integer(QStringLiteral("ID")), checked.fullName, checked.shortName);
+    StoreFirmIdentity(m_admin, stored);
+    tx.commit();
 }
 
 } // namespace vorn::admin

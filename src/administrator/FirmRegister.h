@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FirmIdentity.h"
 #include "common/Row.h"
 #include "shell/AdministratorTables.h"
 
@@ -35,9 +36,16 @@ public:
     // whether the number is free. Of several workstations adding one number at once one
     // adds it and the others are refused; a failure leaves no folder it made behind.
     // Returns the firm's ID.
-    qint64 add(const NewFirm& firm);
+    // With an identity, the firm's identity for the tax office is stored in the same write
+    // (see change).
+    qint64 add(const NewFirm& firm, const std::optional<FirmIdentity>& identity = std::nullopt);
     // New names of a registered firm, checked as a new firm's (its number stays).
     void rename(int number, const QString& fullName, const QString& shortName);
+    // New names and identity for the tax office of a registered firm, in one write. The
+    // identity's number and name are the firm's (the number, the full name); it is checked as
+    // StoreFirmIdentity checks it, with the names, before anything is written, so a refusal
+    // (a bad NIP, a too long name) changes nothing.
+    void change(const NewFirm& firm, const FirmIdentity& identity);
     // The parts of add, for a caller that registers more in the same write: the firm's
     // folder and tables, and its row (within the caller's write transaction; nothing when
     // the number is taken).

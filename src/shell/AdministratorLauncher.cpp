@@ -74,7 +74,10 @@ bool AdministratorLauncher::StartAdministrator(const QString& switches,
         m_messages.error(QStringLiteral("Nie znaleziono programu: ") + program);
         return false;
     }
-    return m_starter.startDetached(program, switches.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    QStringList arguments = switches.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!m_returnProgram.isEmpty())
+        arguments << kReturnSwitch << m_returnProgram;
+    return m_starter.startDetached(program, arguments);
 }
 
 } // namespace vorn

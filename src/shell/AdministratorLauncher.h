@@ -29,6 +29,9 @@ class AdministratorLauncher
 {
 public:
     static inline const QString kInstanceName = QStringLiteral("VORNAD");
+    // The Administrator's switch naming the program to offer to start again when it ends,
+    // followed by that program's file.
+    static inline const QString kReturnSwitch = QStringLiteral("--return-to");
 
     AdministratorLauncher(const TV2Registry& registry, UserMessages& messages,
                           ProcessStarter& starter);
@@ -37,6 +40,10 @@ public:
     // closes it; it runs before the single-instance check, as the suite does.
     bool StartAdministrator(const QString& switches, const std::function<void()>& closeWindow,
                             bool ask);
+
+    // The program the Administrator offers to start again when it ends (the desktop program's
+    // own file), given after kReturnSwitch; empty (a tool hands over): nothing is offered.
+    void setReturnProgram(const QString& program) { m_returnProgram = program; }
 
     // The desktop Administrator ("vornst-administrator").
     static QString ProgramFileName();
@@ -48,6 +55,7 @@ private:
     const TV2Registry& m_registry;
     UserMessages& m_messages;
     ProcessStarter& m_starter;
+    QString m_returnProgram;
 };
 
 } // namespace vorn

@@ -11,9 +11,13 @@ class Database;
 // keys its columns in upper case), texts trimmed.
 FirmIdentity FirmIdentityOf(const Row& firmRow);
 
-// Writes the identity into the row of the firm of its number, in one transaction. Refused
-// (ValidationError) with the problems of FirmIdentityProblems, one a line, or when the firm is
-// not registered.
+// The identity as it is stored: texts trimmed and the NIP as its ten digits (NormalizedNip).
+// Refused (ValidationError) with the problems of FirmIdentityProblems, one a line.
+FirmIdentity CheckedFirmIdentity(const FirmIdentity& firm);
+
+// Writes the identity, checked as CheckedFirmIdentity, into the row of the firm of its number:
+// within the caller's write transaction when one is open, in one of its own otherwise. Refused
+// (ValidationError) with the problems, or when the firm is not registered.
 void StoreFirmIdentity(Database& admin, const FirmIdentity& firm);
 
 } // namespace vorn

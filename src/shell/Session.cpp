@@ -81,6 +81,7 @@ bool Session::Start()
     m_connect->Connect(QStringLiteral("ssnSTLog"), QStringLiteral("dbSTLog"), true,
                        QStringLiteral("ST_LOG"));
     m_launcher = std::make_unique<AdministratorLauncher>(*m_registry, m_ui.messages, m_starter);
+    m_launcher->setReturnProgram(m_options.returnProgram);
     m_login = std::make_unique<TV2Login>(*m_registry, *m_connect, m_ui.messages, m_ui.prompt,
                                          m_ui.picker, m_workstation, m_launcher.get());
     m_shutdownFrom = 1;

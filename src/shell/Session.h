@@ -50,6 +50,9 @@ struct SessionOptions
     // How the login goes; the desktop program offers the administrator tool, identifies a
     // lone user without a password silently and takes the user's last firm.
     LoginOptions login;
+    // The program the Administrator started by a hand-over offers to start again when it
+    // ends (the desktop program's own file); empty: nothing offered.
+    QString returnProgram;
 };
 
 // The folders a session works with, all without a trailing separator.

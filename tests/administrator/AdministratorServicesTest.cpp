@@ -1,10 +1,12 @@
 // The administrator's services that both faces call: the word of an administrator, users
 // edited, groups and their members, rights read back, the suite's switches.
 #include "administrator/AdministratorLogin.h"
+#include "administrator/ProgramReturn.h"
 #include "administrator/RightsString.h"
 #include "administrator/SuiteSwitches.h"
 #include "administrator/UserRegister.h"
 #include "common/Errors.h"
+#include "shell/AdministratorLauncher.h"
 #include "shell/LoginInterfaces.h"
 #include "shell/Modules.h"
 #include "support/ScriptedMessages.h"
@@ -159,6 +161,55 @@ TEST(AdministratorRights, StoredStringsOfAnyToolAreReadAsRights)
               QStringLiteral("1,4,6"));
     EXPECT_EQ(RightsString::FromStored(QString(300, QLatin1Char('1'))), RightsString::All());
     EXPECT_EQ(RightsString::FromStored({}), RightsString::None());
+}
+
+// The Administrator started by the program's hand-over offers, as it ends, to start the
+// program again; it starts only on "Tak", and a program that does not start is told.
+TEST(ProgramReturn, ProgramStartsAgainOnlyWhenWantedAndTheFailureIsTold)
+{
+    struct Starter : ProcessStarter
+    {
+        bool startDetached(const QString& program, const QStringList& arguments) override
+        {
+            started << program + QLatin1Char('|') + arguments.join(QLatin1Char(','));
+            return starts;
+        }
+        bool starts = true;
+        QStringList started;
+    };
+    const QString program = QStringLiteral("/opt/vorn/BIN/ST/vornst");
+    const QString question = QStringLiteral("Czy uruchomić ponownie program Środki Trwałe?");
+    const struct
+    {
+        const char* name;
+        QString program;
+        std::optional<bool> answer; // none: nothing asked
+        bool starts;
+        bool started;
+        QString error;
+    } cases[] = {
+        {"Tak", program, true, true, true, {}},
+        {"Nie", program, false, true, false, {}},
+        {"not handed over", {}, std::nullopt, true, false, {}},
+        {"start fails", program, true, false, false,
+         QStringLiteral("Nie można uruchomić programu: /opt/vorn/BIN/ST/vornst")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        if (c.answer)
+            messages.answer(*c.answer);
+        Starter starter;
+        starter.starts = c.starts;
+        EXPECT_EQ(OfferProgramReturn(c.program, messages, starter), c.started);
+        EXPECT_EQ(messages.questions(), c.answer ? QStringList{question} : QStringList{});
+        EXPECT_EQ(starter.started, c.answer.value_or(false)
+                                       ? QStringList{program + QLatin1Char('|')}
+                                       : QStringList{});
+        const QList<ScriptedMessages::Message> errors =
+            messages.ofKind(ScriptedMessages::Kind::Error);
+        EXPECT_EQ(errors.isEmpty() ? QString() : errors.first().text, c.error);
+    }
 }
 
 } // namespace

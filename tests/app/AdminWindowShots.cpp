@@ -3,6 +3,8 @@
 //     admin_window_shots ROOT FOLDER
 // writes one PNG per window into FOLDER.
 #include "administrator/Installation.h"
+#include "administrator/ProgramReturn.h"
+#include "shell/AdministratorLauncher.h"
 #include "shell/LoginInterfaces.h"
 #include "ui/PolishApplication.h"
 #include "ui/QtMessages.h"
@@ -18,6 +20,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 using namespace vorn;
 
@@ -40,6 +43,22 @@ void shoot(QWidget& window, const QString& folder, const QString& name)
     window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     window.hide();
 }
+
+// The box shown modal once it is up, photographed and answered "Nie".
+void shootNextBox(const QString& folder, const QString& name)
+{
+    QTimer::singleShot(200, [folder, name] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+            box->close();
+        }
+    });
+}
+
+struct NoProcesses : ProcessStarter
+{
+    bool startDetached(const QString&, const QStringList&) override { return false; }
+};
 
 } // namespace
 
@@ -99,5 +118,9 @@ int main(int argc, char** argv)
         window.run();
         shoot(window, folder, QString::fromLatin1(w.name));
     }
+    // The question as the Administrator started by the program's hand-over ends.
+    NoProcesses nothing;
+    shootNextBox(folder, QStringLiteral("17-powrot-do-programu"));
+    admin::OfferProgramReturn(QStringLiteral("vornst"), messages, nothing);
     return 0;
 }

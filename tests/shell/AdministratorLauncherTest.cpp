@@ -91,6 +91,21 @@ TEST_F(LauncherTest, StartsTheToolWithTheSwitches)
     EXPECT_EQ(starter.started[0], launcher.programPath() + QStringLiteral("|/F,/ST"));
 }
 
+// The desktop program names itself after the switches, for the Administrator to offer it
+// again when it ends.
+TEST_F(LauncherTest, NamesTheProgramToReturnToAfterTheSwitches)
+{
+    installProgram();
+    ScriptedMessages m;
+    AdministratorLauncher launcher(*registry, m, starter);
+    launcher.setReturnProgram(QStringLiteral("/opt/vorn/BIN/ST/vornst"));
+    EXPECT_TRUE(launcher.StartAdministrator(QStringLiteral("/R /ST"), closeWindow, false));
+    ASSERT_EQ(starter.started.size(), 1);
+    EXPECT_EQ(starter.started[0],
+              launcher.programPath() +
+                  QStringLiteral("|/R,/ST,--return-to,/opt/vorn/BIN/ST/vornst"));
+}
+
 TEST_F(LauncherTest, HandsOverToTheDesktopAdministratorOfTheInstallation)
 {
     ScriptedMessages m;

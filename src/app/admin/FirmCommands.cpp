@@ -79,8 +79,7 @@ int setFirm(const Invocation& inv)
     FirmIdentity firm = FirmIdentityOf(FirmRegister(installation, *admin).require(number));
     for (const FirmIdentityField& f : FirmIdentityFields())
         if (const auto given = inv.value(f.option))
-            firm.*f.member =
-                f.member == &FirmIdentity::nip ? NormalizedNip(*given) : given->trimmed();
+            firm.*f.member = *given;
     StoreFirmIdentity(*admin, firm);
     inv.print(QStringLiteral("Zapisano dane firmy nr %1.").arg(number));
     return ExitOk;

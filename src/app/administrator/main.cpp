@@ -3,6 +3,7 @@
 // "/R /ST") opened at once.
 #include "administrator/AdministratorLogin.h"
 #include "administrator/Installation.h"
+#include "administrator/ProgramReturn.h"
 #include "administrator/SuiteSwitches.h"
 #include "app/platform/QtWorkstation.h"
 #include "common/Errors.h"
@@ -40,11 +41,19 @@ int main(int argc, char** argv)
         QStringLiteral("registry"), QStringLiteral("Folder konfiguracji (rejestru) systemu."),
         QStringLiteral("katalog"));
     parser.addOption(registryOption);
+    // Given by the program's hand-over: that program is offered to be started again at the end.
+    const QCommandLineOption returnOption(
+        vorn::AdministratorLauncher::kReturnSwitch.mid(2),
+        QStringLiteral("Program uruchamiany ponownie po zakończeniu pracy."),
+        QStringLiteral("program"));
+    parser.addOption(returnOption);
     parser.addPositionalArgument(QStringLiteral("przełączniki"),
                                  QStringLiteral("/F, /U, /A, /EST, /R (z /ST lub bez)"));
     parser.process(app);
 
     vorn::QtMessages messages;
+    vorn::QtProcessStarter starter;
+    const QString returnProgram = parser.value(returnOption);
     // One Administrator on a workstation, shared with vornst-admin.
     vorn::SingleInstance instance(vorn::AdministratorLauncher::kInstanceName);
     try {
@@ -66,17 +75,21 @@ int main(int argc, char** argv)
             auto admin = installation.openAdmin();
             who = vorn::admin::LogInAdministrator(*admin, login, messages);
         }
-        if (!who)
+        if (!who) {
+            vorn::admin::OfferProgramReturn(returnProgram, messages, starter);
             return 1;
+        }
         const vorn::QtWorkstation workstation;
         vorn::TfrmAdministrator window(
             vorn::AdminPlace{installation, workstation, messages, wholeSecondsNow}, *who);
         messages.setParent(&window);
+        window.offerReturnTo(returnProgram, starter);
         window.show();
         QTimer::singleShot(0, &window, [&window, command] { window.open(command); });
         return app.exec();
     } catch (const vorn::VornError& failure) {
         messages.error(failure.message());
+        vorn::admin::OfferProgramReturn(returnProgram, messages, starter);
         return 1;
     }
 }

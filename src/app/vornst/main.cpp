@@ -48,8 +48,10 @@ int main(int argc, char** argv)
     vorn::QtWorkstation workstation;
     vorn::QtProcessStarter starter;
     auto config = vorn::OpenConfigStore(parser.value(registryOption));
+    vorn::SessionOptions options;
+    options.returnProgram = QCoreApplication::applicationFilePath();
     vorn::Session session(*config, vorn::SessionUi{messages, login, firms, years, &splash},
-                          workstation, starter);
+                          workstation, starter, options);
     years.setSession(&session);
     // Told by the system to end: out of every dialog and the message loop, then the shutdown
     // below, the user logged out without questions.

@@ -1,11 +1,13 @@
 #include "ui/admin/AdministratorWindow.h"
 
 #include "administrator/Installation.h"
+#include "administrator/ProgramReturn.h"
 #include "ui/admin/FirmWindows.h"
 #include "ui/admin/FirmWorkWindow.h"
 #include "ui/admin/UserWindows.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -96,6 +98,20 @@ void TfrmAdministrator::open(AdminCommand command)
         return;
     }
     }
+}
+
+void TfrmAdministrator::offerReturnTo(const QString& program, ProcessStarter& starter)
+{
+    m_returnProgram = program;
+    m_starter = &starter;
+}
+
+void TfrmAdministrator::closeEvent(QCloseEvent* event)
+{
+    if (m_starter)
+        admin::OfferProgramReturn(m_returnProgram, m_place.messages, *m_starter);
+    m_starter = nullptr; // asked once
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace vorn

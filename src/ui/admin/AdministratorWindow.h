@@ -9,6 +9,8 @@ class QLabel;
 
 namespace vorn {
 
+class ProcessStarter;
+
 inline const QString kAdministratorTitle = QStringLiteral("VORN 2000 - Administrator");
 
 // The main window of the desktop Administrator: its commands in the menu "&Administrator" and
@@ -22,9 +24,17 @@ public:
 
     // Opens the window of the command, modal over the main window, and returns when it closes.
     void open(admin::AdminCommand command);
+    // Started by the program's hand-over: on closing, the program is offered to be started
+    // again (OfferProgramReturn).
+    void offerReturnTo(const QString& program, ProcessStarter& starter);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     AdminPlace m_place;
+    QString m_returnProgram;
+    ProcessStarter* m_starter = nullptr;
 };
 
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "administrator/Installation.h"
 #include "register/ClassificationVersions.h"
 #include "register/KstIni.h"
+#include "shell/FirmIdentityRecord.h"
 #include "store/Database.h"
 #include "ui/DialogButtons.h"
 #include "ui/admin/RightsDialog.h"
@@ -50,7 +51,7 @@ TfrmFirma::TfrmFirma(AdminPlace place, int number, QWidget* parent)
     grpJpk = new QGroupBox(QStringLiteral("Dane do JPK_ST_KR"));
     grpJpk->setObjectName(QStringLiteral("grpJpk"));
     m_jpkFields = new QFormLayout(grpJpk);
-    grpJpk->setVisible(false);
+    addJpkFields();
 
     if (!m_new) {
         edtNumer->setValue(number);
@@ -63,6 +64,7 @@ TfrmFirma::TfrmFirma(AdminPlace place, int number, QWidget* parent)
             const Row firm = admin::FirmRegister(m_place.installation, *admin).require(number);
             edtNazwaPelna->setText(firm.str(QStringLiteral("NAZWAPELNA")).trimmed());
             edtNazwaSkrocona->setText(firm.str(QStringLiteral("NAZWASKROCONA")).trimmed());
+            showIdentity(FirmIdentityOf(firm));
         });
     }
     const DialogButtons buttons = MakeDialogButtons(this);
@@ -80,16 +82,46 @@ int TfrmFirma::number() const
     return edtNumer->value();
 }
 
+void TfrmFirma::addJpkFields()
+{
+    for (const FirmIdentityField& f : FirmIdentityFields()) {
+        if (f.member == &FirmIdentity::fullName)
+            continue;
+        auto* edit = new QLineEdit;
+        edit->setObjectName(QStringLiteral("edt") + f.column);
+        edit->setMaxLength(f.length);
+        m_jpkFields->addRow(f.label + QLatin1Char(':'), edit);
+        m_jpkEdits.insert(f.option, edit);
+    }
+}
+
+void TfrmFirma::showIdentity(const FirmIdentity& firm)
+{
+    for (const FirmIdentityField& f : FirmIdentityFields())
+        if (QLineEdit* edit = m_jpkEdits.value(f.option))
+            edit->setText(firm.*f.member);
+}
+
+FirmIdentity TfrmFirma::typedIdentity() const
+{
+    FirmIdentity firm;
+    for (const FirmIdentityField& f : FirmIdentityFields())
+        if (QLineEdit* edit = m_jpkEdits.value(f.option))
+            firm.*f.member = edit->text();
+    return firm;
+}
+
 void TfrmFirma::confirm()
 {
     const bool done = RunTold(m_place.messages, [&] {
         auto admin = m_place.installation.openAdmin();
         admin::FirmRegister firms(m_place.installation, *admin);
+        const admin::NewFirm names{number(), edtNazwaPelna->text(), edtNazwaSkrocona->text(),
+                                   cbTabelaKST->currentText()};
         if (m_new)
-            firms.add({number(), edtNazwaPelna->text(), edtNazwaSkrocona->text(),
-                       cbTabelaKST->currentText()});
+            firms.add(names, typedIdentity());
         else
-            firms.rename(number(), edtNazwaPelna->text(), edtNazwaSkrocona->text());
+            firms.change(names, typedIdentity());
     });
     if (done)
         accept();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/FirmIdentity.h"
 #include "ui/admin/AdminPlace.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QComboBox;
 class QFormLayout;
@@ -15,8 +17,8 @@ class QTreeWidget;
 namespace vorn {
 
 // "FIRMA": a new firm (number, names, KŚT table) or the data of a registered one. The box
-// "Dane do JPK_ST_KR" is where the firm's NIP, REGON, address and tax office go; it is shown
-// once it holds fields.
+// "Dane do JPK_ST_KR" holds the firm's NIP, REGON, tax office and address, the fields of the
+// firm's identity but its name, which is the full name above.
 class TfrmFirma : public QDialog
 {
     Q_OBJECT
@@ -24,8 +26,8 @@ public:
     // number 0: a new firm.
     TfrmFirma(AdminPlace place, int number, QWidget* parent = nullptr);
 
-    // "&Zatwierdź": the firm added or its names changed through the firm register; a refusal
-    // is told and the dialog stays open.
+    // "&Zatwierdź": the firm added or its names and identity changed through the firm
+    // register; a refusal is told, nothing is saved and the dialog stays open.
     void confirm();
     int number() const;
 
@@ -34,8 +36,14 @@ public:
     QLineEdit* shortNameEdit() const { return edtNazwaSkrocona; }
     QComboBox* tableBox() const { return cbTabelaKST; }
     QFormLayout* jpkFields() const { return m_jpkFields; }
+    // The edit of the identity's field of that option of `firm set` ("nip", "city", ...).
+    QLineEdit* jpkEdit(const QString& option) const { return m_jpkEdits.value(option); }
 
 private:
+    void addJpkFields();
+    void showIdentity(const FirmIdentity& firm);
+    FirmIdentity typedIdentity() const;
+
     AdminPlace m_place;
     bool m_new;
     QSpinBox* edtNumer;
@@ -44,6 +52,7 @@ private:
     QComboBox* cbTabelaKST;
     QGroupBox* grpJpk;
     QFormLayout* m_jpkFields;
+    QHash<QString, QLineEdit*> m_jpkEdits;
 };
 
 // "FIRMY": the firms of the module with their numbers and names; a firm is added, its data
