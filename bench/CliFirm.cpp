@@ -81,17 +81,27 @@ CliFirm::CliFirm(int assets, std::optional<ServerLogin> server)
 {
     if (!m_dir.isValid())
         throw BenchFailure(QStringLiteral("no temporary folder"));
+    if (m_server) // a database of its own, made by init and dropped with the firm
+        m_server->database =
+            QStringLiteral("vorn_opbench_%1").arg(QCoreApplication::applicationPid());
+    try {
+        lay();
+    } catch (const BenchFailure&) {
+        dropServerDatabase();
+        throw;
+    }
+}
+
+// The installation, its firm, year, place and user, and the CSV file of the assets.
+void CliFirm::lay()
+{
     for (const char* folder : {"locks", "registry", "logs"})
         QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
     qputenv("VORN_LOCK_DIR", m_dir.filePath(QStringLiteral("locks")).toLocal8Bit());
     qputenv("VORN_REGISTRY_DIR", m_dir.filePath(QStringLiteral("registry")).toLocal8Bit());
     QStringList init{QStringLiteral("init"), m_dir.filePath(QStringLiteral("root"))};
-    if (m_server) {
-        // A database of its own, made by init and dropped with the firm.
-        m_server->database =
-            QStringLiteral("vorn_opbench_%1").arg(QCoreApplication::applicationPid());
+    if (m_server)
         init << QStringLiteral("--server") << serverUrl(*m_server);
-    }
     admin(init);
     admin({QStringLiteral("firm"), QStringLiteral("add"), QStringLiteral("1"),
            QStringLiteral("Pomiar")});
@@ -111,6 +121,11 @@ CliFirm::CliFirm(int assets, std::optional<ServerLogin> server)
 }
 
 CliFirm::~CliFirm()
+{
+    dropServerDatabase();
+}
+
+void CliFirm::dropServerDatabase()
 {
     if (m_server)
         onMaintenance(

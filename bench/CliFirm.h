@@ -47,6 +47,8 @@ public:
     int assets() const { return m_assets; }
 
 private:
+    void lay();
+    void dropServerDatabase();
     QStringList arguments(Operation op) const;
     void admin(const QStringList& arguments);
     void cli(const QStringList& arguments);
