@@ -33,8 +33,8 @@ struct Engine
     std::optional<ServerLogin> server;
 };
 
-// The rows an operation leaves in the firm for N assets, counted after the program's run
-// and after the raw write alike.
+// The rows an operation leaves in the firm for N assets, and their amounts, checked after the
+// program's run and after the raw write alike.
 struct Expected
 {
     QString what;
@@ -54,6 +54,12 @@ QList<Expected> expectedAfter(Operation op, qint64 n)
         {QStringLiteral("SELECT COUNT(*) FROM F00006ST WHERE UMORZENIE = 'T'"),
          writtenOff ? 2 * n : 0},
         {QStringLiteral("SELECT COUNT(*) FROM F00012ST"), 0},
+        // 12 000,00 zł at 10 % a year: 100,00 a month, 1 000,00 for March to December; at
+        // 20 % (tax) twice that.
+        {QStringLiteral("SELECT CAST(SUM(KWOTA) AS BIGINT) FROM F00006ST"), planned ? 3000 * n : 0},
+        {QStringLiteral("SELECT CAST(SUM(DOTYCHCZAS_UMORZ + POD_DOT_UMORZ) AS BIGINT) FROM "
+                        "F00004ST"),
+         writtenOff ? 300 * n : 0},
     };
 }
 
