@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Sets up the machine when needed, builds everything with warnings as errors, checks the
-# formatting and runs every test with ctest on SQLite; then runs every test that touches a
-# database again on a throw-away PostgreSQL cluster (scripts/test-server.sh, stopped however
-# the tests end); then builds the tests again with the address and undefined-behaviour
-# sanitizers and runs them once more on SQLite. Prints the time of each part.
+# formatting, runs every test that touches a database on a throw-away PostgreSQL cluster
+# (scripts/test-server.sh, stopped however the tests end); then builds the tests again with
+# the address and undefined-behaviour sanitizers and runs every test with them on SQLite (the
+# plain build runs them on SQLite instead when the sanitizer run is left out). Prints the time
+# of each part.
 # The server run leaves out only what touches no SQL (tests/CMakeLists.txt labels the rest
 # "database"): the pure rules of common and depreciation, the build system's layering checks
 # (build.*, a CMake configuration each) and the README's demo without a display (scripts.*,
 # the embedded default by definition). Every window test runs on both, since the windows read
 # and write through the services.
 #   VORN_TEST_ENGINES=sqlite scripts/test.sh     the SQLite half alone (no PostgreSQL needed)
-#   VORN_SANITIZER_RUN=0 scripts/test.sh         skips the sanitizer run
+#   VORN_SANITIZER_RUN=0 scripts/test.sh         skips the sanitizer run (the SQLite tests run
+#                                                on the plain build)
 #   scripts/test.sh -R Counters                  extra arguments go to every ctest run
 #   VORN_QUICK_TEST_BUILD=ON|OFF scripts/test.sh builds for the one run, or not (default:
 #                                                only in a new build folder, and always the
@@ -62,7 +64,10 @@ run_tests() {
   QT_QPA_PLATFORM=offscreen TZ=Europe/Warsaw LC_ALL=C.UTF-8 \
     ctest --test-dir "$1" --output-on-failure --timeout 600 -j"$(nproc)" "${@:2}"
 }
-if [[ ",$engines," == *,sqlite,* ]]; then
+# The sanitizer run below runs every test on SQLite again: the plain build's SQLite run is
+# made only without it.
+sanitizer_run=${VORN_SANITIZER_RUN:-1}
+if [[ ",$engines," == *,sqlite,* ]] && [ "$sanitizer_run" != 1 ]; then
   timed "tests on SQLite" run_tests "$build_dir" "$@"
 fi
 if [ $with_server = 1 ]; then
@@ -71,7 +76,7 @@ if [ $with_server = 1 ]; then
     ctest --test-dir "$build_dir" --output-on-failure --timeout 600 -j"$(nproc)" -L database "$@"
 fi
 
-if [ "${VORN_SANITIZER_RUN:-1}" = 1 ]; then
+if [ "$sanitizer_run" = 1 ]; then
   asan_dir=${ASAN_BUILD_DIR:-$here/build-asan}
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
