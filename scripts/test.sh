@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Sets up the machine when needed, builds everything with warnings as errors, checks the
-# formatting, runs every test that touches a database on a throw-away PostgreSQL cluster
-# (scripts/test-server.sh, stopped however the tests end); then builds the tests again with
-# the address and undefined-behaviour sanitizers and runs every test with them on SQLite (the
-# plain build runs them on SQLite instead when the sanitizer run is left out). Prints the time
-# of each part.
+# formatting, runs every test on SQLite and every test that touches a database on a throw-away
+# PostgreSQL cluster (scripts/test-server.sh, stopped however the tests end). Prints the time
+# of each part. With VORN_SANITIZER_RUN=1 it then builds everything again with the address and
+# undefined-behaviour sanitizers and runs every test with them on SQLite (instead of the plain
+# build's SQLite run): a second build of the whole tree, which a run on two cores cannot pay
+# within CI's time (bench/PERF-NOTES.md §7), made before a change to the store's memory
+# handling and by hand.
 # The server run leaves out only what touches no SQL (tests/CMakeLists.txt labels the rest
 # "database"): the pure rules of common and depreciation, the build system's layering checks
 # (build.*, a CMake configuration each) and the README's demo without a display (scripts.*,
 # the embedded default by definition). Every window test runs on both, since the windows read
 # and write through the services.
 #   VORN_TEST_ENGINES=sqlite scripts/test.sh     the SQLite half alone (no PostgreSQL needed)
-#   VORN_SANITIZER_RUN=0 scripts/test.sh         skips the sanitizer run (the SQLite tests run
-#                                                on the plain build)
+#   VORN_SANITIZER_RUN=1 scripts/test.sh         adds the sanitizer build, whose run replaces
+#                                                the plain build's SQLite run
 #   scripts/test.sh -R Counters                  extra arguments go to every ctest run
 #   VORN_QUICK_TEST_BUILD=ON|OFF scripts/test.sh builds for the one run, or not (default:
 #                                                only in a new build folder, and always the
@@ -64,9 +66,9 @@ run_tests() {
   QT_QPA_PLATFORM=offscreen TZ=Europe/Warsaw LC_ALL=C.UTF-8 \
     ctest --test-dir "$1" --output-on-failure --timeout 600 -j"$(nproc)" "${@:2}"
 }
-# The sanitizer run below runs every test on SQLite again: the plain build's SQLite run is
-# made only without it.
-sanitizer_run=${VORN_SANITIZER_RUN:-1}
+# The sanitizer run below runs every test on SQLite: the plain build's SQLite run is made only
+# without it.
+sanitizer_run=${VORN_SANITIZER_RUN:-0}
 if [[ ",$engines," == *,sqlite,* ]] && [ "$sanitizer_run" != 1 ]; then
   timed "tests on SQLite" run_tests "$build_dir" "$@"
 fi

@@ -529,7 +529,10 @@ bool MarkedAcceptance::Accept()
             d.issueDate = date;
             d.typedNumber = r.sequence;
             d.id = nextDocument++;
-            document = AppendNumberedDocument(m_place.firm, m_place.year, work.documents, d);
+            // The numbering read with the assets (CheckDocumentNumbers wants it); the save
+            // fixes the numbers by the numbering stored then.
+            document =
+                AppendNumberedDocument(m_place.firm, m_place.year, work.documents, d, *m_numbering);
             documents.insert(i, *document);
         }
         if (const auto at = assetAt.constFind(r.asset); at != assetAt.cend())

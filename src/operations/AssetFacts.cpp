@@ -128,4 +128,22 @@ QHash<qint64, AssetFacts> ReadAssetFactsOf(Database& firm, const FiscalYearConte
     return out;
 }
 
+AssetFactsInBatches::AssetFactsInBatches(Database& firm, const FiscalYearContext& year,
+                                         const QList<qint64>& ids)
+    : m_firm(firm), m_year(year), m_ids(ids)
+{
+}
+
+const AssetFacts* AssetFactsInBatches::at(qsizetype i)
+{
+    if (i < 0 || i >= m_ids.size())
+        return nullptr;
+    if (m_first < 0 || i < m_first || i >= m_first + kIdBatch) {
+        m_first = i - i % kIdBatch;
+        m_read = ReadAssetFactsOf(m_firm, m_year, m_ids.mid(m_first, kIdBatch));
+    }
+    const auto found = m_read.constFind(m_ids.at(i));
+    return found == m_read.cend() ? nullptr : &*found;
+}
+
 } // namespace vorn

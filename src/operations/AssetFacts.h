@@ -55,4 +55,25 @@ std::optional<AssetFacts> ReadAssetFacts(Database& firm, const FiscalYearContext
 QHash<qint64, AssetFacts> ReadAssetFactsOf(Database& firm, const FiscalYearContext& year,
                                            const QList<qint64>& assets);
 
+// The marked assets of a loop that goes over them in order, read a batch at a time as the loop
+// reaches it:
+//
+//     AssetFactsInBatches facts(firm, year, ids);
+//     for (qsizetype i = 0; i < ids.size(); ++i)
+//         if (const AssetFacts* a = facts.at(i)) ...
+class AssetFactsInBatches
+{
+public:
+    AssetFactsInBatches(Database& firm, const FiscalYearContext& year, const QList<qint64>& ids);
+    // The asset ids[i] as stored when its batch was read; null when it is not in the register.
+    const AssetFacts* at(qsizetype i);
+
+private:
+    Database& m_firm;
+    const FiscalYearContext& m_year;
+    const QList<qint64>& m_ids;
+    qsizetype m_first = -1; // the batch read: ids from m_first on
+    QHash<qint64, AssetFacts> m_read;
+};
+
 } // namespace vorn

@@ -182,14 +182,12 @@ QList<qint64> CheckDepreciationAssets(OperationRun& run, const QList<qint64>& ma
                       QStringLiteral("Trwa sprawdzanie środków trwałych..."), int(ids.size()));
     QList<qint64> passed;
     QHash<qint64, QString> judged;
-    MarkedLocks batch(run, ids.size());
-    QHash<qint64, AssetFacts> read;
+    MarkedLocks batch(run, ids);
+    AssetFactsInBatches read(run.firm(), run.place().year, ids);
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const qint64 id = ids.at(i);
-        if (i % kIdBatch == 0)
-            read = ReadAssetFactsOf(run.firm(), run.place().year, ids.mid(i, kIdBatch));
-        const auto a = read.constFind(id);
-        if (a == read.cend())
+        const AssetFacts* a = read.at(i);
+        if (!a)
             continue;
         run.ProgressAsset(a->name());
         if (CheckDepreciationOf(run, *a, true)) {
@@ -197,7 +195,7 @@ QList<qint64> CheckDepreciationAssets(OperationRun& run, const QList<qint64>& ma
             judged.insert(id, JudgedState(a->row));
         }
     }
-    batch.finish();
+    passed = WithoutLostLocks(run, batch.finish(), passed);
     passed = JudgedAgainUnderLocks(run, judged, passed, [&](const AssetFacts& a) {
         const auto r = DepreciationRefusal(run, a);
         return r ? std::optional<QString>(r->line) : std::nullopt;

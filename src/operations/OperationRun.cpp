@@ -67,21 +67,26 @@ void OperationRun::ReleaseLocks()
     m_taken.clear();
 }
 
-MarkedLocks::MarkedLocks(OperationRun& run, qint64 expectedLocks) : m_run(run)
+MarkedLocks::MarkedLocks(OperationRun& run, const QList<qint64>& assets) : m_run(run)
 {
-    m_run.m_locks.BeginBatch(expectedLocks);
+    m_run.m_years.hold();
+    m_run.m_locks.BeginBatch(assets);
 }
 
 MarkedLocks::~MarkedLocks()
 {
+    m_run.m_years.release();
     if (m_open)
         m_run.m_locks.AbandonBatch();
 }
 
-void MarkedLocks::finish()
+QList<LostLock> MarkedLocks::finish()
 {
     m_open = false;
-    m_run.m_locks.FinishBatch();
+    const QList<LostLock> lost = m_run.m_locks.FinishBatch();
+    for (const LostLock& l : lost)
+        m_run.m_taken.removeOne(std::pair{l.asset, l.code});
+    return lost;
 }
 
 void OperationRun::ReleaseAllUserLocks()

@@ -94,30 +94,32 @@ private:
 
     Workplace& m_place;
     OperationLocks m_locks;
-    FirmFiscalYears m_years;
+    HeldFiscalYears m_years;
     ProgressSink* m_progress;
     QList<std::pair<qint64, QChar>> m_taken;
     QStringList m_lines;
     OrderAnswers m_orderAnswers;
 };
 
-// The locks a check over marked assets takes, written a few hundred at a time instead of one
-// write per lock (see OperationLocks::BeginBatch). Made before the loop over the assets and
-// finished after it; a loop left by an error keeps none of the rows not yet written.
+// The locks a check over marked assets takes, written together in one step after the loop
+// instead of one write per lock (see OperationLocks::BeginBatch); meanwhile the run's fiscal
+// years are read once. Made before the loop over
+// the assets and finished after it; a loop left by an error writes none of them.
 //
-//     MarkedLocks batch(run, ids.size());
+//     MarkedLocks batch(run, ids);
 //     for (qint64 id : ids) { ... run.Lock(id, code) ... }
-//     batch.finish();
+//     for (const LostLock& l : batch.finish()) { ... give l.asset up ... }
 class MarkedLocks
 {
 public:
-    MarkedLocks(OperationRun& run, qint64 expectedLocks);
+    MarkedLocks(OperationRun& run, const QList<qint64>& assets);
     ~MarkedLocks();
     MarkedLocks(const MarkedLocks&) = delete;
     MarkedLocks& operator=(const MarkedLocks&) = delete;
 
-    // Writes the locks still held in the batch; throws when they cannot be kept.
-    void finish();
+    // Writes the batch's locks; throws when they cannot be kept. Returns those another
+    // workstation took first, no longer among the run's locks: their assets are given up.
+    QList<LostLock> finish();
 
 private:
     OperationRun& m_run;

@@ -13,6 +13,8 @@
 #include "store/Tables.h"
 #include "store/Workplace.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace vorn {
@@ -210,10 +212,22 @@ QList<qint64> PlanAssetsJudgedAgain(OperationRun& run, const QHash<qint64, QStri
             const auto r = RefusedWhole(run, a, LockTest::Last);
             return r ? std::optional<QString>(r->line) : std::nullopt;
         });
+    const QSet<qint64> kept(still.cbegin(), still.cend());
     for (qint64 id : passed)
-        if (!still.contains(id))
+        if (!kept.contains(id))
             RefuseBoth(run, id);
     return still;
+}
+
+// A kind whose lock another workstation took before the batch's write is refused; the asset is
+// given up once both kinds are.
+QList<qint64> WithoutLostPlanLocks(OperationRun& run, const QList<LostLock>& lost,
+                                   const QList<qint64>& passed)
+{
+    return WithoutLostLocks(run, lost, passed, [&](const LostLock& l) {
+        RefuseKind(run, l.asset, l.code == KindCode(Kind::Book) ? Kind::Book : Kind::Tax);
+        return KindRefused(run, l.asset, Kind::Book) && KindRefused(run, l.asset, Kind::Tax);
+    });
 }
 
 } // namespace
@@ -346,9 +360,11 @@ QList<qint64> CheckPlanDetermination(OperationRun& run, const QList<qint64>& mar
     QList<qint64> planned;
     QHash<qint64, QString> judged;
     run.ProgressStart(QStringLiteral("Wyznaczanie planu amortyzacji"), {}, int(ids.size()));
-    MarkedLocks batch(run, ids.size() * 2);
-    for (qint64 id : ids) {
-        const auto a = Facts(run, id);
+    MarkedLocks batch(run, ids);
+    AssetFactsInBatches facts(run.firm(), run.place().year, ids);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids.at(i);
+        const AssetFacts* a = facts.at(i);
         if (!a)
             continue;
         run.ProgressAsset(a->name());
@@ -389,7 +405,7 @@ QList<qint64> CheckPlanDetermination(OperationRun& run, const QList<qint64>& mar
             judged.insert(id, JudgedState(a->row));
         }
     }
-    batch.finish();
+    planned = WithoutLostPlanLocks(run, batch.finish(), planned);
     planned = PlanAssetsJudgedAgain(run, judged, planned);
     run.ProgressFinish();
     run.ShowLines(kDeterminationCaption, kNotDetermined);
@@ -461,9 +477,11 @@ QList<qint64> CheckPlanCorrection(OperationRun& run, const QList<qint64>& marked
     QList<qint64> corrected;
     QHash<qint64, QString> judged;
     run.ProgressStart(QStringLiteral("Korekta planu amortyzacji"), {}, int(ids.size()));
-    MarkedLocks batch(run, ids.size() * 2);
-    for (qint64 id : ids) {
-        const auto a = Facts(run, id);
+    MarkedLocks batch(run, ids);
+    AssetFactsInBatches facts(run.firm(), run.place().year, ids);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids.at(i);
+        const AssetFacts* a = facts.at(i);
         if (!a)
             continue;
         run.ProgressAsset(a->name());
@@ -497,7 +515,7 @@ QList<qint64> CheckPlanCorrection(OperationRun& run, const QList<qint64>& marked
             judged.insert(id, JudgedState(a->row));
         }
     }
-    batch.finish();
+    corrected = WithoutLostPlanLocks(run, batch.finish(), corrected);
     corrected = PlanAssetsJudgedAgain(run, judged, corrected);
     run.ProgressFinish();
     run.ShowLines(
@@ -530,10 +548,13 @@ bool CheckPlanOperationDate(OperationRun& run, const QDate& date, const QList<qi
     }
     run.ClearLines();
     bool any = false;
-    for (qint64 id : InIdOrder(marked)) {
+    const QList<qint64> ids = InIdOrder(marked);
+    AssetFactsInBatches facts(run.firm(), run.place().year, ids);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids.at(i);
         if (KindRefused(run, id, Kind::Book) && KindRefused(run, id, Kind::Tax))
             continue;
-        const auto a = Facts(run, id);
+        const AssetFacts* a = facts.at(i);
         if (!a)
             continue;
         if (EventExists(firm, AnyEventAfter(id, date))) {
@@ -592,10 +613,13 @@ bool CheckPlanDeterminationDate(OperationRun& run, const QDate& date, const QLis
     }
     run.ClearLines();
     bool any = false;
-    for (qint64 id : InIdOrder(marked)) {
+    const QList<qint64> ids = InIdOrder(marked);
+    AssetFactsInBatches facts(run.firm(), run.place().year, ids);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids.at(i);
         if (KindRefused(run, id, Kind::Book) && KindRefused(run, id, Kind::Tax))
             continue;
-        const auto a = Facts(run, id);
+        const AssetFacts* a = facts.at(i);
         if (!a)
             continue;
         if (const auto r = refusal(*a)) {

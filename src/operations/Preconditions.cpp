@@ -8,6 +8,8 @@
 #include "store/Tables.h"
 #include "store/Workplace.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace vorn {
@@ -57,6 +59,26 @@ QString JudgedState(const Row& asset)
 {
     return asset.str(QStringLiteral("KOD")) + QLatin1Char('/') +
            asset.str(QStringLiteral("IDUZYT"));
+}
+
+QList<qint64> WithoutLostLocks(OperationRun& run, const QList<LostLock>& lost,
+                               const QList<qint64>& passed, const LostLockGivesUp& givesUp)
+{
+    if (lost.isEmpty())
+        return passed;
+    QSet<qint64> givenUp;
+    for (const LostLock& l : lost) {
+        const auto facts = ReadAssetFacts(run.firm(), run.place().year, l.asset);
+        const QString name = facts ? facts->name() : QString::number(l.asset);
+        run.Refuse(l.asset, name, QStringLiteral(" - ") + l.state.text);
+        if (!givesUp || givesUp(l))
+            givenUp.insert(l.asset);
+    }
+    QList<qint64> out;
+    for (qint64 id : passed)
+        if (!givenUp.contains(id))
+            out << id;
+    return out;
 }
 
 QList<qint64> JudgedAgainUnderLocks(OperationRun& run, const QHash<qint64, QString>& judged,
@@ -122,14 +144,12 @@ QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
     QList<qint64> passed;
     QHash<qint64, QString> judged;
     run.ProgressStart(progressCaption, {}, int(ids.size()));
-    MarkedLocks batch(run, ids.size());
-    QHash<qint64, AssetFacts> read;
+    MarkedLocks batch(run, ids);
+    AssetFactsInBatches read(run.firm(), run.place().year, ids);
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const qint64 id = ids.at(i);
-        if (i % kIdBatch == 0)
-            read = ReadAssetFactsOf(run.firm(), run.place().year, ids.mid(i, kIdBatch));
-        const auto facts = read.constFind(id);
-        if (facts == read.cend())
+        const AssetFacts* facts = read.at(i);
+        if (!facts)
             continue;
         run.ProgressAsset(facts->name());
         if (const auto refusal = FirstRefusal(run, *facts, check)) {
@@ -144,7 +164,7 @@ QList<qint64> CheckMarkedAssets(OperationRun& run, const QList<qint64>& marked,
         passed << id;
         judged.insert(id, JudgedState(facts->row));
     }
-    batch.finish();
+    passed = WithoutLostLocks(run, batch.finish(), passed);
     passed = JudgedAgainUnderLocks(run, judged, passed, [&](const AssetFacts& a) {
         const auto refusal = FirstRefusal(run, a, check);
         return refusal ? std::optional<QString>(refusal->line) : std::nullopt;
@@ -161,14 +181,12 @@ QList<qint64> CheckDeletion(OperationRun& run, const QList<qint64>& marked)
     const QList<qint64> ids = InIdOrder(marked);
     QList<qint64> passed;
     run.ProgressStart(QStringLiteral("Usuwanie środków trwałych"), {}, int(ids.size()));
-    MarkedLocks batch(run, ids.size());
-    QHash<qint64, AssetFacts> read;
+    MarkedLocks batch(run, ids);
+    AssetFactsInBatches read(run.firm(), run.place().year, ids);
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const qint64 id = ids.at(i);
-        if (i % kIdBatch == 0)
-            read = ReadAssetFactsOf(run.firm(), run.place().year, ids.mid(i, kIdBatch));
-        const auto facts = read.constFind(id);
-        if (facts == read.cend())
+        const AssetFacts* facts = read.at(i);
+        if (!facts)
             continue;
         run.ProgressAsset(facts->name());
         if (facts->accepted) {
@@ -185,7 +203,7 @@ QList<qint64> CheckDeletion(OperationRun& run, const QList<qint64>& marked)
         }
         passed << id;
     }
-    batch.finish();
+    passed = WithoutLostLocks(run, batch.finish(), passed);
     run.ProgressFinish();
     run.ShowLines(QStringLiteral("Usuwanie środków"),
                   QStringLiteral("Usunięcie niektórych środków nie jest możliwe."));

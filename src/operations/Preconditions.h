@@ -2,6 +2,7 @@
 
 #include "common/OperationRights.h"
 #include "store/IdLists.h"
+#include "store/OperationLocks.h"
 
 #include <QChar>
 #include <QHash>
@@ -75,6 +76,14 @@ QList<qint64> CheckDeletion(OperationRun& run, const QList<qint64>& marked);
 // gives refuses the asset (its lock goes with the run). Gives the assets that still pass.
 using RefusalLine = std::function<std::optional<QString>(const AssetFacts&)>;
 QString JudgedState(const Row& asset);
+
+// The marked assets whose lock another workstation took between the look and the batch's
+// write (MarkedLocks::finish): each lost lock gets a line, the asset's name and that
+// workstation's status. Gives `passed` without the assets that `givesUp` gives up (without
+// it: every asset with a lost lock).
+using LostLockGivesUp = std::function<bool(const LostLock&)>;
+QList<qint64> WithoutLostLocks(OperationRun& run, const QList<LostLock>& lost,
+                               const QList<qint64>& passed, const LostLockGivesUp& givesUp = {});
 QList<qint64> JudgedAgainUnderLocks(OperationRun& run, const QHash<qint64, QString>& judged,
                                     const QList<qint64>& passed, const RefusalLine& refusal);
 

@@ -102,6 +102,7 @@ void numberNewDocuments(Database& firm, const FiscalYearContext& year, RowSet& d
     QMap<QString, NumberingRecord> records;
     QMap<QString, std::optional<qint64>> highest; // kind + first day of the period
     QStringList texts;
+    QSet<QString> given; // the texts, to find a repeat without going through them all
     QList<std::pair<int, qint64>> numbers;
     std::optional<DocumentTable> table;
     for (int i = 0; i < documents.size(); ++i) {
@@ -133,8 +134,9 @@ void numberNewDocuments(Database& firm, const FiscalYearContext& year, RowSet& d
         }
         const QString text = FormatDocumentNumber(record.mask, date, number);
         checkLength(text);
-        if (texts.contains(text))
+        if (given.contains(text))
             throw ValidationError(kDocumentNumberNotUnique);
+        given.insert(text);
         texts << text;
         numbers.append({i, number});
     }
@@ -266,14 +268,22 @@ bool DocumentNumberExists(Database& firm, const QString& kind, const QString& te
 qint64 AppendNumberedDocument(Database& firm, const FiscalYearContext& year, RowSet& documents,
                               const NewDocument& document)
 {
+    const std::optional<NumberingRecord> record = FindNumberingBySymbol(firm, document.kind);
+    if (!record)
+        throw ValidationError(kNoDocumentNumber);
+    return AppendNumberedDocument(firm, year, documents, document, *record);
+}
+
+qint64 AppendNumberedDocument(Database& firm, const FiscalYearContext& year, RowSet& documents,
+                              const NewDocument& document, const NumberingRecord& numbering)
+{
     const DocumentTable t = DocumentTableOf(document.kind);
     if (documents.table().name != t.table)
         throw DataError(
             QStringLiteral("Dokumenty %1 należą do tabeli %2.").arg(document.kind, t.table));
-    // The number is fixed by the save; until then the row carries the typed one.
-    const std::optional<NumberingRecord> record = FindNumberingBySymbol(firm, document.kind);
-    if (!record || record->mask.isEmpty() || !record->startNumber)
+    if (numbering.mask.isEmpty() || !numbering.startNumber)
         throw ValidationError(kNoDocumentNumber);
+    // The number is fixed by the save; until then the row carries the typed one.
     const qint64 id = document.id ? *document.id : NextNumber(firm, t.counter);
     Row row = document.more;
     row.set(QStringLiteral("ID"), id);
@@ -281,7 +291,7 @@ qint64 AppendNumberedDocument(Database& firm, const FiscalYearContext& year, Row
     row.set(QStringLiteral("DATAWYST"), document.issueDate);
     row.set(QStringLiteral("NUMER"), document.typedNumber);
     row.set(QStringLiteral("NUMERDOK"),
-            FormatDocumentNumber(record->mask, document.issueDate, document.typedNumber));
+            FormatDocumentNumber(numbering.mask, document.issueDate, document.typedNumber));
     documents.append(row);
     documents.completeOnSave(
         [year](Database& db, RowSet& set) { numberNewDocuments(db, year, set); });

@@ -115,6 +115,10 @@ struct NewDocument
 // when the kind has no numbering.
 qint64 AppendNumberedDocument(Database& firm, const FiscalYearContext& year, RowSet& documents,
                               const NewDocument& document);
+// The same with the kind's numbering already read (FindNumberingBySymbol), for many documents
+// of one kind.
+qint64 AppendNumberedDocument(Database& firm, const FiscalYearContext& year, RowSet& documents,
+                              const NewDocument& document, const NumberingRecord& numbering);
 
 // Gives the kind's documents of the fiscal year new numbers after a change of its
 // numbering (`edited`, the values not yet saved), in the order issue date, symbol, running

@@ -25,4 +25,13 @@ QDate StoredClosedTo(Database& db, int year)
     return rows.isEmpty() ? QDate() : rows.first().date(QStringLiteral("ZAMKNIETYDO"));
 }
 
+QList<FiscalYearRow> HeldFiscalYears::fiscalYears() const
+{
+    if (!m_held)
+        return m_stored.fiscalYears();
+    if (!m_rows)
+        m_rows = m_stored.fiscalYears();
+    return *m_rows;
+}
+
 } // namespace vorn

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 namespace vorn {
 
 class Database;
@@ -17,6 +19,26 @@ public:
 
 private:
     Database& m_db;
+};
+
+// The firm's fiscal years read once while held: a check over thousands of marked assets asks
+// for them for every asset. Outside a hold each call reads them as stored.
+class HeldFiscalYears : public FiscalYearTable
+{
+public:
+    explicit HeldFiscalYears(Database& db) : m_stored(db) {}
+    QList<FiscalYearRow> fiscalYears() const override;
+    void hold() { m_held = true; }
+    void release()
+    {
+        m_held = false;
+        m_rows.reset();
+    }
+
+private:
+    FirmFiscalYears m_stored;
+    bool m_held = false;
+    mutable std::optional<QList<FiscalYearRow>> m_rows;
 };
 
 // The closed-to date of the fiscal year as stored now (ZAMKNIETYDO; none when the year has no

@@ -4,10 +4,13 @@
 #include "common/Messages.h"
 #include "store/Counters.h"
 #include "store/Database.h"
+#include "store/IdLists.h"
+#include "store/PreparedStatement.h"
 #include "store/Tables.h"
 #include "store/WriteTransaction.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <algorithm>
 
@@ -47,15 +50,29 @@ OperationLocks::OperationLocks(Database& db, LockOwner owner) : m_db(db), m_owne
 {
 }
 
+// The lock rows of the assets, each asset's in the order taken: a statement per part of the
+// list, not one per asset.
+QHash<qint64, QList<Row>> OperationLocks::rowsOf(const QList<qint64>& assets)
+{
+    QHash<qint64, QList<Row>> out;
+    for (qsizetype at = 0; at < assets.size(); at += kIdBatch) {
+        QVariantMap params;
+        const QString which =
+            IdCondition(QStringLiteral("IDSRODKA"), assets.mid(at, kIdBatch), &params);
+        for (Row& row : m_db.rows(QStringLiteral("SELECT ID, IDUZK, KOD, IDSRODKA FROM %1 WHERE "
+                                                 "%2 ORDER BY ID")
+                                      .arg(tables::Locks, which),
+                                  params))
+            out[row.integer(QStringLiteral("IDSRODKA"))].append(std::move(row));
+    }
+    return out;
+}
+
 // Every row of the asset in the order taken: the user's own rows are passed over, so a lock
 // of another user behind one of his still blocks him; so are the rows of holders no longer at
 // work, noted in `left` for the write that takes the asset.
-LockState OperationLocks::statusInside(qint64 asset, QList<qint64>* left)
+LockState OperationLocks::judge(const QList<Row>& rows, QList<qint64>* left)
 {
-    const QList<Row> rows = m_db.rows(
-        QStringLiteral("SELECT ID, IDUZK, KOD FROM %1 WHERE IDSRODKA = :asset ORDER BY ID")
-            .arg(tables::Locks),
-        {{QStringLiteral("asset"), asset}});
     const QString me = m_owner.identifier.trimmed();
     for (const Row& row : rows) {
         const QString holder = row.str(QStringLiteral("IDUZK"));
@@ -75,6 +92,22 @@ LockState OperationLocks::statusInside(qint64 asset, QList<qint64>* left)
         return state;
     }
     return {};
+}
+
+LockState OperationLocks::statusInside(qint64 asset, QList<qint64>* left)
+{
+    if (m_batching && !left) {
+        // Read with the batch's assets at its beginning: a lock written since is found by the
+        // batch's write.
+        const auto known = m_lookAhead.constFind(asset);
+        if (known != m_lookAhead.cend())
+            return judge(*known, nullptr);
+    }
+    return judge(m_db.rows(QStringLiteral("SELECT ID, IDUZK, KOD FROM %1 WHERE IDSRODKA = :asset "
+                                          "ORDER BY ID")
+                               .arg(tables::Locks),
+                           {{QStringLiteral("asset"), asset}}),
+                 left);
 }
 
 bool OperationLocks::holderAtWork(const QString& holder)
@@ -121,17 +154,23 @@ LockState OperationLocks::LockStatus(qint64 asset)
     }
 }
 
+QString OperationLocks::appendStatement()
+{
+    return QStringLiteral("INSERT INTO %1 (ID, IDUZK, NAZWAUZK, IDSRODKA, KOD, DATA) VALUES "
+                          "(:id, :uzk, :nazwa, :asset, :kod, :data)")
+        .arg(tables::Locks);
+}
+
+QVariantList OperationLocks::appendValues(qint64 id, qint64 asset, QChar code,
+                                          const QDateTime& when) const
+{
+    return {id, m_owner.identifier, m_owner.name.left(20), asset, QString(code), when};
+}
+
 void OperationLocks::append(qint64 id, qint64 asset, QChar code)
 {
-    m_db.exec(QStringLiteral("INSERT INTO %1 (ID, IDUZK, NAZWAUZK, IDSRODKA, KOD, DATA) VALUES "
-                             "(:id, :uzk, :nazwa, :asset, :kod, :data)")
-                  .arg(tables::Locks),
-              {{QStringLiteral("id"), id},
-               {QStringLiteral("uzk"), m_owner.identifier},
-               {QStringLiteral("nazwa"), m_owner.name.left(20)},
-               {QStringLiteral("asset"), asset},
-               {QStringLiteral("kod"), QString(code)},
-               {QStringLiteral("data"), QDateTime::currentDateTime()}});
+    PreparedStatement(m_db, appendStatement())
+        .run(appendValues(id, asset, code, QDateTime::currentDateTime()));
 }
 
 void OperationLocks::AcquireLock(qint64 asset, QChar code)
@@ -147,7 +186,7 @@ void OperationLocks::AcquireLock(qint64 asset, QChar code)
 LockState OperationLocks::TryLock(qint64 asset, QChar code)
 {
     if (m_batching)
-        return tryLockInBatch(asset, code);
+        return lookInBatch(asset, code);
     m_atWork.clear();
     const qint64 id = NextNumber(m_db, +Counter::Locks);
     try {
@@ -162,35 +201,82 @@ LockState OperationLocks::TryLock(qint64 asset, QChar code)
     }
 }
 
-void OperationLocks::BeginBatch(qint64 expectedLocks)
+void OperationLocks::BeginBatch(const QList<qint64>& assets)
 {
     m_batching = true;
     m_atWork.clear();
-    m_batchLeft = std::max<qint64>(1, expectedLocks);
-    m_nextId = 0;
-    m_lastId = -1;
+    m_noted.clear();
+    m_lookAhead.clear();
+    try {
+        const QHash<qint64, QList<Row>> rows = rowsOf(assets);
+        for (qint64 asset : assets)
+            m_lookAhead.insert(asset, rows.value(asset));
+    } catch (const SqlFailure& e) {
+        AbandonBatch();
+        throw SqlFailure(kLockReadError, e.sqlError());
+    }
 }
 
-LockState OperationLocks::tryLockInBatch(qint64 asset, QChar code)
+LockState OperationLocks::lookInBatch(qint64 asset, QChar code)
 {
+    LockState state;
     try {
-        if (m_nextId > m_lastId) {
-            // The counter is written on its own, so the batch's rows are committed first.
-            commitBatch();
-            const qint64 count = std::clamp<qint64>(m_batchLeft, 1, kLocksPerWrite);
-            m_nextId = NextNumbers(m_db, +Counter::Locks, count);
-            m_lastId = m_nextId + count - 1;
+        state = statusInside(asset);
+    } catch (const SqlFailure& e) {
+        AbandonBatch();
+        throw SqlFailure(kLockReadError, e.sqlError());
+    } catch (const VornError&) {
+        AbandonBatch();
+        throw;
+    }
+    if (state.free())
+        m_noted.append({asset, code});
+    return state;
+}
+
+QList<LostLock> OperationLocks::writeBatch()
+{
+    QList<LostLock> lost;
+    if (m_noted.isEmpty())
+        return lost;
+    // One draw of the counter for every row: its own short transaction, before the table is
+    // held. An identifier of a lost lock stays unused.
+    qint64 id = NextNumbers(m_db, +Counter::Locks, m_noted.size());
+    m_atWork.clear();
+    WriteTransaction tx(m_db);
+    m_db.lockTable(tables::Locks);
+    // The rows as stored now that no other workstation writes one: each asset judged again.
+    QList<qint64> assets;
+    assets.reserve(m_noted.size());
+    for (const auto& noted : std::as_const(m_noted))
+        assets.append(noted.first);
+    QHash<qint64, QList<Row>> stored = rowsOf(InIdOrder(assets));
+    PreparedStatement insert(m_db, appendStatement());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto& [asset, code] : std::as_const(m_noted)) {
+        QList<Row>& rows = stored[asset];
+        QList<qint64> left;
+        const LockState state = judge(rows, &left);
+        if (!state.free()) {
+            lost.append({asset, code, state});
+            continue;
         }
-        if (!m_batch) {
-            m_batch.emplace(m_db);
-            m_db.lockTable(tables::Locks);
+        if (!left.isEmpty()) {
+            removeLeft(left);
+            rows.removeIf(
+                [&](const Row& r) { return left.contains(r.integer(QStringLiteral("ID"))); });
         }
-        const LockState state = takeInside(asset, code, m_nextId);
-        if (state.free()) {
-            ++m_nextId;
-            m_batchLeft = std::max<qint64>(1, m_batchLeft - 1);
-        }
-        return state;
+        insert.run(appendValues(id++, asset, code, now));
+    }
+    tx.commit();
+    return lost;
+}
+
+QList<LostLock> OperationLocks::FinishBatch()
+{
+    QList<LostLock> lost;
+    try {
+        lost = writeBatch();
     } catch (const SqlFailure& e) {
         AbandonBatch();
         throw SqlFailure(kLockTakeError, e.sqlError());
@@ -198,35 +284,25 @@ LockState OperationLocks::tryLockInBatch(qint64 asset, QChar code)
         AbandonBatch();
         throw;
     }
-}
-
-void OperationLocks::commitBatch()
-{
-    if (!m_batch)
-        return;
-    m_batch->commit();
-    m_batch.reset();
-}
-
-void OperationLocks::FinishBatch()
-{
-    try {
-        commitBatch();
-    } catch (const SqlFailure& e) {
-        AbandonBatch();
-        throw SqlFailure(kLockTakeError, e.sqlError());
-    }
+    m_noted.clear();
+    m_lookAhead.clear();
     m_batching = false;
+    return lost;
 }
 
 void OperationLocks::AbandonBatch()
 {
-    m_batch.reset();
+    m_noted.clear();
+    m_lookAhead.clear();
     m_batching = false;
 }
 
 void OperationLocks::ReleaseLocks(qint64 asset, QChar code)
 {
+    m_noted.removeIf([&](const std::pair<qint64, QChar>& noted) {
+        return (asset == -1 || noted.first == asset) &&
+               (code == QLatin1Char('W') || noted.second == code);
+    });
     QString sql = QStringLiteral("DELETE FROM %1 WHERE IDUZK = :id").arg(tables::Locks);
     QVariantMap params{{QStringLiteral("id"), m_owner.identifier}};
     if (code != QLatin1Char('W')) {
@@ -273,14 +349,29 @@ bool OperationLocks::ReleaseLocks(const QList<qint64>& assets, QChar code, UserM
 {
     try {
         WriteTransaction tx(m_db);
-        for (qint64 asset : assets)
-            ReleaseLocks(asset, code);
+        for (qsizetype at = 0; at < assets.size(); at += kIdBatch) {
+            QVariantMap params{{QStringLiteral("id"), m_owner.identifier}};
+            QString sql = QStringLiteral("DELETE FROM %1 WHERE IDUZK = :id AND IDSRODKA IN (%2)")
+                              .arg(tables::Locks, IdParameters(assets.mid(at, kIdBatch), &params));
+            if (code != QLatin1Char('W')) {
+                sql += QStringLiteral(" AND KOD = :kod");
+                params.insert(QStringLiteral("kod"), QString(code));
+            }
+            m_db.exec(sql, params);
+        }
         tx.commit();
-        return true;
     } catch (const SqlFailure& e) {
-        warnOfRelease(e, messages);
+        warnOfRelease(SqlFailure(kLockReleaseError, e.sqlError()), messages);
+        return false;
     }
-    return false;
+    if (!m_noted.isEmpty()) {
+        const QSet<qint64> released(assets.cbegin(), assets.cend());
+        m_noted.removeIf([&](const std::pair<qint64, QChar>& noted) {
+            return released.contains(noted.first) &&
+                   (code == QLatin1Char('W') || noted.second == code);
+        });
+    }
+    return true;
 }
 
 } // namespace vorn

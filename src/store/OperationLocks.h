@@ -1,14 +1,18 @@
 #pragma once
 
+#include "common/Row.h"
 #include "store/WriteTransaction.h"
 
 #include <QChar>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vorn {
 
@@ -33,6 +37,15 @@ struct LockState
     QChar code = QLatin1Char('W'); // 'W': free
     QString text = QStringLiteral("Wolny");
     bool free() const { return code == QLatin1Char('W'); }
+};
+
+// A lock of a batch that another workstation's lock got to first: the asset, the code asked
+// for and what the other holds.
+struct LostLock
+{
+    qint64 asset = 0;
+    QChar code;
+    LockState state;
 };
 
 // Refusals when the lock table cannot be read or written. Each is thrown as SqlFailure
@@ -83,37 +96,43 @@ public:
     // The same for several assets in one write.
     bool ReleaseLocks(const QList<qint64>& assets, QChar code, UserMessages& messages);
 
-    // The locks of the marked assets of an operation, taken in a few writes instead of two
-    // per asset: between BeginBatch and FinishBatch, TryLock appends its rows inside one
-    // transaction that holds the lock table, committed every kLocksPerWrite rows and at
-    // FinishBatch. Until a commit, another workstation's lock of the same asset waits for
-    // it, so the check and the append still form one step. FinishBatch throws like TryLock
-    // when the rows cannot be kept; AbandonBatch (an error on the way) keeps nothing.
-    void BeginBatch(qint64 expectedLocks);
-    void FinishBatch();
+    // The locks of the marked assets of an operation, written in one step whatever their
+    // number: between BeginBatch and FinishBatch, TryLock only looks (another user's lock
+    // refuses the asset at once) and notes the lock; FinishBatch draws the identifiers of
+    // every noted lock at once and writes the rows in one transaction that holds the lock
+    // table, looking again at each asset as it writes, so the look and the row are still one
+    // step. The lock table is held only for that write, never while the operation checks its
+    // assets. A lock another workstation took between the look and the write is not taken:
+    // FinishBatch returns it with that workstation's status, for the operation to give the
+    // asset up. It throws like TryLock when the rows cannot be written (then none is kept);
+    // AbandonBatch (an error on the way) writes nothing.
+    // The lock rows of `assets` are read here, a statement per few hundred of them, and the
+    // batch's looks judge those (LockStatus too).
+    void BeginBatch(const QList<qint64>& assets);
+    QList<LostLock> FinishBatch();
     void AbandonBatch();
 
     const LockOwner& owner() const { return m_owner; }
 
-    static constexpr qint64 kLocksPerWrite = 500;
-
 private:
+    QHash<qint64, QList<Row>> rowsOf(const QList<qint64>& assets);
+    LockState judge(const QList<Row>& rows, QList<qint64>* left);
     LockState statusInside(qint64 asset, QList<qint64>* left = nullptr);
+    static QString appendStatement();
+    QVariantList appendValues(qint64 id, qint64 asset, QChar code, const QDateTime& when) const;
     bool holderAtWork(const QString& holder);
     void removeLeft(const QList<qint64>& left);
     LockState takeInside(qint64 asset, QChar code, qint64 id);
     void append(qint64 id, qint64 asset, QChar code);
-    LockState tryLockInBatch(qint64 asset, QChar code);
-    void commitBatch();
+    LockState lookInBatch(qint64 asset, QChar code);
+    QList<LostLock> writeBatch();
 
     Database& m_db;
     LockOwner m_owner;
     bool m_batching = false;
-    qint64 m_batchLeft = 0; // locks still expected in the batch
-    qint64 m_nextId = 0;    // identifiers drawn for the batch's rows, from m_nextId
-    qint64 m_lastId = -1;   // to m_lastId
-    std::optional<WriteTransaction> m_batch;
-    QHash<QString, bool> m_atWork; // holders looked up in the current call or batch
+    QList<std::pair<qint64, QChar>> m_noted; // the batch's locks, written at FinishBatch
+    QHash<qint64, QList<Row>> m_lookAhead;   // the batch's assets' rows, read at its beginning
+    QHash<QString, bool> m_atWork;           // holders looked up in the current call or batch
 };
 
 } // namespace vorn

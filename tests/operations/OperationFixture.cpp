@@ -180,8 +180,11 @@ qint64 OperationFixture::plannedAndHalfWrittenOff(double bookSeptember)
                                {"POD_ZAKTUAL_UMORZ", 3600.0},
                                {"POD_STAWKA", 10.0},
                                {"POD_POCZ_AMORT", QDate(2007, 1, 1)}});
-    qint64 e = 900;
-    qint64 row = 900;
+    // Identifiers of their own, above those the counters give in a test: 900 for the first
+    // such asset, 1000 for the next.
+    qint64 e = 900 + 100 * m_halfWrittenOff;
+    qint64 row = 900 + 100 * m_halfWrittenOff;
+    ++m_halfWrittenOff;
     for (Kind kind : {Kind::Book, Kind::Tax}) {
         const bool book = kind == Kind::Book;
         const qint64 plan = e++;

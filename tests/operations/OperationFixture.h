@@ -37,7 +37,8 @@ protected:
     void planRow(qint64 asset, QChar kind, int rok, int month, QChar state);
     // An accepted asset of 12 000,00 at 10 % of both kinds, depreciated since 2007 (3 600,00
     // accumulated): its plans of 2010 stored (events 900 and following, 100,00 a month, the
-    // book September `bookSeptember`) and January to June written off at 100,00 each.
+    // book September `bookSeptember`) and January to June written off at 100,00 each. A
+    // further such asset takes events 1000 and following, and so on.
     qint64 plannedAndHalfWrittenOff(double bookSeptember = 100.0);
     // A lock of another user, written as his workstation writes it.
     void lockBy(const QString& user, qint64 asset, QChar code);
@@ -60,6 +61,7 @@ protected:
 private:
     qint64 m_nextAsset = 1;
     qint64 m_nextPlan = 1;
+    int m_halfWrittenOff = 0; // such assets made
 };
 
 } // namespace vorn::test

@@ -1,3 +1,4 @@
+#include "CommitCounter.h"
 #include "OperationFixture.h"
 
 #include "common/Domain.h"
@@ -8,7 +9,6 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <sqlite3.h>
 
 #include <ostream>
 #include <vector>
@@ -405,27 +405,15 @@ TEST_F(PlaceChangeTest, MoveIsPostedInTheOrderOffered)
 
 // --- many assets --------------------------------------------------------------------------
 
-int CountCommit(void* count)
-{
-    ++*static_cast<int*>(count);
-    return 0; // the commit goes on
-}
-
 // The commits of moving the marked assets, from the shared check to the save.
 int CommitsOfMoving(Database& db, Workplace& place, const QList<qint64>& ids)
 {
-    const QVariant handle = db.handle().driver()->handle();
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
-    int commits = 0;
-    sqlite3_commit_hook(connection, &CountCommit, &commits);
-    {
-        PlaceChange change(place);
-        EXPECT_EQ(change.Begin(0, ids), ids);
-        EXPECT_TRUE(change.dateQuestion().Confirm(kFeb15));
-        EXPECT_TRUE(change.ChoosePlace(2).saved);
-    }
-    sqlite3_commit_hook(connection, nullptr, nullptr);
-    return commits;
+    const CommitCounter counter(db);
+    PlaceChange change(place);
+    EXPECT_EQ(change.Begin(0, ids), ids);
+    EXPECT_TRUE(change.dateQuestion().Confirm(kFeb15));
+    EXPECT_TRUE(change.ChoosePlace(2).saved);
+    return counter.commits();
 }
 
 TEST_F(PlaceChangeTest, SaveCommitsAsOftenForFortyAssetsAsForTwo)

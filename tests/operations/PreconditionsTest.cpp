@@ -229,6 +229,67 @@ TEST_F(PreconditionsTest, MarkedAssetTakenMeanwhileIsJudgedAgainUnderItsLock)
     }
 }
 
+// The locks of marked assets are written together once every asset is checked: another
+// workstation that locks the first asset (a liquidation) while the check reads the second keeps
+// it; the check gives the first asset up, saying who holds it, and goes on with the second.
+TEST_F(PreconditionsTest, MarkedAssetLockedElsewhereDuringTheCheckIsGivenUp)
+{
+    using MarkedCheck = std::function<QList<qint64>(OperationRun&, const QList<qint64>&)>;
+    struct Case
+    {
+        const char* name;
+        std::function<qint64()> make;
+        MarkedCheck check;
+        int lines; // one per lock the asset would have had
+    };
+    const Case cases[] = {
+        {"revaluation", [&] { return accepted(); },
+         [](OperationRun& run, const QList<qint64>& ids) {
+             return CheckMarkedAssets(run, ids, operations::Revaluation.check,
+                                      operations::Revaluation.progressCaption);
+         },
+         1},
+        {"write-off", [&] { return plannedAndHalfWrittenOff(); }, CheckDepreciationAssets, 1},
+        {"plan determination", [&] { return accepted(); }, CheckPlanDetermination, 2},
+        {"plan correction",
+         [&] {
+             const qint64 a = accepted();
+             event(a, EventType::BookPlan, QDate(2010, 2, 1));
+             event(a, EventType::TaxPlan, QDate(2010, 2, 1));
+             return a;
+         },
+         CheckPlanCorrection, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 a1 = c.make();
+        const qint64 a2 = c.make();
+        struct OtherWorkstation : ProgressSink
+        {
+            std::function<void(const QString&)> reached;
+            void start(const QString&, const QString&, int) override {}
+            void setText(const QString& text) override { reached(text); }
+            void step() override {}
+            void finish() override {}
+        } other;
+        other.reached = [&](const QString& text) {
+            if (text == name(a2))
+                lockBy(QStringLiteral("PIOTR"), a1, QLatin1Char('L'));
+        };
+        messages.clear();
+        {
+            OperationRun run(place, &other);
+            EXPECT_EQ(c.check(run, {a1, a2}), QList<qint64>{a2});
+            EXPECT_TRUE(locksOf(a2).size() >= 1);
+        }
+        ASSERT_EQ(messages.messages().size(), 1);
+        const QString line = name(a1) + QStringLiteral(" - Dokonywana likwidacja środka.");
+        EXPECT_EQ(messages.messages()[0].window.info, QStringList(c.lines, line));
+        EXPECT_EQ(locksOf(a1), QStringList{QStringLiteral("PIOTR:L")});
+        EXPECT_TRUE(locksOf(a2).isEmpty()); // released with the run
+    }
+}
+
 TEST_F(PreconditionsTest, EveryMarkedAssetRefusedLeavesNothingToDo)
 {
     const qint64 a1 = accepted();

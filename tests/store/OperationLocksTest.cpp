@@ -77,14 +77,17 @@ TEST_F(LocksTest, StatusTextsOfTheCodes)
 
 TEST_F(LocksTest, BatchTakesManyLocksAndKeepsAnotherUsersRefusal)
 {
-    // More locks than one write holds: the batch draws its identifiers twice.
     ewa.AcquireLock(5, QLatin1Char('U'));
-    const qint64 count = OperationLocks::kLocksPerWrite + 20;
-    jan.BeginBatch(count);
+    const qint64 count = 1200;
+    QList<qint64> assets;
+    for (qint64 asset = 1; asset <= count; ++asset)
+        assets << asset;
+    jan.BeginBatch(assets);
     qint64 taken = 0;
     for (qint64 asset = 1; asset <= count; ++asset)
         taken += jan.TryLock(asset, QLatin1Char('U')).free() ? 1 : 0;
-    jan.FinishBatch();
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 0); // looked at, not yet written
+    EXPECT_TRUE(jan.FinishBatch().isEmpty());
     EXPECT_EQ(taken, count - 1); // asset 5 is Ewa's
     EXPECT_EQ(rows(QStringLiteral("JAN")), count - 1);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM F00012ST")).toLongLong(),
@@ -95,7 +98,7 @@ TEST_F(LocksTest, BatchTakesManyLocksAndKeepsAnotherUsersRefusal)
 
 TEST_F(LocksTest, AbandonedBatchKeepsNoneOfItsUnwrittenLocks)
 {
-    jan.BeginBatch(3);
+    jan.BeginBatch({1, 2, 3});
     EXPECT_TRUE(jan.TryLock(1, QLatin1Char('U')).free());
     EXPECT_TRUE(jan.TryLock(2, QLatin1Char('U')).free());
     jan.AbandonBatch();
@@ -104,12 +107,16 @@ TEST_F(LocksTest, AbandonedBatchKeepsNoneOfItsUnwrittenLocks)
     EXPECT_EQ(rows(QStringLiteral("JAN")), 1);
 }
 
-// Another workstation asking for a lock while a batch is being written waits for the batch's
-// write and then finds the batch's lock; it never takes the asset beside it.
-TEST_F(LocksTest, AnotherWorkstationWaitsForTheBatchAndFindsItsLock)
+// A batch only looks at the assets until its write: another workstation that locks one of them
+// meanwhile keeps it, and the batch's write gives that lock back as lost, with her status,
+// beside the locks it did write. A lock released during the batch is not written.
+TEST_F(LocksTest, LockTakenElsewhereBeforeTheBatchsWriteIsLost)
 {
-    jan.BeginBatch(2);
-    EXPECT_TRUE(jan.TryLock(1, QLatin1Char('U')).free()); // written, not yet committed
+    jan.BeginBatch({1, 2, 3, 4});
+    EXPECT_TRUE(jan.TryLock(1, QLatin1Char('U')).free());
+    EXPECT_TRUE(jan.TryLock(2, QLatin1Char('U')).free());
+    EXPECT_TRUE(jan.TryLock(3, QLatin1Char('U')).free());
+    jan.ReleaseLocks(3, QLatin1Char('U'));
     LockState seen;
     QString failure;
     std::thread other([&] {
@@ -117,18 +124,26 @@ TEST_F(LocksTest, AnotherWorkstationWaitsForTheBatchAndFindsItsLock)
         try {
             auto elsewhere = OpenScope(Scope::Firm, db->folder(), TestOptions(false));
             OperationLocks ewaThere(*elsewhere, {QStringLiteral("EWA"), QStringLiteral("Ewa")});
-            seen = ewaThere.TryLock(1, QLatin1Char('L'));
+            seen = ewaThere.TryLock(2, QLatin1Char('L'));
         } catch (const VornError& e) {
             failure = e.message();
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    jan.FinishBatch();
     other.join();
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_EQ(seen.code, QLatin1Char('U'));
-    EXPECT_EQ(rows(QStringLiteral("EWA")), 0);
-    EXPECT_EQ(rows(QStringLiteral("JAN")), 1);
+    EXPECT_TRUE(seen.free());
+    EXPECT_TRUE(jan.TryLock(4, QLatin1Char('U')).free());
+    const QList<LostLock> lost = jan.FinishBatch();
+    ASSERT_EQ(lost.size(), 1);
+    EXPECT_EQ(lost[0].asset, 2);
+    EXPECT_EQ(lost[0].code, QLatin1Char('U'));
+    EXPECT_EQ(lost[0].state.code, QLatin1Char('L'));
+    EXPECT_EQ(lost[0].state.text, QStringLiteral("Dokonywana likwidacja środka."));
+    EXPECT_EQ(rows(QStringLiteral("EWA")), 1);
+    EXPECT_EQ(rows(QStringLiteral("JAN")), 2); // assets 1 and 4
+    EXPECT_EQ(ewa.LockStatus(1).code, QLatin1Char('U'));
+    EXPECT_TRUE(ewa.LockStatus(3).free());
+    EXPECT_EQ(ewa.LockStatus(4).code, QLatin1Char('U'));
 }
 
 TEST_F(LocksTest, ReleaseRemovesOnlyTheUsersOwnRows)
@@ -180,7 +195,7 @@ TEST_F(LocksTest, LocksOfAHolderNoLongerAtWorkAreFreeAndGoWithTheNextLock)
     EXPECT_EQ(rows(QStringLiteral("JAN")), 4); // a look removes nothing
     EXPECT_TRUE(ola.TryLock(7, QLatin1Char('Z')).free());
     EXPECT_EQ(rows(QStringLiteral("JAN")), 3);
-    ola.BeginBatch(2);
+    ola.BeginBatch({8, 11});
     EXPECT_TRUE(ola.TryLock(8, QLatin1Char('U')).free());
     EXPECT_EQ(ola.TryLock(11, QLatin1Char('U')).code, QLatin1Char('U'));
     ola.FinishBatch();

@@ -4,7 +4,10 @@
 #include "common/Errors.h"
 #include "common/Money.h"
 #include "store/Database.h"
+#include "store/IdLists.h"
 #include "store/Tables.h"
+
+#include <QSet>
 
 #include <limits>
 
@@ -51,9 +54,17 @@ QDate DateOption(const cmdline::Invocation& inv)
 
 void RequireAssets(Database& firm, const QList<qint64>& ids)
 {
+    QSet<qint64> found;
+    for (qsizetype at = 0; at < ids.size(); at += kIdBatch) {
+        QVariantMap params;
+        const QString list = IdParameters(ids.mid(at, kIdBatch), &params);
+        for (const Row& r : firm.rows(
+                 QStringLiteral("SELECT ID FROM %1 WHERE ID IN (%2)").arg(tables::Assets, list),
+                 params))
+            found.insert(r.integer(QStringLiteral("ID")));
+    }
     for (qint64 id : ids)
-        if (!firm.firstRow(QStringLiteral("SELECT ID FROM %1 WHERE ID = :id").arg(tables::Assets),
-                           {{QStringLiteral("id"), id}}))
+        if (!found.contains(id))
             throw DataError(
                 QStringLiteral("Nie znaleziono środka trwałego o identyfikatorze %1.").arg(id));
 }
