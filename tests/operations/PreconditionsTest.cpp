@@ -17,7 +17,35 @@ namespace {
 
 class PreconditionsTest : public OperationFixture
 {
+protected:
+    // An accepted asset with both plans of 2010.
+    qint64 acceptedWithPlans()
+    {
+        const qint64 a = accepted();
+        event(a, EventType::BookPlan, QDate(2010, 2, 1));
+        event(a, EventType::TaxPlan, QDate(2010, 2, 1));
+        return a;
+    }
 };
+
+// Another workstation at work while a check goes over the marked assets: `reached` is called
+// with the name of each asset as the check reaches it.
+struct OtherWorkstation : ProgressSink
+{
+    std::function<void(const QString&)> reached;
+    void start(const QString&, const QString&, int) override {}
+    void setText(const QString& text) override { reached(text); }
+    void step() override {}
+    void finish() override {}
+};
+
+using MarkedCheck = std::function<QList<qint64>(OperationRun&, const QList<qint64>&)>;
+
+QList<qint64> RevaluationCheck(OperationRun& run, const QList<qint64>& ids)
+{
+    return CheckMarkedAssets(run, ids, operations::Revaluation.check,
+                             operations::Revaluation.progressCaption);
+}
 
 // Every refusal of the shared check, for the asset the user works on (its box) and for
 // marked assets (its line after the asset's name), and the assets that pass.
@@ -176,7 +204,6 @@ TEST_F(PreconditionsTest, MarkedAssetsGoOnInIdOrderAndLockThePassingOnes)
 // check reaches the second asset.
 TEST_F(PreconditionsTest, MarkedAssetTakenMeanwhileIsJudgedAgainUnderItsLock)
 {
-    using MarkedCheck = std::function<QList<qint64>(OperationRun&, const QList<qint64>&)>;
     struct Case
     {
         const char* name;
@@ -184,33 +211,15 @@ TEST_F(PreconditionsTest, MarkedAssetTakenMeanwhileIsJudgedAgainUnderItsLock)
         MarkedCheck check;
     };
     const Case cases[] = {
-        {"revaluation", [&] { return accepted(); },
-         [](OperationRun& run, const QList<qint64>& ids) {
-             return CheckMarkedAssets(run, ids, operations::Revaluation.check,
-                                      operations::Revaluation.progressCaption);
-         }},
+        {"revaluation", [&] { return accepted(); }, RevaluationCheck},
         {"plan determination", [&] { return accepted(); }, CheckPlanDetermination},
-        {"plan correction",
-         [&] {
-             const qint64 a = accepted();
-             event(a, EventType::BookPlan, QDate(2010, 2, 1));
-             event(a, EventType::TaxPlan, QDate(2010, 2, 1));
-             return a;
-         },
-         CheckPlanCorrection},
+        {"plan correction", [&] { return acceptedWithPlans(); }, CheckPlanCorrection},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 a1 = c.make();
         const qint64 a2 = c.make();
-        struct OtherWorkstation : ProgressSink
-        {
-            std::function<void(const QString&)> reached;
-            void start(const QString&, const QString&, int) override {}
-            void setText(const QString& text) override { reached(text); }
-            void step() override {}
-            void finish() override {}
-        } other;
+        OtherWorkstation other;
         other.reached = [&](const QString& text) {
             if (text == name(a2))
                 db->exec(QStringLiteral("UPDATE F00004ST SET KOD = 'L' WHERE ID = :id"),
@@ -234,7 +243,6 @@ TEST_F(PreconditionsTest, MarkedAssetTakenMeanwhileIsJudgedAgainUnderItsLock)
 // it; the check gives the first asset up, saying who holds it, and goes on with the second.
 TEST_F(PreconditionsTest, MarkedAssetLockedElsewhereDuringTheCheckIsGivenUp)
 {
-    using MarkedCheck = std::function<QList<qint64>(OperationRun&, const QList<qint64>&)>;
     struct Case
     {
         const char* name;
@@ -243,35 +251,16 @@ TEST_F(PreconditionsTest, MarkedAssetLockedElsewhereDuringTheCheckIsGivenUp)
         int lines; // one per lock the asset would have had
     };
     const Case cases[] = {
-        {"revaluation", [&] { return accepted(); },
-         [](OperationRun& run, const QList<qint64>& ids) {
-             return CheckMarkedAssets(run, ids, operations::Revaluation.check,
-                                      operations::Revaluation.progressCaption);
-         },
-         1},
+        {"revaluation", [&] { return accepted(); }, RevaluationCheck, 1},
         {"write-off", [&] { return plannedAndHalfWrittenOff(); }, CheckDepreciationAssets, 1},
         {"plan determination", [&] { return accepted(); }, CheckPlanDetermination, 2},
-        {"plan correction",
-         [&] {
-             const qint64 a = accepted();
-             event(a, EventType::BookPlan, QDate(2010, 2, 1));
-             event(a, EventType::TaxPlan, QDate(2010, 2, 1));
-             return a;
-         },
-         CheckPlanCorrection, 2},
+        {"plan correction", [&] { return acceptedWithPlans(); }, CheckPlanCorrection, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 a1 = c.make();
         const qint64 a2 = c.make();
-        struct OtherWorkstation : ProgressSink
-        {
-            std::function<void(const QString&)> reached;
-            void start(const QString&, const QString&, int) override {}
-            void setText(const QString& text) override { reached(text); }
-            void step() override {}
-            void finish() override {}
-        } other;
+        OtherWorkstation other;
         other.reached = [&](const QString& text) {
             if (text == name(a2))
                 lockBy(QStringLiteral("PIOTR"), a1, QLatin1Char('L'));
