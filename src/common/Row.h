@@ -88,6 +88,9 @@ public:
     // Takes the other row's list of names when it has the same columns, so that rows built
     // one by one share it as read rows do.
     void shareColumnsWith(const Row& other);
+    // Gives back the room its values grew into while columns were set one by one: for a row
+    // built whole that thousands more like it will sit beside.
+    void squeeze() { m_values.squeeze(); }
 
     // The columns in their order, as a map's iterator walks them.
     class const_iterator

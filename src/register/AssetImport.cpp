@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <utility>
+
 namespace vorn {
 
 QString ImportProblem::text() const
@@ -174,7 +176,7 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
         outcome.problems << ImportProblem{0, {}, QStringLiteral("Brak uprawnień")};
         return outcome;
     }
-    const RegisterText decoded = DecodeRegisterText(file);
+    RegisterText decoded = DecodeRegisterText(file);
     if (decoded.strayLine > 0) {
         outcome.problems << ImportProblem{
             decoded.strayLine,
@@ -186,7 +188,8 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
     }
     if (decoded.encoding == RegisterEncoding::Windows1250)
         outcome.notices << importtext::kReadAsWindows1250;
-    const QList<FileRecord> records = SplitRecords(decoded.text);
+    QList<FileRecord> records = SplitRecords(decoded.text);
+    decoded.text.clear(); // the records hold the fields now
     if (records.isEmpty()) {
         outcome.problems << ImportProblem{1, {}, importtext::kEmptyFile};
         return outcome;
@@ -217,10 +220,12 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
     opening.classification = options.classification;
     opening.today = options.today;
     opening.drawId = false;
+    // The rows to save hold only their values beside one list of column names; a record's
+    // fields go once its row is made, so the file is not held twice.
     QList<Row> saved;
     QList<int> savedLines; // the file's line of each saved row
     for (qsizetype r = 1; r < records.size(); ++r) {
-        const FileRecord& record = records[r];
+        FileRecord record = std::exchange(records[r], {});
         if (record.openQuote) {
             outcome.problems << ImportProblem{record.line, {}, importtext::kOpenQuote};
             continue;
@@ -253,7 +258,11 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
                 continue;
             }
             numbers.insert(card->asset().str(QStringLiteral("NUMER_EWID")));
-            saved << card->savedRow();
+            Row row = card->savedRow();
+            if (!saved.isEmpty())
+                row.shareColumnsWith(saved.constLast());
+            row.squeeze();
+            saved << std::move(row);
             savedLines << record.line;
         } catch (const ValidationError& e) {
             outcome.problems << ImportProblem{record.line, field, e.message()};
@@ -268,8 +277,13 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
     // documents meanwhile never takes the same numbers.
     documents.numberNewRowsOnSave();
     const qint64 first = NextNumbers(db, Counter::Assets, saved.size());
-    for (qsizetype i = 0; i < saved.size(); ++i) {
-        Row row = saved[i];
+    const qsizetype count = saved.size();
+    QStringList savedNumbers; // for the check inside the write
+    savedNumbers.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        // Each row goes into the set as it stands; its copy in `saved` is let go at once.
+        Row row = std::exchange(saved[i], Row());
+        savedNumbers << row.str(QStringLiteral("NUMER_EWID"));
         const qint64 id = first + i;
         row.set(QStringLiteral("ID"), id);
         assets.append(row);
@@ -286,8 +300,8 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
         for (const Row& r :
              db.rows(QStringLiteral("SELECT NUMER_EWID FROM %1").arg(tables::Assets)))
             stored.insert(r.str(QStringLiteral("NUMER_EWID")));
-        for (qsizetype i = 0; i < saved.size(); ++i)
-            if (stored.contains(saved[i].str(QStringLiteral("NUMER_EWID"))))
+        for (qsizetype i = 0; i < count; ++i)
+            if (stored.contains(savedNumbers.at(i)))
                 outcome.problems << ImportProblem{savedLines[i], QStringLiteral("NUMER_EWID"),
                                                   cardtext::kNumberNotUnique};
         if (!outcome.problems.isEmpty())
@@ -301,9 +315,9 @@ ImportOutcome ImportAssetRegister(Workplace& workplace, const QByteArray& file,
         return outcome;
     }
     outcome.saved = true;
-    outcome.count = static_cast<int>(saved.size());
+    outcome.count = static_cast<int>(count);
     outcome.firstId = first;
-    outcome.lastId = first + saved.size() - 1;
+    outcome.lastId = first + count - 1;
     return outcome;
 }
 
