@@ -16,6 +16,9 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <numeric>
+
 namespace vorn {
 
 namespace {
@@ -178,11 +181,20 @@ void readRows(Database& firm, const QString& table, const QStringList& columns,
         types << def.column(column)->type;
     const SqlDialect& dialect = firm.dialect();
     const int n = int(columns.size());
+    // Every row keeps its values beside one list of the column names, sorted as a row keeps
+    // them: at[k] is the place in the statement of the k-th name.
+    QList<int> at(n);
+    std::iota(at.begin(), at.end(), 0);
+    std::sort(at.begin(), at.end(), [&](int a, int b) { return columns.at(a) < columns.at(b); });
+    QExplicitlySharedDataPointer<RowColumns> names(new RowColumns);
+    for (int k = 0; k < n; ++k)
+        names->names << columns.at(at.at(k));
     while (q.next()) {
-        QVariantMap values;
-        for (int i = 0; i < n; ++i)
-            values.insert(values.cend(), columns.at(i), dialect.fromDb(q.value(i), types.at(i)));
-        take(Row(std::move(values)));
+        QVariantList values;
+        values.reserve(n);
+        for (int k = 0; k < n; ++k)
+            values << dialect.fromDb(q.value(at.at(k)), types.at(at.at(k)));
+        take(Row(names, std::move(values)));
     }
 }
 

@@ -168,6 +168,9 @@ int RowSet::adopt(const Row& stored)
 {
     Entry e;
     e.read = CoerceRow(*m_table, stored);
+    // Rows built one by one (not read by one query) keep their names once too.
+    if (!m_rows.isEmpty())
+        e.read.shareColumnsWith(m_rows.constLast().read);
     e.current = e.read;
     e.order = m_nextOrder++;
     m_rows.append(std::move(e));
@@ -300,6 +303,8 @@ int RowSet::append(const Row& row)
     // Rows added one after another mostly have the same columns: they keep their names once.
     if (!m_rows.isEmpty() && m_rows.constLast().inserted)
         e.current.shareColumnsWith(m_rows.constLast().current);
+    // A row built column by column has room to grow; thousands of them sit here as they are.
+    e.current.squeeze();
     e.state = Entry::Current::Own;
     e.inserted = true;
     e.order = m_nextOrder++;
