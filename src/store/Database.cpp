@@ -1,9 +1,9 @@
 #include "store/Database.h"
 
+#include "store/SqlParameters.h"
 #include "store/TableDef.h"
 
 #include <QAtomicInteger>
-#include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -147,19 +147,14 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params)
 
 namespace {
 
-// The named parameters of a statement (":name", not a "::" cast and not inside a word), each
-// once; every one must have a value.
+// The named parameters of a statement, each once (SqlParameterNames); every one must have a
+// value.
 QStringList parameterNames(const QString& sql, const QVariantMap& params)
 {
-    static const QRegularExpression placeholder(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
-    QStringList names;
-    for (auto m = placeholder.globalMatch(sql); m.hasNext();) {
-        const QString name = m.next().captured(1);
+    const QStringList names = SqlParameterNames(sql);
+    for (const QString& name : names)
         if (!params.contains(name))
             throw DataError(QStringLiteral("Brak wartości parametru :%1.").arg(name));
-        if (!names.contains(name))
-            names << name;
-    }
     return names;
 }
 

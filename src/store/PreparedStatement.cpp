@@ -2,27 +2,11 @@
 
 #include "store/Database.h"
 #include "store/SqlDialect.h"
+#include "store/SqlParameters.h"
 
-#include <QRegularExpression>
 #include <QVarLengthArray>
 
 namespace vorn {
-
-QStringList SqlParameterNames(const QString& sql, int* occurrences)
-{
-    static const QRegularExpression placeholder(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
-    QStringList names;
-    int count = 0;
-    for (auto m = placeholder.globalMatch(sql); m.hasNext();) {
-        const QString name = m.next().captured(1);
-        ++count;
-        if (!names.contains(name))
-            names << name;
-    }
-    if (occurrences)
-        *occurrences = count;
-    return names;
-}
 
 PreparedStatement::PreparedStatement(Database& db, const QString& sql)
     : m_db(db), m_dialect(db.dialect()), m_query(db.handle())

@@ -12,10 +12,6 @@ class Database;
 class SqlDialect;
 class NativeStatement;
 
-// The named parameters of a statement (":name", not a "::" cast and not inside a word), each
-// once, in the order they first appear; `occurrences` counts every appearance.
-QStringList SqlParameterNames(const QString& sql, int* occurrences = nullptr);
-
 // One statement prepared once and run many times with new values: the inserts and updates
 // of a save that writes thousands of rows of one shape. Parameters are named as for
 // Database::exec and values take the dialect's form as there; only the parsing and the

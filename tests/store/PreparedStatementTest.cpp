@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "store/Database.h"
 #include "store/PreparedStatement.h"
+#include "store/SqlParameters.h"
 
 #include <gtest/gtest.h>
 
