@@ -103,8 +103,8 @@ private:
 
 // The locks a check over marked assets takes, written together in one step after the loop
 // instead of one write per lock (see OperationLocks::BeginBatch); meanwhile the run's fiscal
-// years are read once. Made before the loop over
-// the assets and finished after it; a loop left by an error writes none of them.
+// years are read once. Made before the loop over the assets and finished after it; a loop left
+// by an error writes none of them.
 //
 //     MarkedLocks batch(run, ids);
 //     for (qint64 id : ids) { ... run.Lock(id, code) ... }
